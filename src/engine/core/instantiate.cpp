@@ -1,0 +1,69 @@
+// Instantiation: deep copies of templates and live objects.
+#include <unordered_map>
+
+#include "engine/core/field_copy.h"
+#include "engine/core/world.h"
+
+namespace yoink {
+
+namespace {
+using CloneMap = std::unordered_map<const Object*, Object*>;
+
+std::unique_ptr<SceneObject> cloneStructure(const SceneObject& src, CloneMap& map,
+                                            std::vector<std::pair<Component*, Component*>>& pairs) {
+    auto copy = std::make_unique<SceneObject>(src.name());
+    copy->setTag(src.tag());
+    copy->setLayer(src.layer());
+    if (!src.activeSelf()) copy->setActive(false);  // detached: no hooks run
+    map[&src] = copy.get();
+    const auto& comps = src.components();
+    map[comps[0].get()] = &copy->transform();
+    pairs.emplace_back(&copy->transform(), comps[0].get());
+    for (std::size_t i = 1; i < comps.size(); ++i) {
+        Component& original = *comps[i];
+        Component& blank = copy->attach(original.makeBlank());
+        blank.setEnabled(original.enabled());
+        map[&original] = &blank;
+        pairs.emplace_back(&blank, &original);
+    }
+    for (auto& child : src.children()) {
+        copy->addChild(cloneStructure(*child, map, pairs));
+    }
+    return copy;
+}
+}  // namespace
+
+static std::unique_ptr<SceneObject> cloneTree(const SceneObject& original) {
+    CloneMap map;
+    std::vector<std::pair<Component*, Component*>> pairs;
+    auto copy = cloneStructure(original, map, pairs);
+    RemapFn remap = [&](Object* target) -> Object* {
+        auto it = map.find(target);
+        return it == map.end() ? target : it->second;
+    };
+    for (auto& [dst, src] : pairs) copyFields(*dst, *src, remap);
+    return copy;
+}
+
+SceneObject& World::instantiate(const SceneObject& original, SceneObject* parent) {
+    auto copy = cloneTree(original);
+    if (!parent && original.parent()) {
+        // A copy of a live child starts where the original is in the world.
+        copy->transform().setLocalPosition(original.transform().position());
+        copy->transform().setLocalRotation(original.transform().rotation());
+        copy->transform().setLocalScale(original.transform().lossyScale());
+    }
+    SceneObject& ref = link(std::move(copy), parent);
+    activateTree(ref);
+    return ref;
+}
+
+SceneObject& World::instantiate(const SceneObject& original, Vec3 position, Quat rotation, SceneObject* parent) {
+    SceneObject& ref = link(cloneTree(original), parent);
+    ref.transform().setPosition(position);
+    ref.transform().setRotation(rotation);
+    activateTree(ref);
+    return ref;
+}
+
+}  // namespace yoink

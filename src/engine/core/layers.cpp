@@ -1,0 +1,55 @@
+#include "engine/core/layers.h"
+
+#include <array>
+#include <set>
+
+namespace yoink {
+
+namespace {
+std::array<std::string, 32>& layerNames() {
+    static std::array<std::string, 32> names = [] {
+        std::array<std::string, 32> n;
+        n[0] = "Default";
+        n[1] = "TransparentFX";
+        n[2] = "Ignore Raycast";
+        n[4] = "Water";
+        n[5] = "UI";
+        n[8] = "Enemy";
+        n[9] = "DeadEnemy";
+        n[10] = "Player";
+        n[11] = "Ground";
+        return n;
+    }();
+    return names;
+}
+
+std::set<std::string, std::less<>>& tagSet() {
+    static std::set<std::string, std::less<>> set{"Untagged", "CanGrab", "NoDamage", "Player",
+                                                  "UICamera", "Ground", "MainCamera", "Respawn",
+                                                  "Finish", "EditorOnly"};
+    return set;
+}
+}  // namespace
+
+int layers::byName(std::string_view n) {
+    auto& names = layerNames();
+    for (int i = 0; i < 32; ++i)
+        if (!names[i].empty() && names[i] == n) return i;
+    return -1;
+}
+
+std::string_view layers::name(int layer) {
+    if (layer < 0 || layer >= 32) return {};
+    return layerNames()[layer];
+}
+
+bool layers::define(int layer, std::string_view n) {
+    if (layer < 0 || layer >= 32 || !layerNames()[layer].empty() || byName(n) >= 0) return false;
+    layerNames()[layer] = std::string(n);
+    return true;
+}
+
+bool tags::known(std::string_view tag) { return tagSet().contains(tag); }
+void tags::define(std::string_view tag) { tagSet().emplace(tag); }
+
+}  // namespace yoink

@@ -1,0 +1,131 @@
+#pragma once
+// Scene objects: a name, a tag, a layer, an active flag, a transform, components and children.
+// Objects are owned by their scene (roots) or their parent (children); hold them through
+// Ref<SceneObject>, never by raw pointer across frames.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+#include "engine/core/transform.h"
+
+namespace yoink {
+
+class World;
+class Scene;
+
+class SceneObject final : public Object {
+public:
+    explicit SceneObject(std::string name = "Object");
+    ~SceneObject() override;
+
+    const std::string& name() const { return name_; }
+    void setName(std::string name) { name_ = std::move(name); }
+    const std::string& tag() const { return tag_; }
+    void setTag(std::string tag) { tag_ = std::move(tag); }
+    bool compareTag(std::string_view tag) const { return tag_ == tag; }
+    int layer() const { return layer_; }
+    void setLayer(int layer) { layer_ = layer; }
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const;
+    // Runs onEnable / onDisable (and first-time onCreate) on the affected subtree at once.
+    void setActive(bool active);
+
+    Transform& transform() { return *transform_; }
+    const Transform& transform() const { return *transform_; }
+
+    SceneObject* parent() const { return parent_; }
+    const std::vector<std::unique_ptr<SceneObject>>& children() const { return children_; }
+    SceneObject* root();
+    // The descendant at `path` ("Hand" or "Rig/Hand"), or null.
+    SceneObject* findChild(std::string_view path) const;
+    bool isDescendantOf(const SceneObject& ancestor) const;
+
+    // Null for templates (detached trees) and before placement.
+    World* world() const { return world_; }
+    bool isTemplate() const { return world_ == nullptr || isTemplate_; }
+
+    // Adds a component; on a live, active object its onCreate (and onEnable) run inside the call.
+    template <class T, class... Args>
+    T& addComponent(Args&&... args) {
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *c;
+        attach(std::move(c));
+        return ref;
+    }
+    Component& attach(std::unique_ptr<Component> c);
+    // Takes a detached tree as the last child; on a live object its creation hooks run.
+    SceneObject& addChild(std::unique_ptr<SceneObject> child);
+
+    template <class T>
+    T* getComponent() const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> getComponents() const {
+        std::vector<T*> out;
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        return out;
+    }
+    // Depth-first, this object first. Inactive objects are skipped unless asked for.
+    template <class T>
+    T* getComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy() && !isTemplate()) return nullptr;
+        if (auto* t = getComponent<T>()) return t;
+        for (auto& ch : children_)
+            if (auto* t = ch->getComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> getComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> out;
+        collectInChildren<T>(out, includeInactive);
+        return out;
+    }
+    // This object first, then up the parent chain.
+    template <class T>
+    T* getComponentInParent() const {
+        for (const SceneObject* o = this; o; o = o->parent_)
+            if (auto* t = o->getComponent<T>()) return t;
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+private:
+    friend class World;
+    friend class Transform;
+    friend class Scene;
+    friend class ObjectKiller;
+    template <class T>
+    void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
+        if (!includeInactive && !activeSelf_ && !isTemplate()) return;
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        for (auto& ch : children_) ch->collectInChildren<T>(out, includeInactive);
+    }
+
+    std::string name_;
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
+    bool activeSelf_ = true;
+    bool isTemplate_ = false;
+    World* world_ = nullptr;
+    Scene* scene_ = nullptr;  // the scene of the root; null for templates
+    SceneObject* parent_ = nullptr;
+    Transform* transform_ = nullptr;
+    std::vector<std::unique_ptr<Component>> components_;
+    std::vector<std::unique_ptr<SceneObject>> children_;
+};
+
+template <class T>
+T* Component::getComponent() const {
+    return object_->getComponent<T>();
+}
+
+}  // namespace yoink

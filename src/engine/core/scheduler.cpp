@@ -1,0 +1,169 @@
+#include "engine/core/scheduler.h"
+
+#include <algorithm>
+
+#include "engine/core/component.h"
+#include "engine/core/scene_load.h"
+#include "engine/core/time.h"
+
+namespace yoink {
+
+Scheduler::~Scheduler() {
+    for (auto& r : sequences_)
+        if (r.root) r.root.destroy();
+}
+
+void Scheduler::invoke(Component& owner, std::string operation, std::function<void()> fn, double due, float interval) {
+    calls_.push_back({Ref<Component>(owner), &owner, std::move(operation), std::move(fn), due, interval, nextOrder_++});
+}
+
+void Scheduler::cancel(const Component& owner) {
+    for (auto& c : calls_)
+        if (c.ownerKey == &owner) c.cancelled = true;
+}
+
+void Scheduler::cancel(const Component& owner, std::string_view operation) {
+    for (auto& c : calls_)
+        if (c.ownerKey == &owner && c.operation == operation) c.cancelled = true;
+}
+
+bool Scheduler::isInvoking(const Component& owner, std::string_view operation) const {
+    return std::any_of(calls_.begin(), calls_.end(), [&](const Call& c) {
+        return !c.cancelled && c.ownerKey == &owner && c.owner && (operation.empty() || c.operation == operation);
+    });
+}
+
+void Scheduler::start(Component& owner, Sequence sequence, const Time& time) {
+    Sequence::Handle h = sequence.release();
+    if (!h) return;
+    if (!driveGuarded(h, time)) return;
+    sequences_.push_back({Ref<Component>(owner), &owner, h, time.frameCount()});
+}
+
+void Scheduler::stopSequences(const Component& owner) {
+    for (auto& r : sequences_)
+        if (r.ownerKey == &owner && r.root) {
+            if (r.root == current_) {
+                currentStopped_ = true;
+            } else {
+                r.root.destroy();
+            }
+            r.root = {};
+        }
+    if (!running_) std::erase_if(sequences_, [](const Running& r) { return !r.root; });
+}
+
+void Scheduler::fixDeadline(Sequence::Handle leaf, const Time& time) {
+    auto& p = leaf.promise();
+    if (!p.fresh) return;
+    p.fresh = false;
+    switch (p.wait) {
+        case Sequence::WaitKind::Game: p.amount += time.time(); break;
+        case Sequence::WaitKind::Real: p.amount += time.unscaledTime(); break;
+        case Sequence::WaitKind::Frame: p.frame = time.frameCount(); break;
+        default: break;
+    }
+}
+
+bool Scheduler::ready(Sequence::Handle leaf, const Time& time) {
+    auto& p = leaf.promise();
+    switch (p.wait) {
+        case Sequence::WaitKind::None: return true;
+        case Sequence::WaitKind::Game: return time.time() >= p.amount;
+        case Sequence::WaitKind::Real: return time.unscaledTime() >= p.amount;
+        case Sequence::WaitKind::Frame: return time.frameCount() > p.frame;
+        case Sequence::WaitKind::Until: return !p.until || p.until();
+        case Sequence::WaitKind::Load: return !p.load || p.load->isDone();
+    }
+    return true;
+}
+
+bool Scheduler::drive(Sequence::Handle root, const Time& time) {
+    for (;;) {
+        Sequence::Handle leaf = root;
+        while (leaf.promise().child) leaf = leaf.promise().child;
+        fixDeadline(leaf, time);
+        if (!leaf.done()) {
+            if (!ready(leaf, time)) return true;
+            leaf.promise().wait = Sequence::WaitKind::None;
+            leaf.resume();
+            if (!leaf.done()) {
+                // It waits again, or started a nested sequence: fix that deadline and stop.
+                Sequence::Handle l = leaf;
+                while (l.promise().child) l = l.promise().child;
+                fixDeadline(l, time);
+                return true;
+            }
+        }
+        // The leaf ended: hand control back to its parent at once.
+        if (leaf == root) return false;
+        Sequence::Handle parent = leaf.promise().parent;
+        parent.promise().child = {};
+        leaf.destroy();
+        parent.promise().wait = Sequence::WaitKind::None;
+    }
+}
+
+bool Scheduler::driveGuarded(Sequence::Handle root, const Time& time) {
+    Sequence::Handle outer = std::exchange(current_, root);
+    bool outerStopped = std::exchange(currentStopped_, false);
+    bool alive = drive(root, time);
+    bool stopped = currentStopped_;
+    current_ = outer;
+    currentStopped_ = outerStopped;
+    // Ended, or stopped from inside itself: the frame goes now, never while it runs.
+    if (stopped || !alive) {
+        root.destroy();
+        return false;
+    }
+    return true;
+}
+
+void Scheduler::run(const Time& time) {
+    running_ = true;
+    const double now = time.time();
+    // Delayed calls: snapshot the due ones in (due, order) order.
+    std::vector<std::uint64_t> due;
+    for (auto& c : calls_)
+        if (!c.cancelled && c.due <= now) due.push_back(c.order);
+    std::sort(due.begin(), due.end(), [&](std::uint64_t a, std::uint64_t b) {
+        auto fa = std::find_if(calls_.begin(), calls_.end(), [&](const Call& c) { return c.order == a; });
+        auto fb = std::find_if(calls_.begin(), calls_.end(), [&](const Call& c) { return c.order == b; });
+        return fa->due != fb->due ? fa->due < fb->due : a < b;
+    });
+    for (std::uint64_t order : due) {
+        auto it = std::find_if(calls_.begin(), calls_.end(), [&](const Call& c) { return c.order == order; });
+        if (it == calls_.end() || it->cancelled) continue;
+        Component* owner = it->owner.get();
+        if (!owner || owner->destroyRequested()) {
+            it->cancelled = true;
+            continue;
+        }
+        std::function<void()> fn = it->fn;  // the call may add calls and move the vector
+        if (it->interval < 0) it->cancelled = true;
+        else it->due += std::max(it->interval, 1e-6f);
+        fn();
+    }
+    std::erase_if(calls_, [](const Call& c) { return c.cancelled || !c.owner; });
+
+    // Sequences started during this pass already ran to their first wait.
+    const std::size_t count = sequences_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Running& r = sequences_[i];
+        if (!r.root) continue;
+        Component* owner = r.owner.get();
+        if (!owner || owner->destroyRequested()) {
+            r.root.destroy();
+            r.root = {};
+            continue;
+        }
+        if (r.startedFrame == time.frameCount()) continue;
+        Sequence::Handle h = r.root;
+        // The vector may grow inside; index again afterwards.
+        if (!driveGuarded(h, time)) sequences_[i].root = {};
+    }
+    std::erase_if(sequences_, [](const Running& r) { return !r.root; });
+    running_ = false;
+}
+
+}  // namespace yoink

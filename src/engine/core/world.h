@@ -1,0 +1,227 @@
+#pragma once
+// The world: every live object, the hook lists, time, input, random, scheduler, scenes and
+// templates, and the frame loop. One world per game (tests make their own).
+//
+// Mutation contract: hooks may create, destroy, activate and instantiate freely. Destroy takes
+// effect at the end of the frame; the frame's remaining hooks of a destroyed component do not
+// run. Scene loads take effect at the end of the frame.
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/asset.h"
+#include "engine/core/random.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_load.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/scheduler.h"
+#include "engine/core/time.h"
+#include "engine/input/input.h"
+
+namespace yoink {
+
+struct Contact;
+
+// Engine services that take part in the frame (physics, tweens, renderer).
+enum class Phase {
+    Input,        // after begins, before physics: pointer presses on colliders
+    PhysicsStep,  // once per fixed step, after every onStep: step the world, report contacts
+    Tweens,       // after delayed calls and sequences
+    Render,       // after deferred destruction
+};
+
+class Subsystem {
+public:
+    virtual ~Subsystem() = default;
+    virtual void run(Phase phase, World& world) = 0;
+};
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The world the game runs in (the most recently created one that is still alive).
+    static World* current();
+
+    Time& time() { return time_; }
+    Input& input() { return input_; }
+    Random& random() { return random_; }
+    Scheduler& scheduler() { return scheduler_; }
+    Assets& assets() { return assets_; }
+
+    // ---- the frame ----------------------------------------------------------------------
+    // One frame, in this order: input, begins, pointer presses, fixed steps (onStep, physics,
+    // contacts), begins of components created meanwhile, onFrame, delayed calls and sequences,
+    // tweens, onLateFrame, deferred destruction, rendering, scene loads.
+    void frame(float realDelta);
+
+    // ---- objects -----------------------------------------------------------------------
+    // A new empty, active object in the current scene (or under `parent`).
+    SceneObject& createObject(std::string name, SceneObject* parent = nullptr);
+    // Deep copy of `original` (a template or a live object); references inside the copied
+    // tree point at the copies, outside references are kept. Creation hooks run inside.
+    SceneObject& instantiate(const SceneObject& original, SceneObject* parent = nullptr);
+    SceneObject& instantiate(const SceneObject& original, Vec3 position, Quat rotation, SceneObject* parent = nullptr);
+    template <class T>
+        requires std::is_base_of_v<Component, T>
+    T& instantiate(const T& original, SceneObject* parent = nullptr) {
+        return *copyOf(original, instantiate(original.object(), parent));
+    }
+    template <class T>
+        requires std::is_base_of_v<Component, T>
+    T& instantiate(const T& original, Vec3 position, Quat rotation, SceneObject* parent = nullptr) {
+        return *copyOf(original, instantiate(original.object(), position, rotation, parent));
+    }
+    // Deferred to the end of the frame; the subtree goes with it.
+    void destroy(SceneObject& object);
+    void destroy(Component& component);
+    // Destroys the object after `delay` game seconds.
+    void destroy(SceneObject& object, float delay);
+    // Now. For engine internals and tests; never call from inside a hook of the target.
+    void destroyImmediate(SceneObject& object);
+    // Moves the object's root into the scene that survives scene loads.
+    void keepAcrossScenes(SceneObject& object);
+
+    // ---- finding (current scene and survivors; active objects unless asked) -------------
+    SceneObject* find(std::string_view name) const;
+    SceneObject* findWithTag(std::string_view tag) const;
+    std::vector<SceneObject*> findAllWithTag(std::string_view tag) const;
+    template <class T>
+    T* findObjectOfType(bool includeInactive = false) const {
+        for (Component* c : hooks_)
+            if (c && (includeInactive || c->object().activeInHierarchy()))
+                if (auto* t = dynamic_cast<T*>(c)) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (Component* c : hooks_)
+            if (c && (includeInactive || c->object().activeInHierarchy()))
+                if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        return out;
+    }
+    // Every root of the loaded scenes, current scene first.
+    std::vector<SceneObject*> roots() const;
+
+    // ---- scenes ------------------------------------------------------------------------
+    // Registers a scene; build indices follow the order of registration from 0.
+    void addScene(std::string name, SceneBuilder builder);
+    int sceneCount() const { return static_cast<int>(catalog_.size()); }
+    int sceneIndex(std::string_view name) const;
+    const Scene& activeScene() const { return *current_; }
+    const Scene& survivors() const { return *persistent_; }
+    // Replaces the current scene at the end of this frame.
+    void loadScene(std::string_view name);
+    void loadScene(int buildIndex);
+    // Builds in the background; see SceneLoad for progress and activation.
+    std::shared_ptr<SceneLoad> loadSceneAsync(std::string_view name);
+    // Replaces the current scene now (start-up and tests; never from inside a hook).
+    bool loadSceneNow(std::string_view name);
+
+    // ---- templates ---------------------------------------------------------------------
+    // Takes a detached tree as the template `name`; it stays live and editable.
+    SceneObject& addTemplate(std::string name, std::unique_ptr<SceneObject> root);
+    SceneObject* findTemplate(std::string_view name) const;
+    const std::map<std::string, std::unique_ptr<SceneObject>, std::less<>>& templates() const { return templates_; }
+
+    // ---- places a detached tree into the world -----------------------------------------
+    // Parents it (or makes it a root of the current scene) and runs the creation hooks.
+    SceneObject& place(std::unique_ptr<SceneObject> root, SceneObject* parent = nullptr);
+
+    // ---- hooks called by engine services ------------------------------------------------
+    void dispatchContact(SceneObject& object, const Contact& contact);
+    void dispatchTriggerEnter(SceneObject& object, const Ref<Collider>& other);
+    void dispatchPointerDown(SceneObject& object);
+
+    // ---- subsystems --------------------------------------------------------------------
+    template <class S, class... Args>
+    S& addSubsystem(Args&&... args) {
+        auto s = std::make_unique<S>(std::forward<Args>(args)...);
+        S& ref = *s;
+        subsystems_.push_back({typeid(S), std::move(s)});
+        return ref;
+    }
+    template <class S>
+    S* subsystem() const {
+        for (auto& [type, s] : subsystems_)
+            if (type == typeid(S)) return static_cast<S*>(s.get());
+        return nullptr;
+    }
+
+    std::size_t liveComponentCount() const;
+
+private:
+    friend class SceneObject;
+    friend class Component;
+    friend class Transform;
+    friend class ObjectKiller;
+
+    template <class T>
+    static T* copyOf(const T& original, SceneObject& copyRoot);
+    Component* copiedComponent(const Component& original, SceneObject& copyRoot) const;
+
+    // Hook plumbing (world_hooks.cpp).
+    void registerTree(SceneObject& root, Scene* scene);
+    void registerComponent(Component& c);
+    void activateTree(SceneObject& root);
+    // Links a detached tree under `parent` or as a root of the current scene; no hooks yet.
+    SceneObject& link(std::unique_ptr<SceneObject> root, SceneObject* parent);
+    void createComponent(Component& c);
+    void enableComponent(Component& c);
+    void disableComponent(Component& c);
+    // After `object` changed its active-in-hierarchy state: enable or disable its subtree.
+    void refreshActive(SceneObject& object);
+    void runBegins();
+    template <class F>
+    void forEachRunning(F&& hook);
+    void flushDestroyed();
+    void destroyNow(SceneObject& object);
+    void destroyNow(Component& component);
+    void compactHooks();
+    void runPhase(Phase phase);
+
+    // Scene plumbing (world_scenes.cpp).
+    void applySceneLoads();
+    bool buildScene(SceneLoad& load);
+    void activateScene(SceneLoad& load);
+    std::vector<std::unique_ptr<SceneObject>>& rootsOf(Scene& scene) { return scene.roots_; }
+
+    Time time_;
+    Input input_;
+    Random random_;
+    Scheduler scheduler_;
+    Assets assets_;
+
+    std::vector<Component*> hooks_;  // creation order; null where removed
+    std::size_t hookHoles_ = 0;
+    std::vector<Ref<Component>> pendingBegin_;
+    std::vector<Ref<Object>> pendingDestroy_;
+
+    struct CatalogEntry {
+        std::string name;
+        SceneBuilder builder;
+    };
+    std::vector<CatalogEntry> catalog_;
+    std::unique_ptr<Scene> current_;
+    std::unique_ptr<Scene> persistent_;
+    std::vector<std::shared_ptr<SceneLoad>> loads_;
+
+    std::map<std::string, std::unique_ptr<SceneObject>, std::less<>> templates_;
+    std::vector<std::pair<std::type_index, std::unique_ptr<Subsystem>>> subsystems_;
+    World* previous_ = nullptr;
+};
+
+template <class T>
+T* World::copyOf(const T& original, SceneObject& copyRoot) {
+    return static_cast<T*>(copyRoot.world()->copiedComponent(original, copyRoot));
+}
+
+}  // namespace yoink

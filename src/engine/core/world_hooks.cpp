@@ -1,0 +1,253 @@
+// Hook plumbing: registration, creation, enable / disable, begins, destruction.
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+
+namespace yoink {
+
+namespace {
+constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
+
+template <class F>
+void forSubtree(SceneObject& root, F&& f) {
+    f(root);
+    for (std::size_t i = 0; i < root.children().size(); ++i) forSubtree(*root.children()[i], f);
+}
+}  // namespace
+
+void World::registerComponent(Component& c) {
+    if (c.slot_ != kNoSlot || c.typeName() == Transform::kTypeName) return;
+    c.slot_ = hooks_.size();
+    hooks_.push_back(&c);
+}
+
+void World::registerTree(SceneObject& root, Scene* scene) {
+    forSubtree(root, [&](SceneObject& o) {
+        o.world_ = this;
+        o.scene_ = scene;
+        for (auto& c : o.components_) registerComponent(*c);
+    });
+}
+
+void World::createComponent(Component& c) {
+    if (c.created_ || c.destroyRequested()) return;
+    c.created_ = true;
+    c.onCreate();
+    if (c.alive() && c.enabled_ && !c.destroyRequested() && c.object_->activeInHierarchy()) enableComponent(c);
+}
+
+void World::enableComponent(Component& c) {
+    if (c.enabledFired_ || c.destroyRequested()) return;
+    c.enabledFired_ = true;
+    c.onEnable();
+    if (!c.begun_) pendingBegin_.emplace_back(c);
+}
+
+void World::disableComponent(Component& c) {
+    if (!c.enabledFired_) return;
+    c.enabledFired_ = false;
+    c.onDisable();
+}
+
+void World::activateTree(SceneObject& root) {
+    if (!root.activeInHierarchy()) return;
+    // Indexes, not iterators: creation hooks may add components and children.
+    std::vector<Ref<Component>> order;
+    forSubtree(root, [&](SceneObject& o) {
+        if (!o.activeInHierarchy()) return;
+        for (auto& c : o.components_) order.emplace_back(*c);
+    });
+    for (auto& r : order)
+        if (Component* c = r.get(); c && c->object_->activeInHierarchy()) {
+            if (!c->created_) createComponent(*c);
+            else if (c->enabled_) enableComponent(*c);
+        }
+}
+
+void World::refreshActive(SceneObject& object) {
+    if (object.activeInHierarchy()) {
+        activateTree(object);
+        return;
+    }
+    std::vector<Ref<Component>> order;
+    forSubtree(object, [&](SceneObject& o) {
+        for (auto& c : o.components_) order.emplace_back(*c);
+    });
+    for (auto& r : order)
+        if (Component* c = r.get()) {
+            disableComponent(*c);
+            scheduler_.stopSequences(*c);
+        }
+}
+
+void World::runBegins() {
+    while (!pendingBegin_.empty()) {
+        std::vector<Ref<Component>> batch;
+        batch.swap(pendingBegin_);
+        for (auto& r : batch) {
+            Component* c = r.get();
+            if (!c || c->begun_ || !c->isActiveAndEnabled()) continue;
+            c->begun_ = true;
+            c->onBegin();
+        }
+    }
+}
+
+void World::dispatchContact(SceneObject& object, const Contact& contact) {
+    std::vector<Ref<Component>> targets;
+    for (auto& c : object.components_) targets.emplace_back(*c);
+    // Like collisions everywhere in the engine: disabled components hear them too.
+    for (auto& r : targets)
+        if (Component* c = r.get(); c && c->created_ && !c->destroyRequested() && c->object_->activeInHierarchy())
+            c->onContact(contact);
+}
+
+void World::dispatchTriggerEnter(SceneObject& object, const Ref<Collider>& other) {
+    std::vector<Ref<Component>> targets;
+    for (auto& c : object.components_) targets.emplace_back(*c);
+    for (auto& r : targets)
+        if (Component* c = r.get(); c && c->created_ && !c->destroyRequested() && c->object_->activeInHierarchy())
+            c->onTriggerEnter(other);
+}
+
+void World::dispatchPointerDown(SceneObject& object) {
+    std::vector<Ref<Component>> targets;
+    for (auto& c : object.components_) targets.emplace_back(*c);
+    for (auto& r : targets)
+        if (Component* c = r.get(); c && c->isActiveAndEnabled()) c->onPointerDown();
+}
+
+// ---- destruction ----------------------------------------------------------------------
+
+void World::destroy(SceneObject& object) {
+    if (object.isTemplate()) {
+        log::errorf("refusing to destroy '{}': it is a template", object.name());
+        return;
+    }
+    if (object.destroyRequested_) return;
+    forSubtree(object, [](SceneObject& o) {
+        o.destroyRequested_ = true;
+        for (auto& c : o.components_) c->destroyRequested_ = true;
+    });
+    pendingDestroy_.emplace_back(static_cast<Object&>(object));
+}
+
+void World::destroy(Component& component) {
+    if (component.typeName() == Transform::kTypeName) {
+        log::errorf("cannot destroy the transform of '{}'; destroy the object instead", component.object().name());
+        return;
+    }
+    if (component.object().isTemplate()) {
+        log::errorf("refusing to destroy a component of template '{}'", component.object().name());
+        return;
+    }
+    if (component.destroyRequested_) return;
+    component.destroyRequested_ = true;
+    pendingDestroy_.emplace_back(static_cast<Object&>(component));
+}
+
+void World::destroy(SceneObject& object, float delay) {
+    if (delay <= 0) {
+        destroy(object);
+        return;
+    }
+    Ref<SceneObject> target(object);
+    scheduler_.invoke(object.transform(), {}, [this, target] {
+        if (SceneObject* o = target.get()) destroy(*o);
+    }, time_.time() + static_cast<double>(delay), -1);
+}
+
+void World::destroyImmediate(SceneObject& object) {
+    if (object.isTemplate()) {
+        log::errorf("refusing to destroy '{}': it is a template", object.name());
+        return;
+    }
+    destroyNow(object);
+}
+
+void World::destroyNow(SceneObject& object) {
+    std::vector<Ref<Component>> comps;
+    forSubtree(object, [&](SceneObject& o) {
+        o.destroyRequested_ = true;
+        for (auto& c : o.components_) {
+            c->destroyRequested_ = true;
+            comps.emplace_back(*c);
+        }
+    });
+    for (auto& r : comps)
+        if (Component* c = r.get()) disableComponent(*c);
+    for (auto& r : comps)
+        if (Component* c = r.get(); c && c->created_) c->onDestroy();
+    for (auto& r : comps)
+        if (Component* c = r.get()) {
+            scheduler_.stopSequences(*c);
+            scheduler_.cancel(*c);
+            if (c->slot_ != kNoSlot) {
+                hooks_[c->slot_] = nullptr;
+                c->slot_ = kNoSlot;
+                ++hookHoles_;
+            }
+        }
+    // Unlink and free; the destructors mark every Ref into the subtree absent.
+    std::unique_ptr<SceneObject> owned;
+    auto take = [&](std::vector<std::unique_ptr<SceneObject>>& list) {
+        for (auto it = list.begin(); it != list.end(); ++it)
+            if (it->get() == &object) {
+                owned = std::move(*it);
+                list.erase(it);
+                return true;
+            }
+        return false;
+    };
+    if (object.parent_) take(object.parent_->children_);
+    else if (!take(current_->roots_)) take(persistent_->roots_);
+}
+
+void World::destroyNow(Component& component) {
+    component.destroyRequested_ = true;
+    disableComponent(component);
+    if (component.created_) component.onDestroy();
+    scheduler_.stopSequences(component);
+    scheduler_.cancel(component);
+    if (component.slot_ != kNoSlot) {
+        hooks_[component.slot_] = nullptr;
+        component.slot_ = kNoSlot;
+        ++hookHoles_;
+    }
+    auto& list = component.object_->components_;
+    for (auto it = list.begin(); it != list.end(); ++it)
+        if (it->get() == &component) {
+            list.erase(it);
+            break;
+        }
+}
+
+void World::flushDestroyed() {
+    while (!pendingDestroy_.empty()) {
+        std::vector<Ref<Object>> batch;
+        batch.swap(pendingDestroy_);
+        for (auto& r : batch) {
+            Object* o = r.get();
+            if (!o) continue;
+            if (auto* so = dynamic_cast<SceneObject*>(o)) destroyNow(*so);
+            else destroyNow(*static_cast<Component*>(o));
+        }
+    }
+    compactHooks();
+}
+
+void World::compactHooks() {
+    // Keep creation order; renumber slots. Only worth it once holes pile up.
+    if (hookHoles_ < 64 && hookHoles_ * 4 < hooks_.size()) return;
+    std::size_t j = 0;
+    for (std::size_t i = 0; i < hooks_.size(); ++i)
+        if (Component* c = hooks_[i]) {
+            c->slot_ = j;
+            hooks_[j++] = c;
+        }
+    hooks_.resize(j);
+    hookHoles_ = 0;
+}
+
+std::size_t World::liveComponentCount() const { return hooks_.size() - hookHoles_; }
+
+}  // namespace yoink

@@ -1,0 +1,103 @@
+#pragma once
+// Polled input. Events (from the window, a test, the bot or a replay) are queued as they come
+// and folded into one state per frame by beginFrame(); every query during the frame, including
+// those of every physics step in it, sees that frame's held / pressed / released flags.
+// Pointer positions are pixels with the origin at the bottom-left, y up.
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/input/key_codes.h"
+
+namespace yoink {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+    int fingerId = 0;
+    Vec2 position{0, 0};
+    Vec2 deltaPosition{0, 0};
+    TouchPhase phase = TouchPhase::Began;
+};
+
+class Input {
+public:
+    Input();
+
+    // ---- queries ----------------------------------------------------------------------
+    bool getKey(int code) const { return held_.contains(code); }
+    bool getKeyDown(int code) const { return down_.contains(code); }
+    bool getKeyUp(int code) const { return up_.contains(code); }
+    bool getMouseButton(int b) const { return getKey(key::mouse(b)); }
+    bool getMouseButtonDown(int b) const { return getKeyDown(key::mouse(b)); }
+    bool getMouseButtonUp(int b) const { return getKeyUp(key::mouse(b)); }
+    bool anyKey() const { return !held_.empty(); }
+    bool anyKeyDown() const { return !down_.empty(); }
+    // z is always 0.
+    Vec3 mousePosition() const { return {mouse_.x, mouse_.y, 0}; }
+    Vec2 mouseDelta() const { return mouseDelta_; }
+    Vec2 mouseScrollDelta() const { return scroll_; }
+
+    int touchCount() const { return static_cast<int>(touches_.size()); }
+    const Touch& getTouch(int i) const { return touches_.at(static_cast<std::size_t>(i)); }
+    const std::vector<Touch>& touches() const { return touches_; }
+
+    // Named virtual buttons and axes ("Fire1", "Jump", "Cancel", "Horizontal", "Mouse X", ...).
+    bool getButton(std::string_view name) const;
+    bool getButtonDown(std::string_view name) const;
+    bool getButtonUp(std::string_view name) const;
+    float getAxis(std::string_view name) const;
+    void defineButton(std::string name, std::vector<int> keys);
+    // An axis is -1 / +1 from two keys, or the pointer's x / y delta times `scale` when
+    // `pointerAxis` is 'x' or 'y', or the scroll when it is 's'.
+    void defineAxis(std::string name, int negativeKey, int positiveKey, char pointerAxis = 0, float scale = 1);
+
+    // When on (default), the first touch also acts as mouse button 0 and the pointer.
+    bool simulateMouseWithTouches = true;
+
+    // ---- feeding ----------------------------------------------------------------------
+    void keyDown(int code);
+    void keyUp(int code);
+    void mouseDown(int button) { keyDown(key::mouse(button)); }
+    void mouseUp(int button) { keyUp(key::mouse(button)); }
+    void moveMouse(Vec2 pixels);
+    void scroll(Vec2 delta);
+    void touchDown(int finger, Vec2 pixels);
+    void touchMove(int finger, Vec2 pixels);
+    void touchUp(int finger, Vec2 pixels);
+    // Lifts everything held (focus loss).
+    void releaseAll();
+
+    // ---- engine side ------------------------------------------------------------------
+    // Folds the queued events into this frame's state. Called once per frame by the world.
+    void beginFrame();
+
+private:
+    enum class EventKind { KeyDown, KeyUp, Move, Scroll, TouchDown, TouchMove, TouchUp };
+    struct Event {
+        EventKind kind;
+        int code;
+        Vec2 value;
+    };
+    struct Button {
+        std::vector<int> keys;
+    };
+    struct Axis {
+        int negative, positive;
+        char pointer;
+        float scale;
+    };
+    void applyKey(int code, bool down);
+
+    std::vector<Event> queue_;
+    std::set<int> held_, down_, up_;
+    Vec2 mouse_{0, 0}, prevMouse_{0, 0}, mouseDelta_{0, 0}, scroll_{0, 0};
+    std::vector<Touch> touches_;
+    std::map<std::string, Button, std::less<>> buttons_;
+    std::map<std::string, Axis, std::less<>> axes_;
+};
+
+}  // namespace yoink

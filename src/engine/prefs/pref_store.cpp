@@ -1,0 +1,357 @@
+#include "engine/prefs/pref_store.h"
+
+#include <sqlite3.h>
+
+#include <climits>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <optional>
+#include <system_error>
+#include <utility>
+
+#include "engine/core/log.h"
+
+namespace fs = std::filesystem;
+
+namespace yoink {
+
+namespace {
+
+// One cached statement per operation, in this order.
+enum Stmt { Get, Set, Has, Delete, DeleteAll, Keys, StmtCount };
+constexpr const char* kStmtSql[StmtCount] = {
+    "SELECT value FROM prefs WHERE key = ?1",
+    "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+    "SELECT 1 FROM prefs WHERE key = ?1",
+    "DELETE FROM prefs WHERE key = ?1",
+    "DELETE FROM prefs",
+    "SELECT key FROM prefs ORDER BY key",
+};
+
+// Only another process holding the file can make us wait; a short wait beats moving it aside.
+constexpr int kBusyTimeoutMs = 1000;
+
+}  // namespace
+
+namespace detail {
+struct PrefDb {
+    sqlite3* conn = nullptr;
+    sqlite3_stmt* stmts[StmtCount] = {};
+
+    PrefDb() = default;
+    PrefDb(const PrefDb&) = delete;
+    PrefDb& operator=(const PrefDb&) = delete;
+    ~PrefDb() {
+        for (sqlite3_stmt* s : stmts) sqlite3_finalize(s);
+        // Closing the last connection also checkpoints and removes the -wal file.
+        if (conn) sqlite3_close_v2(conn);
+    }
+    std::string message() const { return conn ? sqlite3_errmsg(conn) : "out of memory"; }
+};
+}  // namespace detail
+
+namespace {
+
+using detail::PrefDb;
+
+// A statement borrowed for one call; reset and unbound on the way out so it never pins a
+// finished read or points at the caller's strings.
+class Use {
+public:
+    Use(const std::unique_ptr<PrefDb>& db, Stmt which) : st_(db ? db->stmts[which] : nullptr) {}
+    ~Use() {
+        if (!st_) return;
+        sqlite3_reset(st_);
+        sqlite3_clear_bindings(st_);
+    }
+    Use(const Use&) = delete;
+    Use& operator=(const Use&) = delete;
+    sqlite3_stmt* get() const { return st_; }
+
+private:
+    sqlite3_stmt* st_;
+};
+
+int bindText(sqlite3_stmt* st, int index, std::string_view text) {
+    // The view outlives the step; SQLITE_STATIC spares a copy.
+    return sqlite3_bind_text64(st, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+}
+
+struct Attempt {
+    std::unique_ptr<PrefDb> db;  // null on failure
+    int code = SQLITE_OK;
+    std::string error;
+};
+
+// The caller's connection closes as it returns, before any rename of the file.
+Attempt failed(int code, std::string error) { return {nullptr, code, std::move(error)}; }
+
+// Runs a pragma or statement and returns its first text column, if any.
+int queryFirst(sqlite3* conn, const char* sql, std::string* first) {
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(conn, sql, -1, &st, nullptr);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(st);
+        if (rc == SQLITE_ROW) {
+            const unsigned char* text = sqlite3_column_text(st, 0);
+            if (first) *first = text ? reinterpret_cast<const char*>(text) : "";
+            rc = SQLITE_OK;
+        } else if (rc == SQLITE_DONE) {
+            rc = SQLITE_OK;
+        }
+    }
+    sqlite3_finalize(st);
+    return rc;
+}
+
+// A non-empty file without the SQLite header is never handed to SQLite, which would otherwise
+// build a -shm index next to it. Empty or unreadable files are left for SQLite to judge.
+bool looksLikeSqlite(const fs::path& file) {
+    static constexpr char kMagic[] = "SQLite format 3";  // 16 bytes with its NUL
+    std::ifstream in(file, std::ios::binary);
+    char head[sizeof kMagic] = {};
+    in.read(head, sizeof head);
+    const std::streamsize n = in.gcount();
+    return n == 0 || (n == sizeof head && std::memcmp(head, kMagic, sizeof head) == 0);
+}
+
+// Opens, checks and configures one database; `file` empty means in memory.
+Attempt openDb(const fs::path& file) {
+    const bool onDisk = !file.empty();
+    if (onDisk && !looksLikeSqlite(file)) return failed(SQLITE_NOTADB, "not an SQLite database");
+    auto db = std::make_unique<PrefDb>();
+    int rc = sqlite3_open_v2(onDisk ? file.c_str() : ":memory:", &db->conn,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) return failed(rc, db->message());
+    sqlite3_extended_result_codes(db->conn, 1);
+    sqlite3_busy_timeout(db->conn, kBusyTimeoutMs);
+    // Until the file has passed its checks, closing must not checkpoint: that would write the
+    // -wal into a damaged file and then delete the -wal we are about to move aside.
+    sqlite3_db_config(db->conn, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+
+    // Garbage files fail here too ("file is not a database").
+    std::string verdict;
+    rc = queryFirst(db->conn, "PRAGMA integrity_check", &verdict);
+    if (rc != SQLITE_OK) return failed(rc, db->message());
+    if (verdict != "ok") return failed(SQLITE_CORRUPT, "integrity check: " + verdict);
+    // SQLite quietly opens a write-protected file read-only; every later write would fail.
+    if (sqlite3_db_readonly(db->conn, "main") == 1) return failed(SQLITE_READONLY, "the file is read-only");
+
+    if (onDisk) {
+        std::string mode;
+        rc = queryFirst(db->conn, "PRAGMA journal_mode=WAL", &mode);
+        if (rc != SQLITE_OK) return failed(rc, db->message());
+        if (mode != "wal") return failed(SQLITE_ERROR, "cannot switch to WAL (journal mode " + mode + ")");
+    }
+    // FULL: each commit is synced before the call returns.
+    const char* setup =
+        "PRAGMA synchronous=FULL;"
+        "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value);";
+    rc = sqlite3_exec(db->conn, setup, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return failed(rc, db->message());
+
+    // A foreign table named prefs shows up here, as a store we cannot use.
+    for (int i = 0; i < StmtCount; ++i) {
+        rc = sqlite3_prepare_v3(db->conn, kStmtSql[i], -1, SQLITE_PREPARE_PERSISTENT, &db->stmts[i], nullptr);
+        if (rc != SQLITE_OK) return failed(rc, db->message());
+    }
+    sqlite3_db_config(db->conn, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    return {std::move(db), SQLITE_OK, {}};
+}
+
+bool taken(const fs::path& p) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(p, ec));
+}
+
+fs::path withSuffix(fs::path p, std::string_view suffix) {
+    p += suffix;
+    return p;
+}
+
+std::string utcStamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    gmtime_r(&now, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &tm);
+    return buf;
+}
+
+constexpr std::string_view kCompanions[] = {"-wal", "-shm"};
+
+// Renames the file and its -wal/-shm to <file>.corrupt-<UTC stamp>[-n] so nothing is lost and
+// SQLite can still open the set. Never overwrites: an existing name bumps the counter.
+std::optional<fs::path> moveAside(const fs::path& file, std::string* error) {
+    const std::string stamp = ".corrupt-" + utcStamp();
+    fs::path target;
+    for (int n = 1;; ++n) {
+        target = withSuffix(file, n == 1 ? stamp : stamp + "-" + std::to_string(n));
+        if (!taken(target) && !taken(withSuffix(target, kCompanions[0])) && !taken(withSuffix(target, kCompanions[1])))
+            break;
+        if (n == 1000) {
+            *error = "no free name for " + target.string();
+            return std::nullopt;
+        }
+    }
+    std::error_code ec;
+    fs::rename(file, target, ec);
+    if (ec) {
+        *error = ec.message();
+        return std::nullopt;
+    }
+    // A stale -wal left next to the fresh file would be replayed into it, so report a failure.
+    for (std::string_view companion : kCompanions) {
+        const fs::path from = withSuffix(file, companion);
+        if (!taken(from)) continue;
+        fs::rename(from, withSuffix(target, companion), ec);
+        if (ec) log::errorf("prefs: cannot move {} aside: {}", from.string(), ec.message());
+    }
+    return target;
+}
+
+bool isBusy(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+}  // namespace
+
+PrefStore::PrefStore(fs::path path, std::unique_ptr<PrefDb> db, bool persistent)
+    : path_(std::move(path)), db_(std::move(db)), persistent_(persistent) {}
+
+PrefStore::~PrefStore() = default;
+
+std::unique_ptr<PrefStore> PrefStore::open(const fs::path& dbFile) {
+    auto make = [&](Attempt& a, bool persistent) {
+        return std::unique_ptr<PrefStore>(new PrefStore(dbFile, std::move(a.db), persistent));
+    };
+
+    std::error_code ec;
+    if (dbFile.has_parent_path()) fs::create_directories(dbFile.parent_path(), ec);  // a failure shows as an open failure
+    const bool existed = taken(dbFile);
+
+    Attempt attempt = openDb(dbFile);
+    if (attempt.db) return make(attempt, true);
+
+    if (existed && isBusy(attempt.code)) {
+        log::errorf("prefs: {} is locked by another process ({})", dbFile.string(), attempt.error);
+    } else if (existed) {
+        std::string moveError;
+        if (auto moved = moveAside(dbFile, &moveError)) {
+            log::warnf("prefs: {} is unusable ({}); moved it aside to {} and started a fresh store", dbFile.string(),
+                       attempt.error, moved->string());
+            attempt = openDb(dbFile);
+            if (attempt.db) return make(attempt, true);
+        } else {
+            log::errorf("prefs: {} is unusable ({}) and cannot be moved aside: {}", dbFile.string(), attempt.error,
+                        moveError);
+        }
+    }
+    log::errorf("prefs: cannot open a store at {} ({}); preferences are kept in memory for this run", dbFile.string(),
+                attempt.error);
+    attempt = openDb({});
+    if (!attempt.db) log::errorf("prefs: cannot open an in-memory store ({}); preferences are off", attempt.error);
+    return make(attempt, false);
+}
+
+namespace {
+void logFailure(const PrefDb& db, std::string_view what, std::string_view key, const fs::path& path) {
+    log::errorf("prefs: cannot {} '{}' in {}: {}", what, key, path.string(), db.message());
+}
+}  // namespace
+
+int PrefStore::getInt(std::string_view key, int fallback) const {
+    Use q(db_, Get);
+    if (!q.get()) return fallback;
+    int rc = bindText(q.get(), 1, key);
+    if (rc == SQLITE_OK) rc = sqlite3_step(q.get());
+    if (rc == SQLITE_ROW) {
+        if (sqlite3_column_type(q.get(), 0) != SQLITE_INTEGER) return fallback;
+        const sqlite3_int64 v = sqlite3_column_int64(q.get(), 0);
+        return (v >= INT_MIN && v <= INT_MAX) ? static_cast<int>(v) : fallback;
+    }
+    if (rc != SQLITE_DONE) logFailure(*db_, "read", key, path_);
+    return fallback;
+}
+
+std::string PrefStore::getString(std::string_view key, std::string_view fallback) const {
+    Use q(db_, Get);
+    if (!q.get()) return std::string(fallback);
+    int rc = bindText(q.get(), 1, key);
+    if (rc == SQLITE_OK) rc = sqlite3_step(q.get());
+    if (rc == SQLITE_ROW) {
+        if (sqlite3_column_type(q.get(), 0) != SQLITE_TEXT) return std::string(fallback);
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(q.get(), 0));
+        return std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(q.get(), 0)));
+    }
+    if (rc != SQLITE_DONE) logFailure(*db_, "read", key, path_);
+    return std::string(fallback);
+}
+
+bool PrefStore::hasKey(std::string_view key) const {
+    Use q(db_, Has);
+    if (!q.get()) return false;
+    int rc = bindText(q.get(), 1, key);
+    if (rc == SQLITE_OK) rc = sqlite3_step(q.get());
+    if (rc == SQLITE_ROW) return true;
+    if (rc != SQLITE_DONE) logFailure(*db_, "look up", key, path_);
+    return false;
+}
+
+void PrefStore::setInt(std::string_view key, int value) {
+    Use q(db_, Set);
+    if (!q.get()) return;
+    int rc = bindText(q.get(), 1, key);
+    if (rc == SQLITE_OK) rc = sqlite3_bind_int(q.get(), 2, value);
+    if (rc == SQLITE_OK) rc = sqlite3_step(q.get());
+    if (rc != SQLITE_DONE) logFailure(*db_, "write", key, path_);
+}
+
+void PrefStore::setString(std::string_view key, std::string_view value) {
+    Use q(db_, Set);
+    if (!q.get()) return;
+    int rc = bindText(q.get(), 1, key);
+    if (rc == SQLITE_OK) rc = bindText(q.get(), 2, value);
+    if (rc == SQLITE_OK) rc = sqlite3_step(q.get());
+    if (rc != SQLITE_DONE) logFailure(*db_, "write", key, path_);
+}
+
+void PrefStore::deleteKey(std::string_view key) {
+    Use q(db_, Delete);
+    if (!q.get()) return;
+    int rc = bindText(q.get(), 1, key);
+    if (rc == SQLITE_OK) rc = sqlite3_step(q.get());
+    if (rc != SQLITE_DONE) logFailure(*db_, "delete", key, path_);
+}
+
+void PrefStore::deleteAll() {
+    Use q(db_, DeleteAll);
+    if (!q.get()) return;
+    if (sqlite3_step(q.get()) != SQLITE_DONE)
+        log::errorf("prefs: cannot delete all keys in {}: {}", path_.string(), db_->message());
+}
+
+std::vector<std::string> PrefStore::keys() const {
+    std::vector<std::string> out;
+    Use q(db_, Keys);
+    if (!q.get()) return out;
+    int rc;
+    while ((rc = sqlite3_step(q.get())) == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(q.get(), 0));
+        out.emplace_back(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(q.get(), 0)));
+    }
+    if (rc != SQLITE_DONE) log::errorf("prefs: cannot list the keys in {}: {}", path_.string(), db_->message());
+    return out;
+}
+
+void PrefStore::flush() {
+    if (!db_ || !persistent_) return;
+    // PASSIVE never waits; a busy checkpoint simply happens on a later flush or at close.
+    const int rc = sqlite3_wal_checkpoint_v2(db_->conn, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    if (rc != SQLITE_OK && !isBusy(rc))
+        log::errorf("prefs: cannot checkpoint {}: {}", path_.string(), db_->message());
+}
+
+}  // namespace yoink

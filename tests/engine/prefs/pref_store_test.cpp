@@ -1,0 +1,389 @@
+#include "engine/prefs/pref_store.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <fstream>
+#include <iterator>
+#include <random>
+
+#include "engine/core/log.h"
+
+namespace fs = std::filesystem;
+
+namespace yoink {
+namespace {
+
+std::string readBytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeBytes(const fs::path& p, const std::string& bytes) {
+    std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// Runs SQL on the file through a connection of its own, as another tool would.
+void rawExec(const fs::path& file, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    char* err = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
+    sqlite3_free(err);
+    sqlite3_close(db);
+}
+
+std::vector<std::string> rawRows(const fs::path& file, const char* sql) {
+    std::vector<std::string> rows;
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    auto collect = [](void* out, int n, char** values, char**) {
+        std::string row;
+        for (int i = 0; i < n; ++i) row += (i ? "|" : "") + std::string(values[i] ? values[i] : "NULL");
+        static_cast<std::vector<std::string>*>(out)->push_back(row);
+        return 0;
+    };
+    EXPECT_EQ(sqlite3_exec(db, sql, collect, &rows, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    return rows;
+}
+
+class PrefStoreTest : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '_');
+        dir_ = fs::path(testing::TempDir()) / ("yoink-prefs-" + std::to_string(getpid()) + "-" + name);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        file_ = dir_ / "prefs.db";
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+
+    // Everything the store moved aside, by file name.
+    std::vector<std::string> movedAside() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir_)) {
+            const std::string n = e.path().filename().string();
+            if (n.rfind("prefs.db.corrupt-", 0) == 0) names.push_back(n);
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    fs::path dir_;
+    fs::path file_;
+};
+
+TEST_F(PrefStoreTest, IntsAndTextsAreTypedAndPresenceIncludesZeroAndEmpty) {
+    auto store = PrefStore::open(dir_ / "nested" / "deeper" / "prefs.db");
+    ASSERT_TRUE(store->persistent());
+    EXPECT_EQ(store->path(), dir_ / "nested" / "deeper" / "prefs.db");
+    EXPECT_TRUE(fs::exists(store->path()));
+
+    store->setInt("zero", 0);
+    store->setString("empty", "");
+    store->setString("digits", "12");
+    store->setInt("min", INT_MIN);
+    store->setInt("max", INT_MAX);
+
+    EXPECT_TRUE(store->hasKey("zero"));
+    EXPECT_TRUE(store->hasKey("empty"));
+    EXPECT_FALSE(store->hasKey("missing"));
+    EXPECT_EQ(store->getInt("zero", 9), 0);
+    EXPECT_EQ(store->getString("empty", "fb"), "");
+    EXPECT_EQ(store->getInt("min"), INT_MIN);
+    EXPECT_EQ(store->getInt("max"), INT_MAX);
+    EXPECT_EQ(store->getInt("missing"), 0);
+    EXPECT_EQ(store->getString("missing"), "");
+    EXPECT_EQ(store->getInt("missing", -3), -3);
+
+    // Wrong-type reads give the fallback; text is never parsed as a number.
+    EXPECT_EQ(store->getString("zero", "fb"), "fb");
+    EXPECT_EQ(store->getInt("empty", 5), 5);
+    EXPECT_EQ(store->getInt("digits", -1), -1);
+    EXPECT_EQ(store->getString("digits"), "12");
+
+    // One key space: a set replaces the old value and its type.
+    store->setString("zero", "now text");
+    EXPECT_EQ(store->getInt("zero", 4), 4);
+    EXPECT_EQ(store->getString("zero"), "now text");
+
+    store->deleteKey("digits");
+    store->deleteKey("never-there");
+    EXPECT_FALSE(store->hasKey("digits"));
+    EXPECT_EQ(store->keys(), (std::vector<std::string>{"empty", "max", "min", "zero"}));
+}
+
+TEST_F(PrefStoreTest, ValuesKeepTheirSqliteTypesOnDisk) {
+    {
+        auto store = PrefStore::open(file_);
+        store->setInt("volume", 80);
+        store->setString("name", "80");
+        store->flush();
+    }
+    EXPECT_EQ(rawRows(file_, "PRAGMA journal_mode"), std::vector<std::string>{"wal"});
+    EXPECT_EQ(rawRows(file_, "SELECT key, typeof(value) FROM prefs ORDER BY key"),
+              (std::vector<std::string>{"name|text", "volume|integer"}));
+
+    // Rows another tool wrote that fit neither accessor read as the fallback.
+    rawExec(file_,
+            "INSERT INTO prefs VALUES ('big', 5000000000), ('real', 2.5), ('blob', x'6869'), ('null', NULL)");
+    auto store = PrefStore::open(file_);
+    for (const char* key : {"big", "real", "blob", "null"}) {
+        SCOPED_TRACE(key);
+        EXPECT_TRUE(store->hasKey(key));
+        EXPECT_EQ(store->getInt(key, -7), -7);
+        EXPECT_EQ(store->getString(key, "fb"), "fb");
+    }
+    EXPECT_EQ(store->getInt("volume"), 80);
+    EXPECT_EQ(store->getString("name"), "80");
+}
+
+TEST_F(PrefStoreTest, KeysAndValuesAreStoredVerbatim) {
+    const std::vector<std::string> keys = {
+        "'); DROP TABLE prefs; --",
+        "it's",
+        "\"quoted\"",
+        "%",
+        "_",
+        "a",
+        std::string("a\0b", 3),
+        "",
+        "unicode \xc3\xa9\xe2\x9c\x93",
+        "key with ? and ?1 and :name",
+    };
+    {
+        auto store = PrefStore::open(file_);
+        for (size_t i = 0; i < keys.size(); ++i) store->setInt(keys[i], static_cast<int>(i) + 1);
+        store->setString("text", "'); DROP TABLE prefs; --");
+        // A LIKE-style match would take the other keys with it.
+        store->deleteKey("%");
+    }
+    auto store = PrefStore::open(file_);
+    for (size_t i = 0; i < keys.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(store->getInt(keys[i]), keys[i] == "%" ? 0 : static_cast<int>(i) + 1);
+    }
+    EXPECT_EQ(store->getString("text"), "'); DROP TABLE prefs; --");
+
+    std::vector<std::string> expected = keys;
+    expected.erase(std::find(expected.begin(), expected.end(), "%"));
+    expected.push_back("text");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(store->keys(), expected);
+}
+
+TEST_F(PrefStoreTest, DeleteAllEmptiesTheStoreForGood) {
+    {
+        auto store = PrefStore::open(file_);
+        store->setInt("a", 1);
+        store->setString("b", "two");
+        store->flush();
+        store->deleteAll();
+        EXPECT_TRUE(store->keys().empty());
+        EXPECT_FALSE(store->hasKey("a"));
+        store->setInt("after", 3);
+    }
+    auto store = PrefStore::open(file_);
+    EXPECT_EQ(store->keys(), std::vector<std::string>{"after"});
+    EXPECT_EQ(store->getString("b", "gone"), "gone");
+}
+
+// The child writes, tells the parent each call has returned, then waits to be killed: no
+// destructor, no flush, no close runs after the last write.
+TEST_F(PrefStoreTest, FlushedAndUnflushedWritesSurviveKill9) {
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(pipeFds[0]);
+        log::setStderr(false);
+        auto store = PrefStore::open(file_);
+        auto report = [&](char c) {
+            if (write(pipeFds[1], &c, 1) != 1) _exit(2);
+        };
+        if (!store->persistent()) report('M');
+        store->setInt("flushed", 7);
+        store->setString("flushedText", "kept");
+        store->setInt("doomed", 1);
+        store->flush();
+        report('F');
+        store->setInt("flushed", 8);
+        store->setString("unflushedText", "also kept");
+        store->setInt("unflushed", 42);
+        store->deleteKey("doomed");
+        report('U');
+        for (;;) pause();
+    }
+    close(pipeFds[1]);
+    std::string reports;
+    char c;
+    while (reports.size() < 2 && read(pipeFds[0], &c, 1) == 1) reports += c;
+    close(pipeFds[0]);
+    kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_EQ(reports, "FU");
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    // The last writes live only in the log file; a clean close would have folded it in.
+    EXPECT_TRUE(fs::exists(fs::path(file_.string() + "-wal")));
+
+    log::Capture cap;
+    auto store = PrefStore::open(file_);
+    EXPECT_TRUE(store->persistent());
+    EXPECT_EQ(store->getInt("flushed"), 8);
+    EXPECT_EQ(store->getString("flushedText"), "kept");
+    EXPECT_EQ(store->getInt("unflushed"), 42);
+    EXPECT_EQ(store->getString("unflushedText"), "also kept");
+    EXPECT_FALSE(store->hasKey("doomed"));
+    EXPECT_TRUE(movedAside().empty());
+    EXPECT_EQ(cap.count("prefs:"), 0);
+}
+
+// Each case leaves a damaged store and its -wal and -shm at `file`.
+struct CorruptCase {
+    const char* name;
+    void (*make)(const fs::path& file);
+};
+
+void garbage(const fs::path& file) {
+    std::mt19937 rng(1234);
+    std::string bytes(8192, '\0');
+    for (char& b : bytes) b = static_cast<char>(rng());
+    writeBytes(file, bytes);
+    writeBytes(file.string() + "-wal", "stray wal");
+    writeBytes(file.string() + "-shm", "stray shm");
+}
+
+// A real store cut in half, with a live -wal holding its latest write.
+void truncatedStore(const fs::path& file) {
+    {
+        auto store = PrefStore::open(file);
+        for (int i = 0; i < 300; ++i) store->setString("key" + std::to_string(i), std::string(100, 'x'));
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    ASSERT_EQ(sqlite3_exec(db, "INSERT INTO prefs VALUES ('recent', 1)", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    ASSERT_GT(fs::file_size(file.string() + "-wal"), 0u);
+    fs::resize_file(file, fs::file_size(file) / 2);
+}
+
+class CorruptStoreTest : public PrefStoreTest, public testing::WithParamInterface<CorruptCase> {};
+
+TEST_P(CorruptStoreTest, IsMovedAsideWithItsCompanionsAndAFreshStoreWorks) {
+    GetParam().make(file_);
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string db = readBytes(file_);
+    const std::string wal = readBytes(file_.string() + "-wal");
+
+    log::Capture cap;
+    {
+        auto store = PrefStore::open(file_);
+        ASSERT_TRUE(store->persistent());
+        EXPECT_TRUE(store->keys().empty());
+        store->setInt("fresh", 1);
+    }
+
+    const std::vector<std::string> moved = movedAside();
+    ASSERT_EQ(moved.size(), 3u);
+    EXPECT_EQ(moved[1], moved[0] + "-shm");
+    EXPECT_EQ(moved[2], moved[0] + "-wal");
+    const fs::path aside = dir_ / moved[0];
+    // The -wal may hold the latest writes: it must come through untouched. The -shm is only
+    // an index SQLite rebuilds, so it just has to travel along.
+    EXPECT_EQ(readBytes(aside), db);
+    EXPECT_EQ(readBytes(aside.string() + "-wal"), wal);
+
+    ASSERT_EQ(cap.count("prefs:"), 1);
+    const log::Line& line = cap.lines().at(0);
+    EXPECT_EQ(line.level, log::Level::Warning);
+    EXPECT_NE(line.text.find(file_.string() + " "), std::string::npos) << line.text;
+    EXPECT_NE(line.text.find(aside.string()), std::string::npos) << line.text;
+
+    auto reopened = PrefStore::open(file_);
+    EXPECT_EQ(reopened->getInt("fresh"), 1);
+    EXPECT_EQ(cap.count("prefs:"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, CorruptStoreTest,
+                         testing::Values(CorruptCase{"garbage", garbage}, CorruptCase{"truncated", truncatedStore}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(PrefStoreTest, RepeatedCorruptionNeverOverwritesAnOldCopy) {
+    writeBytes(file_, std::string(4096, 'A'));
+    PrefStore::open(file_);
+    writeBytes(file_, std::string(4096, 'B'));
+    PrefStore::open(file_);
+
+    const std::vector<std::string> moved = movedAside();
+    ASSERT_EQ(moved.size(), 2u);
+    std::vector<std::string> contents = {readBytes(dir_ / moved[0]), readBytes(dir_ / moved[1])};
+    std::sort(contents.begin(), contents.end());
+    EXPECT_EQ(contents, (std::vector<std::string>{std::string(4096, 'A'), std::string(4096, 'B')}));
+}
+
+TEST_F(PrefStoreTest, FallsBackToMemoryWhenNoFileCanBeCreated) {
+    // A plain file where a folder should be: no folder, no database, even for root.
+    writeBytes(dir_ / "blocker", "not a folder");
+    const fs::path file = dir_ / "blocker" / "sub" / "prefs.db";
+
+    log::Capture cap;
+    auto store = PrefStore::open(file);
+    ASSERT_NE(store, nullptr);
+    EXPECT_FALSE(store->persistent());
+    EXPECT_EQ(store->path(), file);
+    EXPECT_EQ(cap.count("prefs:"), 1);
+    EXPECT_EQ(cap.lines().at(0).level, log::Level::Error);
+    EXPECT_NE(cap.lines().at(0).text.find(file.string()), std::string::npos);
+
+    store->setInt("volume", 3);
+    store->setString("name", "x");
+    store->flush();
+    EXPECT_EQ(store->getInt("volume"), 3);
+    EXPECT_EQ(store->getString("name"), "x");
+    EXPECT_EQ(store->keys(), (std::vector<std::string>{"name", "volume"}));
+    EXPECT_EQ(readBytes(dir_ / "blocker"), "not a folder");
+    EXPECT_EQ(cap.count("prefs:"), 1);
+}
+
+TEST_F(PrefStoreTest, RuntimeErrorsAreLoggedAndReadsFallBack) {
+    auto store = PrefStore::open(file_);
+    store->setInt("a", 1);
+    store->setString("s", "text");
+    // Pulling the table out from under the store makes every statement fail.
+    rawExec(file_, "DROP TABLE prefs");
+
+    log::Capture cap;
+    EXPECT_EQ(store->getInt("a", 5), 5);
+    EXPECT_EQ(store->getString("s", "fb"), "fb");
+    EXPECT_FALSE(store->hasKey("a"));
+    EXPECT_EQ(cap.lines().size(), 3u);
+    store->setInt("a", 2);
+    store->setString("s", "other");
+    store->deleteKey("a");
+    EXPECT_EQ(cap.count("'a'"), 4);
+    EXPECT_EQ(cap.count("'s'"), 2);
+    store->deleteAll();
+    EXPECT_TRUE(store->keys().empty());
+    store->flush();
+    for (const log::Line& line : cap.lines()) {
+        EXPECT_EQ(line.level, log::Level::Error) << line.text;
+        EXPECT_NE(line.text.find("no such table"), std::string::npos) << line.text;
+    }
+    EXPECT_EQ(cap.lines().size(), 8u);
+}
+
+}  // namespace
+}  // namespace yoink

@@ -8,6 +8,12 @@
 
 namespace yoink {
 
+namespace {
+// Frame deltas are floats: 25 frames of 0.02 s add up to a hair under 0.5 s. Without slack a
+// 0.5 s wait would end one frame late.
+constexpr double kTimeSlack = 1e-5;
+}  // namespace
+
 Scheduler::~Scheduler() {
     for (auto& r : sequences_)
         if (r.root) r.root.destroy();
@@ -69,8 +75,8 @@ bool Scheduler::ready(Sequence::Handle leaf, const Time& time) {
     auto& p = leaf.promise();
     switch (p.wait) {
         case Sequence::WaitKind::None: return true;
-        case Sequence::WaitKind::Game: return time.time() >= p.amount;
-        case Sequence::WaitKind::Real: return time.unscaledTime() >= p.amount;
+        case Sequence::WaitKind::Game: return time.time() + kTimeSlack >= p.amount;
+        case Sequence::WaitKind::Real: return time.unscaledTime() + kTimeSlack >= p.amount;
         case Sequence::WaitKind::Frame: return time.frameCount() > p.frame;
         case Sequence::WaitKind::Until: return !p.until || p.until();
         case Sequence::WaitKind::Load: return !p.load || p.load->isDone();
@@ -121,7 +127,7 @@ bool Scheduler::driveGuarded(Sequence::Handle root, const Time& time) {
 
 void Scheduler::run(const Time& time) {
     running_ = true;
-    const double now = time.time();
+    const double now = time.time() + kTimeSlack;
     // Delayed calls: snapshot the due ones in (due, order) order.
     std::vector<std::uint64_t> due;
     for (auto& c : calls_)

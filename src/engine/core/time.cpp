@@ -8,7 +8,6 @@ void Time::beginFrame(float realDelta) {
     realDelta = std::max(realDelta, 0.0f);
     realTime_ += realDelta;
     float step = captureFramerate_ > 0 ? 1.0f / static_cast<float>(captureFramerate_) : realDelta;
-    if (frameCount_ == 0) step = 0;  // the first frame starts the clock
     unscaledDeltaTime_ = step;
     unscaledTime_ += step;
     deltaTime_ = std::min(step, maximumDeltaTime_) * timeScale_;

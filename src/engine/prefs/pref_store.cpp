@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <ctime>
@@ -130,11 +131,14 @@ Attempt openDb(const fs::path& file) {
     // -wal into a damaged file and then delete the -wal we are about to move aside.
     sqlite3_db_config(db->conn, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
-    // Garbage files fail here too ("file is not a database").
+    // Damaged pages, or a header SQLite rejects, fail here.
     std::string verdict;
-    rc = queryFirst(db->conn, "PRAGMA integrity_check", &verdict);
+    rc = queryFirst(db->conn, "PRAGMA integrity_check(1)", &verdict);  // the first problem is enough
     if (rc != SQLITE_OK) return failed(rc, db->message());
-    if (verdict != "ok") return failed(SQLITE_CORRUPT, "integrity check: " + verdict);
+    if (verdict != "ok") {
+        std::replace(verdict.begin(), verdict.end(), '\n', ' ');  // keep the warning on one line
+        return failed(SQLITE_CORRUPT, "integrity check: " + verdict);
+    }
     // SQLite quietly opens a write-protected file read-only; every later write would fail.
     if (sqlite3_db_readonly(db->conn, "main") == 1) return failed(SQLITE_READONLY, "the file is read-only");
 

@@ -1,0 +1,153 @@
+#include "recorder.h"
+#include "world_fixture.h"
+
+namespace yoink::test {
+namespace {
+
+// The journal outlives the world, which still reports disable / destroy as it goes.
+struct JournalFirst {
+    Journal j;
+};
+
+class HooksTest : public JournalFirst, public WorldTest {
+protected:
+    Recorder& add(SceneObject& o, std::string label) {
+        // Set the journal before onCreate runs: attach a blank, detached-style.
+        auto r = std::make_unique<Recorder>();
+        r->journal = &j;
+        r->label = std::move(label);
+        return static_cast<Recorder&>(o.attach(std::move(r)));
+    }
+};
+
+TEST_F(HooksTest, FrameOrderOfOneComponent) {
+    auto& o = world.createObject("a");
+    add(o, "a");
+    frames(2);
+    EXPECT_EQ(j, (Journal{"a.create", "a.enable", "a.begin", "a.step", "a.frame", "a.late", "a.step", "a.frame", "a.late"}));
+}
+
+TEST_F(HooksTest, ObjectsCreatedDuringBeginBeginInTheSameFrameBeforeTheirFirstFrame) {
+    auto& o = world.createObject("a");
+    auto& a = add(o, "a");
+    a.atBegin = [&](Recorder&) { add(world.createObject("b"), "b"); };
+    frame();
+    EXPECT_EQ(j, (Journal{"a.create", "a.enable", "a.begin", "b.create", "b.enable", "b.begin", "a.step", "b.step",
+                          "a.frame", "b.frame", "a.late", "b.late"}));
+}
+
+TEST_F(HooksTest, ComponentCreatedDuringStepBeginsAfterTheStepsAndNeverStepsFirst) {
+    auto& a = add(world.createObject("a"), "a");
+    frame();
+    bool spawned = false;
+    a.atStep = [&](Recorder&) {
+        if (!spawned) add(world.createObject("b"), "b");
+        spawned = true;
+    };
+    j.clear();
+    frame(0.04f);  // two steps: b is created in the first and must not step in the second
+    EXPECT_EQ(j, (Journal{"a.step", "b.create", "b.enable", "a.step", "b.begin", "a.frame", "b.frame", "a.late", "b.late"}));
+}
+
+TEST_F(HooksTest, ComponentCreatedDuringFrameWaitsForNextFrameToBegin) {
+    auto& a = add(world.createObject("a"), "a");
+    bool spawned = false;
+    a.atFrame = [&](Recorder&) {
+        if (!spawned) add(world.createObject("b"), "b");
+        spawned = true;
+    };
+    frame();
+    EXPECT_EQ(j, (Journal{"a.create", "a.enable", "a.begin", "a.step", "a.frame", "b.create", "b.enable", "a.late"}));
+    j.clear();
+    frame();
+    EXPECT_EQ(j, (Journal{"b.begin", "a.step", "b.step", "a.frame", "b.frame", "a.late", "b.late"}));
+}
+
+TEST_F(HooksTest, InactiveObjectCreatesItsComponentsOnFirstActivation) {
+    auto& o = world.createObject("a");
+    o.setActive(false);
+    add(o, "a");
+    frames(2);
+    EXPECT_TRUE(j.empty());
+    o.setActive(true);
+    EXPECT_EQ(j, (Journal{"a.create", "a.enable"}));
+    o.setActive(false);
+    o.setActive(true);
+    EXPECT_EQ(j, (Journal{"a.create", "a.enable", "a.disable", "a.enable"}));
+    frame();
+    EXPECT_EQ(j.back(), "a.late");
+}
+
+TEST_F(HooksTest, ChildOfInactiveParentFollowsTheParent) {
+    auto& parent = world.createObject("p");
+    auto& child = world.createObject("c", &parent);
+    add(child, "c");
+    parent.setActive(false);
+    EXPECT_FALSE(child.activeInHierarchy());
+    EXPECT_TRUE(child.activeSelf());
+    parent.setActive(true);
+    EXPECT_EQ(j, (Journal{"c.create", "c.enable", "c.disable", "c.enable"}));
+}
+
+TEST_F(HooksTest, DisabledComponentSkipsFrameHooksButKeepsState) {
+    auto& a = add(world.createObject("a"), "a");
+    frame();
+    a.setEnabled(false);
+    j.clear();
+    frames(3);
+    EXPECT_TRUE(j.empty());
+    a.setEnabled(true);
+    EXPECT_EQ(j, (Journal{"a.enable"}));
+}
+
+TEST_F(HooksTest, DestroyRunsDisableThenDestroyAtEndOfFrameAndNoHookAfter) {
+    auto& a = add(world.createObject("a"), "a");
+    auto& b = add(world.createObject("b"), "b");
+    frame();
+    j.clear();
+    a.atFrame = [&](Recorder&) { world.destroy(b.object()); };
+    frame();
+    // b's frame and late hooks are skipped once a asked for its destruction.
+    EXPECT_EQ(j, (Journal{"a.step", "b.step", "a.frame", "a.late", "b.disable", "b.destroy"}));
+}
+
+TEST_F(HooksTest, DestroyDuringContactDispatchIsDeferredAndSafe) {
+    auto& a = add(world.createObject("a"), "a");
+    auto& b = add(world.createObject("b"), "b");
+    frame();
+    Ref<SceneObject> bref(b.object());
+    a.atContact = [&](Recorder&) { world.destroy(b.object()); };
+    Contact c;
+    c.other = bref;
+    world.dispatchContact(a.object(), c);
+    world.dispatchContact(b.object(), c);  // b was asked to go: its contact hook stays silent
+    EXPECT_TRUE(bref);                     // but it stays live until the end of the frame
+    frame();
+    EXPECT_FALSE(bref);
+    EXPECT_EQ(std::count(j.begin(), j.end(), "b.contact"), 0);
+    EXPECT_EQ(std::count(j.begin(), j.end(), "a.contact"), 1);
+}
+
+TEST_F(HooksTest, DestroyingAParentTakesTheSubtree) {
+    auto& p = world.createObject("p");
+    auto& c = world.createObject("c", &p);
+    add(c, "c");
+    Ref<SceneObject> cref(c);
+    world.destroy(p);
+    frame();
+    EXPECT_FALSE(cref);
+    EXPECT_EQ(j, (Journal{"c.create", "c.enable", "c.disable", "c.destroy"}));
+}
+
+TEST_F(HooksTest, ContactReachesDisabledComponentsButNotInactiveObjects) {
+    auto& a = add(world.createObject("a"), "a");
+    frame();
+    a.setEnabled(false);
+    world.dispatchContact(a.object(), Contact{});
+    a.object().setActive(false);
+    world.dispatchContact(a.object(), Contact{});
+    EXPECT_EQ(std::count(j.begin(), j.end(), "a.contact"), 1);
+}
+
+}  // namespace
+}  // namespace yoink::test

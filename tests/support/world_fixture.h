@@ -1,0 +1,22 @@
+#pragma once
+// The headless world every engine and game test starts from.
+#include <gtest/gtest.h>
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+
+namespace yoink::test {
+
+class WorldTest : public ::testing::Test {
+protected:
+    World world;
+    log::Capture logs;
+
+    // Runs n frames of `dt` real seconds each (0.02 s by default: one physics step a frame).
+    void frames(int n, float dt = 0.02f) {
+        for (int i = 0; i < n; ++i) world.frame(dt);
+    }
+    void frame(float dt = 0.02f) { world.frame(dt); }
+};
+
+}  // namespace yoink::test

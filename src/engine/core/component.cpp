@@ -60,6 +60,8 @@ bool Component::callOperation(std::string_view name) {
     return true;
 }
 
+bool Component::hasOperation(std::string_view name) { return static_cast<bool>(findOperation(*this, name)); }
+
 void Component::invoke(std::string_view operation, float delay) { invokeRepeating(operation, delay, -1); }
 
 void Component::invokeRepeating(std::string_view operation, float delay, float interval) {

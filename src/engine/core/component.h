@@ -78,6 +78,7 @@ public:
 
     // Finds and calls a named operation; false (and an error in the log) when it has none.
     bool callOperation(std::string_view name);
+    bool hasOperation(std::string_view name);
 
 protected:
     virtual void onCreate() {}

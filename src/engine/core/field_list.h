@@ -46,6 +46,7 @@ struct FieldType {
     Object* (*refGet)(const void* field) = nullptr;
     bool (*refSet)(void* field, Object* target) = nullptr;
     bool refToSceneObject = false;  // a Ref<SceneObject> (else a Ref to a component type)
+    std::string_view refTarget;     // the target type's name, for messages
     Component* (*refFindOn)(SceneObject& obj) = nullptr;  // first component of the type
 
     // Enum: values as ints, with optional names.
@@ -161,6 +162,11 @@ const FieldType& fieldTypeOf() {
                 return true;
             },
             .refToSceneObject = std::is_same_v<Target, SceneObject>,
+            .refTarget = [] {
+                if constexpr (requires { Target::kTypeName; }) return std::string_view(Target::kTypeName);
+                else if constexpr (std::is_same_v<Target, SceneObject>) return std::string_view("object");
+                else return std::string_view("component");
+            }(),
             .refFindOn = [](SceneObject& obj) -> Component* {
                 if constexpr (std::is_same_v<Target, SceneObject>) return nullptr;
                 else return findComponentOn(obj, [](Object* o) { return dynamic_cast<Target*>(o) != nullptr; });

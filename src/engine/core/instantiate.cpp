@@ -33,7 +33,7 @@ std::unique_ptr<SceneObject> cloneStructure(const SceneObject& src, CloneMap& ma
 }
 }  // namespace
 
-static std::unique_ptr<SceneObject> cloneTree(const SceneObject& original) {
+std::unique_ptr<SceneObject> World::copyTree(const SceneObject& original) {
     CloneMap map;
     std::vector<std::pair<Component*, Component*>> pairs;
     auto copy = cloneStructure(original, map, pairs);
@@ -46,7 +46,7 @@ static std::unique_ptr<SceneObject> cloneTree(const SceneObject& original) {
 }
 
 SceneObject& World::instantiate(const SceneObject& original, SceneObject* parent) {
-    auto copy = cloneTree(original);
+    auto copy = copyTree(original);
     if (!parent && original.parent()) {
         // A copy of a live child starts where the original is in the world.
         copy->transform().setLocalPosition(original.transform().position());
@@ -59,7 +59,7 @@ SceneObject& World::instantiate(const SceneObject& original, SceneObject* parent
 }
 
 SceneObject& World::instantiate(const SceneObject& original, Vec3 position, Quat rotation, SceneObject* parent) {
-    SceneObject& ref = link(cloneTree(original), parent);
+    SceneObject& ref = link(copyTree(original), parent);
     ref.transform().setPosition(position);
     ref.transform().setRotation(rotation);
     activateTree(ref);

@@ -132,6 +132,9 @@ public:
     SceneObject* findTemplate(std::string_view name) const;
     const std::map<std::string, std::unique_ptr<SceneObject>, std::less<>>& templates() const { return templates_; }
 
+    // A detached deep copy (no hooks run): what instantiate makes before placing it.
+    static std::unique_ptr<SceneObject> copyTree(const SceneObject& original);
+
     // ---- places a detached tree into the world -----------------------------------------
     // Parents it (or makes it a root of the current scene) and runs the creation hooks.
     SceneObject& place(std::unique_ptr<SceneObject> root, SceneObject* parent = nullptr);

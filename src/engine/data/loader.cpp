@@ -1,0 +1,413 @@
+#include "engine/data/loader.h"
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "engine/core/layers.h"
+#include "engine/core/log.h"
+#include "engine/core/signal.h"
+#include "engine/core/world.h"
+#include "engine/data/field_json.h"
+
+namespace yoink {
+
+using data::Json;
+using data::PendingRef;
+using data::ReadContext;
+
+struct DataLoader::Pending {
+    std::string file;
+    std::map<std::string, SceneObject*, std::less<>> ids;
+    std::vector<SceneObject*> roots;
+    std::vector<PendingRef> refs;
+};
+
+namespace {
+
+std::string objectLabel(const std::string& path) { return path.empty() ? "(root)" : path; }
+
+bool readText(const std::filesystem::path& file, std::string& out) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    out = ss.str();
+    return true;
+}
+
+// Template names a JSON tree instantiates ("instance" members), for load ordering.
+void collectInstances(const Json& j, std::set<std::string>& out) {
+    if (j.is_object()) {
+        if (auto it = j.find("instance"); it != j.end() && it->is_string()) out.insert(it->get<std::string>());
+        for (auto& [k, v] : j.items()) collectInstances(v, out);
+    } else if (j.is_array()) {
+        for (auto& v : j) collectInstances(v, out);
+    }
+}
+
+class Builder {
+public:
+    Builder(World& w, const ComponentRegistry& reg, const std::string& file, std::vector<std::string>& errors,
+            std::vector<PendingRef>& refs, std::map<std::string, SceneObject*, std::less<>>& ids)
+        : world_(w), registry_(reg), file_(file), errors_(errors), refs_(refs), ids_(ids) {}
+
+    void error(const std::string& object, const std::string& field, const std::string& message) {
+        std::string line = file_ + ": object '" + objectLabel(object) + "'";
+        if (!field.empty()) line += ": field '" + field + "'";
+        line += ": " + message;
+        log::error(line);
+        errors_.push_back(std::move(line));
+    }
+
+    std::unique_ptr<SceneObject> object(const Json& j, const std::string& parentPath) {
+        if (!j.is_object()) {
+            error(parentPath, "", "a child must be a JSON object, got " + j.dump().substr(0, 40));
+            return nullptr;
+        }
+        std::string name = j.value("name", std::string());
+        std::unique_ptr<SceneObject> obj;
+        if (auto inst = j.find("instance"); inst != j.end()) {
+            const SceneObject* tmpl = inst->is_string() ? world_.findTemplate(inst->get<std::string>()) : nullptr;
+            if (!tmpl) {
+                std::string shown = name.empty() && inst->is_string() ? inst->get<std::string>() : name;
+                error(parentPath.empty() ? shown : parentPath + "/" + shown, "instance", "no template named " + inst->dump());
+                return nullptr;
+            }
+            obj = World::copyTree(*tmpl);
+            if (name.empty()) name = obj->name();
+        } else {
+            if (name.empty()) name = "Object";
+            obj = std::make_unique<SceneObject>(name);
+        }
+        obj->setName(name);
+        const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+        static const std::set<std::string, std::less<>> known{"name", "id", "tag", "layer", "active", "transform",
+                                                              "components", "children", "instance"};
+        for (auto& [key, value] : j.items())
+            if (!known.contains(key)) error(path, key, "no such member of an object");
+
+        if (auto id = j.find("id"); id != j.end()) {
+            if (!id->is_string()) error(path, "id", "expected a string");
+            else if (!ids_.emplace(id->get<std::string>(), obj.get()).second) error(path, "id", "duplicate id " + id->dump());
+        }
+        if (auto tag = j.find("tag"); tag != j.end()) {
+            if (!tag->is_string()) error(path, "tag", "expected a string");
+            else if (!tags::known(tag->get<std::string>())) error(path, "tag", "unknown tag " + tag->dump());
+            else obj->setTag(tag->get<std::string>());
+        }
+        if (auto layer = j.find("layer"); layer != j.end()) {
+            int l = layer->is_string() ? layers::byName(layer->get<std::string>())
+                    : layer->is_number_integer() ? layer->get<int>() : -1;
+            if (l < 0 || l > 31) error(path, "layer", "unknown layer " + layer->dump());
+            else obj->setLayer(l);
+        }
+        if (auto active = j.find("active"); active != j.end()) {
+            if (!active->is_boolean()) error(path, "active", "expected true or false");
+            else obj->setActive(active->get<bool>());
+        }
+        ReadContext ctx{world_, [this](const std::string& o, const std::string& f, const std::string& m) { error(o, f, m); },
+                        &refs_, path};
+        if (auto t = j.find("transform"); t != j.end()) {
+            if (!t->is_object()) error(path, "transform", "expected an object");
+            else data::readFields(*t, collectFields(obj->transform()), ctx, "transform.");
+        }
+        if (auto comps = j.find("components"); comps != j.end()) {
+            if (!comps->is_array()) error(path, "components", "expected a list");
+            else
+                for (std::size_t i = 0; i < comps->size(); ++i) component((*comps)[i], *obj, ctx, i);
+        }
+        if (auto children = j.find("children"); children != j.end()) {
+            if (!children->is_array()) error(path, "children", "expected a list");
+            else
+                for (auto& c : *children)
+                    if (auto child = object(c, path)) obj->addChild(std::move(child));
+        }
+        return obj;
+    }
+
+private:
+    void component(const Json& j, SceneObject& obj, ReadContext& ctx, std::size_t index) {
+        const std::string where = "components[" + std::to_string(index) + "]";
+        if (!j.is_object() || !j.contains("type") || !j["type"].is_string()) {
+            error(ctx.objectPath, where, "a component needs a \"type\" string");
+            return;
+        }
+        const std::string type = j["type"].get<std::string>();
+        // On an instance, a listed type that is already there is overridden, not added.
+        Component* target = nullptr;
+        for (auto& c : obj.components())
+            if (c->typeName() == type) {
+                target = c.get();
+                break;
+            }
+        if (!target) {
+            auto made = registry_.create(type);
+            if (!made) {
+                error(ctx.objectPath, where, "unknown component type '" + type + "'");
+                return;
+            }
+            target = &obj.attach(std::move(made));
+        }
+        if (auto en = j.find("enabled"); en != j.end()) {
+            if (!en->is_boolean()) error(ctx.objectPath, type + ".enabled", "expected true or false");
+            else target->setEnabled(en->get<bool>());
+        }
+        data::readFields(j, collectFields(*target), ctx, type + ".", {"type", "enabled"});
+    }
+
+    World& world_;
+    const ComponentRegistry& registry_;
+    const std::string& file_;
+    std::vector<std::string>& errors_;
+    std::vector<PendingRef>& refs_;
+    std::map<std::string, SceneObject*, std::less<>>& ids_;
+};
+
+// Finds the object a reference names: {"object": id or path} or {"template": name, "path": p}.
+SceneObject* lookUp(const Json& v, World& world, const std::map<std::string, SceneObject*, std::less<>>& ids,
+                    const std::vector<SceneObject*>& roots, std::string& why) {
+    if (!v.is_object()) {
+        why = "expected {\"object\": id} or {\"template\": name}";
+        return nullptr;
+    }
+    if (auto o = v.find("object"); o != v.end() && o->is_string()) {
+        const std::string key = o->get<std::string>();
+        if (auto it = ids.find(key); it != ids.end()) return it->second;
+        // A path starts at a root ("Enemy/Arm/Hand") or below one ("Arm/Hand").
+        auto slash = key.find('/');
+        for (SceneObject* r : roots)
+            if (r->name() == key.substr(0, slash)) {
+                if (slash == std::string::npos) return r;
+                if (SceneObject* c = r->findChild(key.substr(slash + 1))) return c;
+            }
+        for (SceneObject* r : roots)
+            if (SceneObject* c = r->findChild(key)) return c;
+        why = "no object with id or path '" + key + "' in this file";
+        return nullptr;
+    }
+    if (auto t = v.find("template"); t != v.end() && t->is_string()) {
+        SceneObject* root = world.findTemplate(t->get<std::string>());
+        if (!root) {
+            why = "no template named '" + t->get<std::string>() + "'";
+            return nullptr;
+        }
+        if (auto p = v.find("path"); p != v.end() && p->is_string()) {
+            SceneObject* c = root->findChild(p->get<std::string>());
+            if (!c) why = "template '" + t->get<std::string>() + "' has no child '" + p->get<std::string>() + "'";
+            return c;
+        }
+        return root;
+    }
+    why = "expected {\"object\": id} or {\"template\": name}";
+    return nullptr;
+}
+
+void resolve(std::vector<PendingRef>& refs, World& world, const std::map<std::string, SceneObject*, std::less<>>& ids,
+             const std::vector<SceneObject*>& roots, Builder& b) {
+    for (PendingRef& r : refs) {
+        std::string why;
+        if (r.type->kind == FieldKind::Ref) {
+            SceneObject* o = lookUp(r.value, world, ids, roots, why);
+            if (!o) {
+                b.error(r.objectPath, r.fieldPath, why);
+                continue;
+            }
+            Object* target = o;
+            if (!r.type->refToSceneObject) {
+                target = r.type->refFindOn(*o);
+                if (!target) {
+                    b.error(r.objectPath, r.fieldPath, "'" + o->name() + "' has no " + std::string(r.type->refTarget));
+                    continue;
+                }
+            }
+            r.type->refSet(r.field, target);
+            continue;
+        }
+        // Signal: a list of {object|template, component?, op}.
+        auto& signal = *static_cast<Signal*>(r.field);
+        if (!r.value.is_array()) {
+            b.error(r.objectPath, r.fieldPath, "a signal is a list of {\"object\": id, \"op\": name}");
+            continue;
+        }
+        for (std::size_t i = 0; i < r.value.size(); ++i) {
+            const Json& l = r.value[i];
+            const std::string where = r.fieldPath + "[" + std::to_string(i) + "]";
+            SceneObject* o = lookUp(l, world, ids, roots, why);
+            if (!o) {
+                b.error(r.objectPath, where, why);
+                continue;
+            }
+            if (!l.contains("op") || !l["op"].is_string()) {
+                b.error(r.objectPath, where, "a listener needs an \"op\" string");
+                continue;
+            }
+            const std::string op = l["op"].get<std::string>();
+            const std::string type = l.contains("component") && l["component"].is_string() ? l["component"].get<std::string>() : "";
+            Component* target = nullptr;
+            for (auto& c : o->components())
+                if ((type.empty() || c->typeName() == type) && c->hasOperation(op)) {
+                    target = c.get();
+                    break;
+                }
+            if (!target) {
+                b.error(r.objectPath, where, "'" + o->name() + "' has no component with operation '" + op + "'");
+                continue;
+            }
+            signal.bind(*target, op);
+        }
+    }
+    refs.clear();
+}
+
+}  // namespace
+
+bool DataLoader::loadTemplateText(std::string_view text, const std::string& fileName) {
+    std::size_t before = errors_.size();
+    Json j = Json::parse(text, nullptr, false);
+    if (j.is_discarded()) {
+        std::string line = fileName + ": not valid JSON";
+        try {
+            (void)Json::parse(text);
+        } catch (const Json::parse_error& e) {
+            line += std::string(" (") + e.what() + ")";
+        }
+        log::error(line);
+        errors_.push_back(line);
+        return false;
+    }
+    Pending p{fileName, {}, {}, {}};
+    Builder b(world_, registry_, p.file, errors_, p.refs, p.ids);
+    std::vector<std::pair<std::string, const Json*>> entries;
+    if (j.is_object() && j.contains("templates") && j["templates"].is_array()) {
+        for (auto& t : j["templates"]) entries.emplace_back(t.value("template", std::string()), &t);
+    } else {
+        entries.emplace_back(j.is_object() ? j.value("template", std::string()) : std::string(), &j);
+    }
+    for (auto& [name, entry] : entries) {
+        if (name.empty() || !entry->is_object() || !entry->contains("root")) {
+            b.error("", "", "a template file is {\"template\": name, \"root\": {object}}");
+            continue;
+        }
+        auto root = b.object((*entry)["root"], "");
+        if (!root) continue;
+        if (world_.findTemplate(name)) b.error(name, "template", "a template named '" + name + "' already exists; replaced");
+        SceneObject& added = world_.addTemplate(name, std::move(root));
+        p.roots.push_back(&added);
+    }
+    resolve(p.refs, world_, p.ids, p.roots, b);
+    return errors_.size() == before;
+}
+
+bool DataLoader::loadTemplateFile(const std::filesystem::path& file) {
+    std::string text;
+    if (!readText(file, text)) {
+        std::string line = file.string() + ": cannot be read";
+        log::error(line);
+        errors_.push_back(line);
+        return false;
+    }
+    return loadTemplateText(text, file.string());
+}
+
+bool DataLoader::loadTemplates(const std::filesystem::path& dir) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec)) {
+        std::string line = dir.string() + ": no such folder of templates";
+        log::error(line);
+        errors_.push_back(line);
+        return false;
+    }
+    struct File {
+        std::filesystem::path path;
+        std::string text;
+        std::set<std::string> needs;
+        std::set<std::string> defines;
+    };
+    std::vector<File> files;
+    for (auto& e : std::filesystem::recursive_directory_iterator(dir, ec))
+        if (e.is_regular_file() && e.path().extension() == ".json") files.push_back({e.path(), {}, {}, {}});
+    std::sort(files.begin(), files.end(), [](const File& a, const File& b) { return a.path < b.path; });
+    bool ok = true;
+    std::set<std::string> pendingNames;
+    for (File& f : files) {
+        if (!readText(f.path, f.text)) continue;
+        Json j = Json::parse(f.text, nullptr, false);
+        if (j.is_discarded() || !j.is_object()) continue;
+        collectInstances(j, f.needs);
+        if (j.contains("templates") && j["templates"].is_array()) {
+            for (auto& t : j["templates"]) f.defines.insert(t.value("template", std::string()));
+        } else {
+            f.defines.insert(j.value("template", std::string()));
+        }
+        pendingNames.insert(f.defines.begin(), f.defines.end());
+    }
+    // Files that instantiate other templates load after them.
+    std::vector<bool> done(files.size(), false);
+    for (bool progress = true; progress;) {
+        progress = false;
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            if (done[i]) continue;
+            bool ready = std::all_of(files[i].needs.begin(), files[i].needs.end(), [&](const std::string& n) {
+                return !pendingNames.contains(n) || files[i].defines.contains(n);
+            });
+            if (!ready) continue;
+            ok &= loadTemplateFile(files[i].path);
+            for (auto& n : files[i].defines) pendingNames.erase(n);
+            done[i] = progress = true;
+        }
+    }
+    for (std::size_t i = 0; i < files.size(); ++i)
+        if (!done[i]) {
+            std::string line = files[i].path.string() + ": its instances form a cycle; not loaded";
+            log::error(line);
+            errors_.push_back(line);
+            ok = false;
+        }
+    return ok;
+}
+
+bool DataLoader::buildSceneText(std::string_view text, const std::string& fileName,
+                                std::vector<std::unique_ptr<SceneObject>>& roots) {
+    std::size_t before = errors_.size();
+    Json j = Json::parse(text, nullptr, false);
+    if (j.is_discarded() || !j.is_object() || !j.contains("objects") || !j["objects"].is_array()) {
+        std::string line = fileName + (j.is_discarded() ? ": not valid JSON" : ": a scene file is {\"scene\": name, \"objects\": [...]}");
+        log::error(line);
+        errors_.push_back(line);
+        return false;
+    }
+    Pending p{fileName, {}, {}, {}};
+    Builder b(world_, registry_, p.file, errors_, p.refs, p.ids);
+    for (auto& o : j["objects"])
+        if (auto root = b.object(o, "")) {
+            p.roots.push_back(root.get());
+            roots.push_back(std::move(root));
+        }
+    resolve(p.refs, world_, p.ids, p.roots, b);
+    return errors_.size() == before;
+}
+
+bool DataLoader::buildScene(const std::filesystem::path& file, std::vector<std::unique_ptr<SceneObject>>& roots) {
+    std::string text;
+    if (!readText(file, text)) {
+        std::string line = file.string() + ": cannot be read";
+        log::error(line);
+        errors_.push_back(line);
+        return false;
+    }
+    return buildSceneText(text, file.string(), roots);
+}
+
+SceneBuilder DataLoader::sceneBuilder(std::filesystem::path file) {
+    return [this, file = std::move(file)](World&, std::vector<std::unique_ptr<SceneObject>>& roots) {
+        // A scene with bad parts still loads what it can; the errors are in the log.
+        std::size_t before = roots.size();
+        buildScene(file, roots);
+        return roots.size() > before;
+    };
+}
+
+}  // namespace yoink

@@ -1,0 +1,49 @@
+#pragma once
+// The one data loader: JSON templates and scenes into detached object trees.
+//
+// A bad file never crashes and never passes silently: every problem is reported as
+// "<file>: object '<path>': field '<name>': <what>" in errors() and the log. A file that is not
+// valid JSON is skipped whole; a bad component or field is skipped and the rest loads.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/scene.h"
+#include "engine/data/component_registry.h"
+
+namespace yoink {
+
+class World;
+class SceneObject;
+
+class DataLoader {
+public:
+    DataLoader(World& world, const ComponentRegistry& registry) : world_(world), registry_(registry) {}
+
+    // Every *.json under `dir` becomes a template; references between them resolve after all
+    // are read. False when any file had an error.
+    bool loadTemplates(const std::filesystem::path& dir);
+    bool loadTemplateFile(const std::filesystem::path& file);
+    bool loadTemplateText(std::string_view text, const std::string& fileName);
+
+    // Builds the roots of a scene file, detached (no hooks), for World::addScene.
+    bool buildScene(const std::filesystem::path& file, std::vector<std::unique_ptr<SceneObject>>& roots);
+    bool buildSceneText(std::string_view text, const std::string& fileName,
+                        std::vector<std::unique_ptr<SceneObject>>& roots);
+    // A builder that reads `file` each time the scene loads. The loader must outlive the world's
+    // use of it.
+    SceneBuilder sceneBuilder(std::filesystem::path file);
+
+    const std::vector<std::string>& errors() const { return errors_; }
+    void clearErrors() { errors_.clear(); }
+
+private:
+    struct Pending;
+    World& world_;
+    const ComponentRegistry& registry_;
+    std::vector<std::string> errors_;
+};
+
+}  // namespace yoink

@@ -1,0 +1,225 @@
+#include "engine/data/loader.h"
+
+#include <fstream>
+
+#include "engine/core/layers.h"
+#include "engine/core/signal.h"
+#include "world_fixture.h"
+
+namespace yoink::test {
+namespace {
+
+enum class Mode { Walk = 0, Run = 1 };
+constexpr EnumName kModeNames[] = {{"Walk", 0}, {"Run", 1}};
+std::span<const EnumName> fieldEnumNames(Mode) { return kModeNames; }
+
+struct Material {
+    Color color;
+};
+
+struct Skin {
+    std::string id;
+    int unlockLevel = 0;
+    void fields(FieldList& f) {
+        f("id", id);
+        f("unlockLevel", unlockLevel);
+    }
+};
+
+class Walker : public Component {
+    YOINK_COMPONENT(Walker)
+public:
+    float speed = 1;
+    int hits = 0;
+    Mode mode = Mode::Walk;
+    Vec3 offset{0, 0, 0};
+    Color tint;
+    Quat turn{1, 0, 0, 0};
+    Ref<Transform> hand;
+    Ref<Walker> buddy;
+    Ref<SceneObject> bullet;
+    std::vector<Skin> skins;
+    std::vector<std::string> names;
+    AssetRef<Material> material;
+    Signal onDie;
+    void fields(FieldList& f) override {
+        f("speed", speed);
+        f("hits", hits);
+        f("mode", mode);
+        f("offset", offset);
+        f("tint", tint);
+        f("turn", turn);
+        f("hand", hand);
+        f("buddy", buddy);
+        f("bullet", bullet);
+        f("skins", skins);
+        f("names", names);
+        f("material", material);
+        f("onDie", onDie);
+    }
+    void operations(OperationList& ops) override { ops("Count", [this] { ++hits; }); }
+};
+
+class LoaderTest : public WorldTest {
+protected:
+    ComponentRegistry registry;
+    DataLoader loader{world, registry};
+    void SetUp() override {
+        registry.add<Walker>();
+        world.assets().add("red", std::make_shared<Material>(Material{{1, 0, 0, 1}}));
+    }
+};
+
+constexpr const char* kBullet = R"({"template": "Bullet", "root": {"name": "Bullet", "tag": "CanGrab", "layer": "Enemy"}})";
+constexpr const char* kEnemy = R"({
+  "template": "Enemy",
+  "root": {
+    "name": "Enemy", "id": "me",
+    "transform": {"position": [1, 2, 3], "rotation": [0, 90, 0], "scale": [2, 2, 2]},
+    "components": [{
+      "type": "Walker", "speed": 4.5, "hits": 2, "mode": "Run", "offset": [0, 1, 0], "tint": "#ff000080",
+      "turn": [0, 0, 0, 1], "hand": {"object": "Arm/Hand"}, "buddy": {"object": "buddy"},
+      "bullet": {"template": "Bullet"}, "skins": [{"id": "gold", "unlockLevel": 3}], "names": ["a", "b"],
+      "material": "red", "onDie": [{"object": "buddy", "op": "Count"}, {"object": "me", "component": "Walker", "op": "Count"}]
+    }],
+    "children": [
+      {"name": "Arm", "children": [{"name": "Hand", "active": false}]},
+      {"name": "Buddy", "id": "buddy", "components": [{"type": "Walker", "enabled": false}]}
+    ]
+  }
+})";
+
+TEST_F(LoaderTest, TemplateWithEveryKindOfField) {
+    ASSERT_TRUE(loader.loadTemplateText(kBullet, "bullet.json"));
+    ASSERT_TRUE(loader.loadTemplateText(kEnemy, "enemy.json")) << ::testing::PrintToString(loader.errors());
+    SceneObject* t = world.findTemplate("Enemy");
+    ASSERT_NE(t, nullptr);
+    auto& copy = world.instantiate(*t);
+    auto* w = copy.getComponent<Walker>();
+    ASSERT_NE(w, nullptr);
+    EXPECT_FLOAT_EQ(w->speed, 4.5f);
+    EXPECT_EQ(w->hits, 2);
+    EXPECT_EQ(w->mode, Mode::Run);
+    EXPECT_FLOAT_EQ(w->tint.a, 128 / 255.0f);
+    EXPECT_EQ(w->hand.get(), &copy.findChild("Arm/Hand")->transform());
+    EXPECT_EQ(w->buddy.get(), copy.findChild("Buddy")->getComponent<Walker>());
+    EXPECT_FALSE(w->buddy->enabled());
+    EXPECT_EQ(w->bullet.get(), world.findTemplate("Bullet"));
+    EXPECT_EQ(w->bullet->layer(), layers::kEnemy);
+    ASSERT_EQ(w->skins.size(), 1u);
+    EXPECT_EQ(w->skins[0].unlockLevel, 3);
+    EXPECT_EQ(w->names, (std::vector<std::string>{"a", "b"}));
+    EXPECT_FLOAT_EQ(w->material->color.r, 1);
+    EXPECT_FLOAT_EQ(copy.transform().position().z, 3);
+    EXPECT_NEAR((copy.transform().rotation() * vec3::forward).x, 1, 1e-5);
+    EXPECT_FALSE(copy.findChild("Arm/Hand")->activeSelf());
+    w->onDie.invoke();
+    EXPECT_EQ(w->buddy->hits, 1);
+    EXPECT_EQ(w->hits, 3);
+}
+
+struct BadCase {
+    const char* label;
+    const char* json;
+    const char* expectedError;
+};
+
+class BadFileTest : public LoaderTest, public ::testing::WithParamInterface<BadCase> {};
+
+TEST_P(BadFileTest, ReportsFileObjectAndFieldAndKeepsTheRest) {
+    const BadCase& c = GetParam();
+    EXPECT_FALSE(loader.loadTemplateText(c.json, "bad.json"));
+    ASSERT_FALSE(loader.errors().empty());
+    EXPECT_TRUE(loader.errors().front().starts_with(c.expectedError)) << loader.errors().front();
+    EXPECT_EQ(logs.count(c.expectedError), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadFileTest,
+    ::testing::Values(
+        BadCase{"UnknownField", R"({"template": "T", "root": {"name": "A", "components": [{"type": "Walker", "sped": 1}]}})",
+                "bad.json: object 'A': field 'Walker.sped': no such field"},
+        BadCase{"WrongType", R"({"template": "T", "root": {"name": "A", "components": [{"type": "Walker", "speed": "fast"}]}})",
+                "bad.json: object 'A': field 'Walker.speed': expected a number, got \"fast\""},
+        BadCase{"UnknownComponent", R"({"template": "T", "root": {"name": "A", "components": [{"type": "Nope"}]}})",
+                "bad.json: object 'A': field 'components[0]': unknown component type 'Nope'"},
+        BadCase{"MissingRefTarget",
+                R"({"template": "T", "root": {"name": "A", "children": [{"name": "B", "components": [{"type": "Walker", "hand": {"object": "nobody"}}]}]}})",
+                "bad.json: object 'A/B': field 'Walker.hand': no object with id or path 'nobody' in this file"},
+        BadCase{"RefOfWrongKind",
+                R"({"template": "T", "root": {"name": "A", "children": [{"name": "B"}], "components": [{"type": "Walker", "buddy": {"object": "B"}}]}})",
+                "bad.json: object 'A': field 'Walker.buddy': 'B' has no Walker"},
+        BadCase{"BadEnum", R"({"template": "T", "root": {"name": "A", "components": [{"type": "Walker", "mode": "Fly"}]}})",
+                "bad.json: object 'A': field 'Walker.mode': expected one of Walk, Run, got \"Fly\""},
+        BadCase{"NestedRecord",
+                R"({"template": "T", "root": {"name": "A", "components": [{"type": "Walker", "skins": [{"id": 3}]}]}})",
+                "bad.json: object 'A': field 'Walker.skins[0].id': expected a string, got 3"},
+        BadCase{"UnknownTag", R"({"template": "T", "root": {"name": "A", "tag": "Enemies"}})",
+                "bad.json: object 'A': field 'tag': unknown tag \"Enemies\""},
+        BadCase{"UnknownLayer", R"({"template": "T", "root": {"name": "A", "layer": "Foes"}})",
+                "bad.json: object 'A': field 'layer': unknown layer \"Foes\""},
+        BadCase{"UnknownAsset", R"({"template": "T", "root": {"name": "A", "components": [{"type": "Walker", "material": "blue"}]}})",
+                "bad.json: object 'A': field 'Walker.material': no asset named 'blue'"},
+        BadCase{"UnknownInstance", R"({"template": "T", "root": {"name": "A", "children": [{"instance": "Ghost"}]}})",
+                "bad.json: object 'A/Ghost': field 'instance': no template named \"Ghost\""},
+        BadCase{"NotJson", R"({"template": "T", "root": {"name": )",
+                "bad.json: not valid JSON ([json.exception.parse_error.101] parse error at line 1"},
+        BadCase{"ListenerWithoutOp",
+                R"({"template": "T", "root": {"name": "A", "components": [{"type": "Walker", "onDie": [{"object": "A", "op": "Fly"}]}]}})",
+                "bad.json: object 'A': field 'Walker.onDie[0]': 'A' has no component with operation 'Fly'"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(LoaderTest, ABadFieldLeavesTheDefaultAndTheRestLoads) {
+    EXPECT_FALSE(loader.loadTemplateText(
+        R"({"template": "T", "root": {"name": "A", "components": [{"type": "Walker", "speed": "x", "hits": 5}]}})", "t.json"));
+    auto* w = world.findTemplate("T")->getComponent<Walker>();
+    EXPECT_FLOAT_EQ(w->speed, 1);
+    EXPECT_EQ(w->hits, 5);
+}
+
+TEST_F(LoaderTest, InstancesOverrideTheirTemplatesFieldsAndLoadInDependencyOrder) {
+    auto dir = std::filesystem::temp_directory_path() / ("yoink-loader-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    // "a_level" sorts first but needs "z_enemy".
+    std::ofstream(dir / "a_level.json")
+        << R"({"template": "Level", "root": {"name": "Level", "children": [
+              {"instance": "Enemy", "name": "Fast", "transform": {"position": [5, 0, 0]},
+               "components": [{"type": "Walker", "speed": 9}]}]}})";
+    std::ofstream(dir / "z_enemy.json")
+        << R"({"template": "Enemy", "root": {"name": "Enemy", "components": [{"type": "Walker", "speed": 2, "hits": 7}]}})";
+    std::ofstream(dir / "cycle.json") << R"({"template": "Loop", "root": {"name": "L", "children": [{"instance": "Loop2"}]}})";
+    std::ofstream(dir / "cycle2.json") << R"({"template": "Loop2", "root": {"name": "L2", "children": [{"instance": "Loop"}]}})";
+    EXPECT_FALSE(loader.loadTemplates(dir));
+    SceneObject* level = world.findTemplate("Level");
+    ASSERT_NE(level, nullptr);
+    auto* fast = level->findChild("Fast")->getComponent<Walker>();
+    EXPECT_FLOAT_EQ(fast->speed, 9);
+    EXPECT_EQ(fast->hits, 7);
+    EXPECT_EQ(level->findChild("Fast")->getComponents<Walker>().size(), 1u);
+    EXPECT_EQ(world.findTemplate("Loop"), nullptr);
+    EXPECT_EQ(logs.count("its instances form a cycle"), 2);
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(LoaderTest, ScenesLoadThroughTheCatalogue) {
+    ASSERT_TRUE(loader.loadTemplateText(kBullet, "bullet.json"));
+    auto dir = std::filesystem::temp_directory_path() / ("yoink-scene-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "main.json") << R"({"scene": "Main", "objects": [
+        {"name": "Player", "tag": "Player", "components": [{"type": "Walker", "bullet": {"template": "Bullet"}, "buddy": {"object": "pal"}}]},
+        {"name": "Pal", "id": "pal", "components": [{"type": "Walker"}]}]})";
+    std::ofstream(dir / "broken.json") << "{ nope";
+    world.addScene("Main", loader.sceneBuilder(dir / "main.json"));
+    world.addScene("Broken", loader.sceneBuilder(dir / "broken.json"));
+    ASSERT_TRUE(world.loadSceneNow("Main"));
+    SceneObject* player = world.findWithTag("Player");
+    ASSERT_NE(player, nullptr);
+    EXPECT_TRUE(player->getComponent<Walker>()->created());
+    EXPECT_EQ(player->getComponent<Walker>()->buddy.get(), world.find("Pal")->getComponent<Walker>());
+    EXPECT_FALSE(world.loadSceneNow("Broken"));
+    EXPECT_EQ(world.activeScene().name(), "Main");
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace yoink::test

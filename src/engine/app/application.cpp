@@ -1,0 +1,62 @@
+#include "engine/app/application.h"
+
+#include <cstdlib>
+#include <optional>
+#include <string_view>
+
+namespace yoink::app {
+
+namespace {
+bool g_quit = false;
+int g_code = 0;
+std::optional<std::string> g_platform, g_language;
+
+std::string languageFromEnvironment() {
+    for (const char* v : {"LC_ALL", "LC_MESSAGES", "LANG"})
+        if (const char* s = std::getenv(v); s && *s) return languageOfLocale(s);
+    return languageOfLocale("");
+}
+}  // namespace
+
+std::string languageOfLocale(std::string_view locale) {
+    std::string_view code = locale.substr(0, locale.find_first_of("_.@"));
+    static constexpr std::pair<std::string_view, std::string_view> table[] = {
+        {"zh", "Chinese"}, {"en", "English"}, {"fr", "French"},    {"de", "German"},  {"es", "Spanish"},
+        {"it", "Italian"}, {"ja", "Japanese"}, {"ko", "Korean"},   {"pt", "Portuguese"}, {"ru", "Russian"},
+        {"tr", "Turkish"}, {"ar", "Arabic"},  {"nl", "Dutch"},     {"pl", "Polish"},  {"th", "Thai"},
+        {"vi", "Vietnamese"}, {"id", "Indonesian"}};
+    for (auto [c, name] : table)
+        if (code == c) return std::string(name);
+    return code.empty() || code == "C" || code == "POSIX" ? "English" : "Unknown";
+}
+
+void quit(int code) {
+    g_quit = true;
+    g_code = code;
+}
+bool quitRequested() { return g_quit; }
+int exitCode() { return g_code; }
+void resetQuit() {
+    g_quit = false;
+    g_code = 0;
+}
+
+const std::string& platform() {
+    if (!g_platform) g_platform = "LinuxPlayer";
+    return *g_platform;
+}
+void setPlatform(std::string name) { g_platform = std::move(name); }
+bool isMobilePlatform() { return platform() == "Android" || platform() == "IPhonePlayer"; }
+
+const std::string& systemLanguage() {
+    if (!g_language) g_language = languageFromEnvironment();
+    return *g_language;
+}
+void setSystemLanguage(std::string language) { g_language = std::move(language); }
+
+const std::string& versionText() {
+    static const std::string v = YOINK_VERSION;
+    return v;
+}
+
+}  // namespace yoink::app

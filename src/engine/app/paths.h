@@ -1,0 +1,24 @@
+#pragma once
+// Where the game keeps its files. Saves go in the data folder; logs, crash reports,
+// recordings and the event store in the state folder; settings in the config folder.
+// XDG locations by default (a relative XDG value is ignored); --data-dir puts all three
+// under one folder.
+#include <filesystem>
+
+namespace yoink::app {
+
+struct Paths {
+    std::filesystem::path data;    // $XDG_DATA_HOME/yoink
+    std::filesystem::path state;   // $XDG_STATE_HOME/yoink
+    std::filesystem::path config;  // $XDG_CONFIG_HOME/yoink
+
+    // From the environment, or all under `root` when it is not empty.
+    static Paths resolve(const std::filesystem::path& root = {});
+    // Creates the folders; false (after logging why) when one cannot be made.
+    bool create() const;
+};
+
+// The game's read-only assets: $YOINK_ASSETS, else next to the executable, else the source tree.
+std::filesystem::path assetsDir();
+
+}  // namespace yoink::app

@@ -42,6 +42,9 @@ public:
     void add(const std::string& name, std::shared_ptr<T> asset) {
         table_[{std::type_index(typeid(T)), name}] = std::move(asset);
     }
+    void addRaw(std::type_index type, const std::string& name, std::shared_ptr<void> asset) {
+        table_[{type, name}] = std::move(asset);
+    }
     template <class T>
     AssetRef<T> find(const std::string& name) const {
         auto raw = findRaw(typeid(T), name);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -35,8 +36,27 @@ public:
         return out;
     }
 
+    // Asset record types (shared, named data such as themes or skins): a struct with
+    // `static constexpr std::string_view kAssetType` and `void fields(FieldList&)`.
+    struct AssetType {
+        std::type_index type;
+        std::function<std::shared_ptr<void>()> make;
+        void (*fields)(void* record, FieldList& f);
+    };
+    template <class T>
+    void addAsset() {
+        assets_.insert_or_assign(std::string(T::kAssetType),
+                                 AssetType{typeid(T), [] { return std::static_pointer_cast<void>(std::make_shared<T>()); },
+                                           [](void* r, FieldList& f) { static_cast<T*>(r)->fields(f); }});
+    }
+    const AssetType* assetType(std::string_view name) const {
+        auto it = assets_.find(name);
+        return it == assets_.end() ? nullptr : &it->second;
+    }
+
 private:
     std::map<std::string, Factory, std::less<>> factories_;
+    std::map<std::string, AssetType, std::less<>> assets_;
 };
 
 }  // namespace yoink

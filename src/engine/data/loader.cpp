@@ -369,6 +369,110 @@ bool DataLoader::loadTemplates(const std::filesystem::path& dir) {
     return ok;
 }
 
+namespace {
+struct AssetEntry {
+    const ComponentRegistry::AssetType* type;
+    std::shared_ptr<void> record;
+    const Json* fields;
+    std::string name;
+};
+}  // namespace
+
+// Asset files load in two rounds: every record of every file is registered, then filled, so
+// records may name each other across files.
+bool DataLoader::loadAssetJsons(std::vector<std::pair<std::string, std::string>>& files) {
+    std::size_t before = errors_.size();
+    struct FileRecords {
+        std::string file;
+        Json json;
+        std::vector<AssetEntry> entries;
+    };
+    std::vector<FileRecords> parsed;
+    for (auto& [fileName, text] : files) {
+        Json j = Json::parse(text, nullptr, false);
+        auto fail = [&](const std::string& what) {
+            std::string line = fileName + ": " + what;
+            log::error(line);
+            errors_.push_back(line);
+        };
+        if (j.is_discarded()) {
+            fail("not valid JSON");
+            continue;
+        }
+        if (!j.is_object() || !j.contains("assets") || !j["assets"].is_array()) {
+            fail("an asset file is {\"assets\": [{\"name\": ..., \"type\": ..., \"fields\": {...}}]}");
+            continue;
+        }
+        parsed.push_back({fileName, std::move(j), {}});
+    }
+    for (auto& f : parsed) {
+        Pending p{f.file, {}, {}, {}};
+        Builder b(world_, registry_, p.file, errors_, p.refs, p.ids);
+        for (auto& a : f.json["assets"]) {
+            std::string name = a.is_object() ? a.value("name", std::string()) : std::string();
+            std::string type = a.is_object() ? a.value("type", std::string()) : std::string();
+            const auto* t = registry_.assetType(type);
+            if (name.empty() || !t) {
+                b.error(name, "type", name.empty() ? "an asset needs a name" : "unknown asset type '" + type + "'");
+                continue;
+            }
+            auto record = t->make();
+            world_.assets().addRaw(t->type, name, record);
+            f.entries.push_back({t, record, a.contains("fields") ? &a["fields"] : nullptr, name});
+        }
+    }
+    for (auto& f : parsed) {
+        Pending p{f.file, {}, {}, {}};
+        Builder b(world_, registry_, p.file, errors_, p.refs, p.ids);
+        for (auto& e : f.entries) {
+            if (!e.fields) continue;
+            if (!e.fields->is_object()) {
+                b.error(e.name, "fields", "expected an object");
+                continue;
+            }
+            struct Collect final : FieldVisitor {
+                std::vector<FieldEntry> out;
+                void visit(std::string_view n, void* fld, const FieldType& t) override { out.push_back({n, fld, &t}); }
+            } collect;
+            FieldList list(collect);
+            e.type->fields(e.record.get(), list);
+            ReadContext ctx{world_, [&b](const std::string& o, const std::string& fl, const std::string& m) { b.error(o, fl, m); },
+                            &p.refs, e.name};
+            data::readFields(*e.fields, collect.out, ctx, "");
+        }
+        resolve(p.refs, world_, p.ids, p.roots, b);
+    }
+    return errors_.size() == before;
+}
+
+bool DataLoader::loadAssetText(std::string_view text, const std::string& fileName) {
+    std::vector<std::pair<std::string, std::string>> one{{fileName, std::string(text)}};
+    return loadAssetJsons(one);
+}
+
+bool DataLoader::loadAssets(const std::filesystem::path& dir) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec)) return true;  // a game may have no assets of this kind
+    std::vector<std::filesystem::path> paths;
+    for (auto& e : std::filesystem::recursive_directory_iterator(dir, ec))
+        if (e.is_regular_file() && e.path().extension() == ".json") paths.push_back(e.path());
+    std::sort(paths.begin(), paths.end());
+    std::vector<std::pair<std::string, std::string>> files;
+    bool ok = true;
+    for (auto& f : paths) {
+        std::string text;
+        if (!readText(f, text)) {
+            std::string line = f.string() + ": cannot be read";
+            log::error(line);
+            errors_.push_back(line);
+            ok = false;
+            continue;
+        }
+        files.emplace_back(f.string(), std::move(text));
+    }
+    return loadAssetJsons(files) && ok;
+}
+
 bool DataLoader::buildSceneText(std::string_view text, const std::string& fileName,
                                 std::vector<std::unique_ptr<SceneObject>>& roots) {
     std::size_t before = errors_.size();

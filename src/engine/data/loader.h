@@ -28,6 +28,12 @@ public:
     bool loadTemplateFile(const std::filesystem::path& file);
     bool loadTemplateText(std::string_view text, const std::string& fileName);
 
+    // Every *.json under `dir` holds named asset records:
+    //   {"assets": [{"name": "Forest", "type": "LevelTheme", "fields": {...}}, ...]}
+    // Records are created first, then filled, so they may refer to each other and to templates.
+    bool loadAssets(const std::filesystem::path& dir);
+    bool loadAssetText(std::string_view text, const std::string& fileName);
+
     // Builds the roots of a scene file, detached (no hooks), for World::addScene.
     bool buildScene(const std::filesystem::path& file, std::vector<std::unique_ptr<SceneObject>>& roots);
     bool buildSceneText(std::string_view text, const std::string& fileName,
@@ -41,6 +47,7 @@ public:
 
 private:
     struct Pending;
+    bool loadAssetJsons(std::vector<std::pair<std::string, std::string>>& files);
     World& world_;
     const ComponentRegistry& registry_;
     std::vector<std::string> errors_;

@@ -26,6 +26,18 @@ struct Skin {
     }
 };
 
+struct Theme {
+    static constexpr std::string_view kAssetType = "Theme";
+    Color top;
+    Ref<SceneObject> scenery;
+    AssetRef<Theme> fallback;
+    void fields(FieldList& f) {
+        f("top", top);
+        f("scenery", scenery);
+        f("fallback", fallback);
+    }
+};
+
 class Walker : public Component {
     YOINK_COMPONENT(Walker)
 public:
@@ -66,6 +78,7 @@ protected:
     DataLoader loader{world, registry};
     void SetUp() override {
         registry.add<Walker>();
+        registry.addAsset<Theme>();
         world.assets().add("red", std::make_shared<Material>(Material{{1, 0, 0, 1}}));
     }
 };
@@ -198,6 +211,23 @@ TEST_F(LoaderTest, InstancesOverrideTheirTemplatesFieldsAndLoadInDependencyOrder
     EXPECT_EQ(level->findChild("Fast")->getComponents<Walker>().size(), 1u);
     EXPECT_EQ(world.findTemplate("Loop"), nullptr);
     EXPECT_EQ(logs.count("its instances form a cycle"), 2);
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(LoaderTest, AssetRecordsNameTemplatesAndEachOtherAcrossFiles) {
+    ASSERT_TRUE(loader.loadTemplateText(kBullet, "bullet.json"));
+    auto dir = std::filesystem::temp_directory_path() / ("yoink-assets-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "a.json") << R"({"assets": [{"name": "Night", "type": "Theme", "fields": {"top": [0, 0, 1], "fallback": "Day"}}]})";
+    std::ofstream(dir / "b.json") << R"({"assets": [{"name": "Day", "type": "Theme", "fields": {"scenery": {"template": "Bullet"}}},
+                                                    {"name": "Odd", "type": "Mood"}]})";
+    EXPECT_FALSE(loader.loadAssets(dir));
+    auto night = world.assets().find<Theme>("Night");
+    ASSERT_TRUE(night);
+    EXPECT_FLOAT_EQ(night->top.b, 1);
+    ASSERT_TRUE(night->fallback);
+    EXPECT_EQ(night->fallback->scenery.get(), world.findTemplate("Bullet"));
+    EXPECT_EQ(logs.count("unknown asset type 'Mood'"), 1);
     std::filesystem::remove_all(dir);
 }
 

@@ -9,6 +9,11 @@
 
 namespace yoink {
 
+// A text file shipped with the game (the locale table, policy pages).
+struct TextAsset {
+    std::string text;
+};
+
 class AssetRefBase {
 public:
     const std::string& name() const { return name_; }

@@ -88,6 +88,28 @@ float deltaAngle(float current, float target) {
     return d;
 }
 
+Vec3 smoothDamp(Vec3 current, Vec3 target, Vec3& velocity, float smoothTime, float deltaTime, float maxSpeed) {
+    smoothTime = std::max(0.0001f, smoothTime);
+    float omega = 2.0f / smoothTime;
+    float x = omega * deltaTime;
+    float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+    Vec3 change = current - target;
+    Vec3 originalTarget = target;
+    float maxChange = maxSpeed * smoothTime;
+    float len = glm::length(change);
+    if (len > maxChange && len > 0) change = change / len * maxChange;
+    target = current - change;
+    Vec3 temp = (velocity + omega * change) * deltaTime;
+    velocity = (velocity - omega * temp) * decay;
+    Vec3 out = target + (change + temp) * decay;
+    // Never run past the target.
+    if (glm::dot(originalTarget - current, out - originalTarget) > 0) {
+        out = originalTarget;
+        velocity = deltaTime > 0 ? (out - originalTarget) / deltaTime : Vec3(0);
+    }
+    return out;
+}
+
 float lerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
 float inverseLerp(float a, float b, float v) { return a == b ? 0.0f : clamp01((v - a) / (b - a)); }
 float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }

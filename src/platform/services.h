@@ -1,0 +1,27 @@
+#pragma once
+// The outside services the game calls, installed once by the app (desktop implementations) or
+// by a test (recording doubles). Absent services are skipped by their callers.
+namespace yoink {
+class PrefStore;
+}
+
+namespace yoink::platform {
+
+class EventStore;
+class GameAnalytics;
+class AttributionClient;
+class PublisherSdk;
+class Haptics;
+
+struct Services {
+    PrefStore* prefs = nullptr;
+    EventStore* events = nullptr;
+    GameAnalytics* analytics = nullptr;
+    AttributionClient* attribution = nullptr;
+    PublisherSdk* publisher = nullptr;
+    Haptics* haptics = nullptr;
+};
+
+Services& services();
+
+}  // namespace yoink::platform

@@ -1,0 +1,77 @@
+#include "platform/events/event_store.h"
+
+#include <fstream>
+
+#include "platform/analytics/game_analytics.h"
+#include "platform/attribution/attribution.h"
+#include "platform/publisher/publisher_sdk.h"
+#include "world_fixture.h"
+
+namespace yoink::platform {
+namespace {
+
+std::filesystem::path tempFile(const std::string& name) {
+    auto dir = std::filesystem::temp_directory_path() / ("yoink-events-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    return dir / name;
+}
+
+TEST(EventStoreTest, EveryServiceCallIsOneRowInCallOrderAndSurvivesReopen) {
+    auto file = tempFile("order.db");
+    std::filesystem::remove(file);
+    {
+        auto store = EventStore::open(file);
+        ASSERT_TRUE(store->persistent());
+        DesktopGameAnalytics analytics(*store);
+        DesktopAttribution attribution(*store);
+        DesktopPublisher publisher(*store, "test");
+        analytics.initialize();
+        analytics.progression(Progression::Start, "level_1");
+        publisher.StartLevel("L_1");
+        attribution.instanceFor("key")->sendEvent("Level1_complete");
+        analytics.design("UI:Shop");
+        publisher.TJCustomEvent("video", "gold_mfzs");
+    }
+    auto store = EventStore::open(file);
+    auto rows = store->rows();
+    ASSERT_EQ(rows.size(), 6u);
+    std::vector<std::string> seen;
+    for (auto& r : rows) seen.push_back(r.service + ":" + r.name + ":" + r.fields);
+    EXPECT_EQ(seen, (std::vector<std::string>{
+                        "analytics:initialize:{}",
+                        R"(analytics:progression:{"id":"level_1","status":"Start"})",
+                        R"(publisher:StartLevel:{"level":"L_1"})",
+                        "attribution:Level1_complete:{}",
+                        R"(analytics:design:{"id":"UI:Shop"})",
+                        R"(publisher:TJCustomEvent:{"event":"video","label":"gold_mfzs"})",
+                    }));
+    EXPECT_EQ(store->rows("publisher").size(), 2u);
+    EXPECT_GT(rows[0].time, 1.6e9);
+}
+
+TEST(EventStoreTest, QuotesInNamesAreDataNotSql) {
+    auto store = EventStore::inMemory();
+    EXPECT_TRUE(store->append("analytics", "x'); DROP TABLE events; --", {{"id", "'\""}}));
+    auto rows = store->rows();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].name, "x'); DROP TABLE events; --");
+    EXPECT_EQ(rows[0].fields, R"({"id":"'\""})");
+}
+
+TEST(EventStoreTest, AnUnreadableStoreIsMovedAsideAndAFreshOneUsed) {
+    log::Capture logs;
+    auto file = tempFile("broken.db");
+    std::ofstream(file) << "this is not a database at all, just some bytes that fill a page";
+    auto store = EventStore::open(file);
+    EXPECT_TRUE(store->persistent());
+    EXPECT_TRUE(store->append("analytics", "design"));
+    EXPECT_EQ(store->rows().size(), 1u);
+    EXPECT_EQ(logs.count("could not be opened; moved aside"), 1);
+    int aside = 0;
+    for (auto& e : std::filesystem::directory_iterator(file.parent_path()))
+        aside += e.path().filename().string().starts_with("broken.db.corrupt-");
+    EXPECT_EQ(aside, 1);
+}
+
+}  // namespace
+}  // namespace yoink::platform

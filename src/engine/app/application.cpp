@@ -20,11 +20,20 @@ std::string languageFromEnvironment() {
 
 std::string languageOfLocale(std::string_view locale) {
     std::string_view code = locale.substr(0, locale.find_first_of("_.@"));
+    std::string_view region = locale.size() > code.size() && locale[code.size()] == '_'
+                                  ? locale.substr(code.size() + 1, 2)
+                                  : std::string_view{};
+    if (code == "zh") return region == "TW" || region == "HK" || region == "MO" ? "Chinese (traditional)" : "Chinese";
     static constexpr std::pair<std::string_view, std::string_view> table[] = {
-        {"zh", "Chinese"}, {"en", "English"}, {"fr", "French"},    {"de", "German"},  {"es", "Spanish"},
-        {"it", "Italian"}, {"ja", "Japanese"}, {"ko", "Korean"},   {"pt", "Portuguese"}, {"ru", "Russian"},
-        {"tr", "Turkish"}, {"ar", "Arabic"},  {"nl", "Dutch"},     {"pl", "Polish"},  {"th", "Thai"},
-        {"vi", "Vietnamese"}, {"id", "Indonesian"}};
+        {"af", "Afrikaans"}, {"ar", "Arabic"},    {"eu", "Basque"},     {"be", "Belarusian"}, {"bg", "Bulgarian"},
+        {"ca", "Catalan"},   {"cs", "Czech"},     {"da", "Danish"},     {"nl", "Dutch"},      {"en", "English"},
+        {"et", "Estonian"},  {"fo", "Faroese"},   {"fi", "Finnish"},    {"fr", "French"},     {"de", "German"},
+        {"el", "Greek"},     {"he", "Hebrew"},    {"iw", "Hebrew"},     {"hu", "Hungarian"},  {"is", "Icelandic"},
+        {"id", "Indonesian"}, {"in", "Indonesian"}, {"it", "Italian"},  {"ja", "Japanese"},   {"ko", "Korean"},
+        {"lv", "Latvian"},   {"lt", "Lithuanian"}, {"nb", "Norwegian"}, {"nn", "Norwegian"},  {"no", "Norwegian"},
+        {"pl", "Polish"},    {"pt", "Portuguese"}, {"ro", "Romanian"},  {"ru", "Russian"},    {"sh", "Serbo-Croatian"},
+        {"hr", "Serbo-Croatian"}, {"sr", "Serbo-Croatian"}, {"sk", "Slovak"}, {"sl", "Slovenian"}, {"es", "Spanish"},
+        {"sv", "Swedish"},   {"th", "Thai"},      {"tr", "Turkish"},    {"uk", "Ukrainian"},  {"vi", "Vietnamese"}};
     for (auto [c, name] : table)
         if (code == c) return std::string(name);
     return code.empty() || code == "C" || code == "POSIX" ? "English" : "Unknown";

@@ -23,7 +23,8 @@ bool isMobilePlatform();
 const std::string& systemLanguage();
 void setSystemLanguage(std::string language);
 
-// "zh_CN.UTF-8" -> "Chinese"; "C" and "" -> "English"; an unknown code -> "Unknown".
+// "zh_CN.UTF-8" -> "Chinese", "zh_TW" -> "Chinese (traditional)"; "C" and "" -> "English";
+// an unknown code -> "Unknown".
 std::string languageOfLocale(std::string_view locale);
 
 const std::string& versionText();

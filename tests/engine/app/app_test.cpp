@@ -53,7 +53,8 @@ TEST(ApplicationTest, LanguageOfTheLocale) {
         const char* locale;
         const char* language;
     };
-    for (auto [locale, language] : {Case{"zh_CN.UTF-8", "Chinese"}, Case{"zh_TW", "Chinese"}, Case{"en_GB.UTF-8", "English"},
+    for (auto [locale, language] : {Case{"zh_CN.UTF-8", "Chinese"}, Case{"zh_TW", "Chinese (traditional)"}, Case{"zh_HK.UTF-8", "Chinese (traditional)"},
+                                    Case{"el_GR", "Greek"}, Case{"he_IL", "Hebrew"}, Case{"en_GB.UTF-8", "English"},
                                     Case{"C", "English"}, Case{"", "English"}, Case{"fr_FR@euro", "French"},
                                     Case{"xx_YY", "Unknown"}})
         EXPECT_EQ(app::languageOfLocale(locale), language) << locale;

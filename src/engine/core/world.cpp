@@ -29,7 +29,9 @@ World::~World() {
 World* World::current() { return g_current; }
 
 void World::runPhase(Phase phase) {
-    for (auto& [type, s] : subsystems_) s->run(phase, *this);
+    // By index: a subsystem may be added while the phase runs (it starts with the next phase).
+    const std::size_t n = subsystems_.size();
+    for (std::size_t i = 0; i < n; ++i) subsystems_[i].second->run(phase, *this);
 }
 
 template <class F>

@@ -270,7 +270,7 @@ bool DataLoader::loadTemplateText(std::string_view text, const std::string& file
     if (j.is_discarded()) {
         std::string line = fileName + ": not valid JSON";
         try {
-            (void)Json::parse(text);
+            Json again = Json::parse(text);  // throws, and says where
         } catch (const Json::parse_error& e) {
             line += std::string(" (") + e.what() + ")";
         }

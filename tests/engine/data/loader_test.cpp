@@ -180,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"ListenerWithoutOp",
                 R"({"template": "T", "root": {"name": "A", "components": [{"type": "Walker", "onDie": [{"object": "A", "op": "Fly"}]}]}})",
                 "bad.json: object 'A': field 'Walker.onDie[0]': 'A' has no component with operation 'Fly'"}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& param) { return std::string(param.param.label); });
 
 TEST_F(LoaderTest, ABadFieldLeavesTheDefaultAndTheRestLoads) {
     EXPECT_FALSE(loader.loadTemplateText(

@@ -1,0 +1,147 @@
+// One frame: every camera in depth order into the scene target, then the scale-up to the
+// screen, then the screen-space texts at full resolution.
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/scene_object.h"
+#include "engine/render/gl/frame.h"
+#include "engine/render/light.h"
+#include "engine/render/render_scene.h"
+#include "engine/render/screen.h"
+#include "engine/render/text.h"
+
+namespace yoink {
+
+namespace {
+Vec3 rgb(Color c, float k = 1) { return {c.r * k, c.g * k, c.b * k}; }
+}  // namespace
+
+gl::Lighting RenderSystem::Impl::lighting(World& world) const {
+    gl::Lighting l;
+    if (Light* main = Light::find(world, LightRole::Main)) {
+        l.mainDir = main->direction();
+        l.mainColor = rgb(main->color, main->intensity);
+    } else {
+        l.mainDir = glm::normalize(Vec3(0.35f, -1.0f, 0.55f));
+        l.mainColor = {0.55f, 0.55f, 0.55f};
+    }
+    if (Light* bounce = Light::find(world, LightRole::Bounce)) {
+        l.bounceDir = bounce->direction();
+        l.bounceColor = rgb(bounce->color, bounce->intensity);
+    } else {
+        l.bounceColor = {0, 0, 0};
+    }
+    l.sky = rgb(settings.ambientSky);
+    l.ground = rgb(settings.ambientGround);
+    return l;
+}
+
+void RenderSystem::Impl::drawFrame(World& world, GLuint presentFbo, glm::ivec2 present, float scale,
+                                   gl::SceneTargets& targets) {
+    GlyphAtlas::shared().beginFrame();
+    Screen& screen = Screen::of(world);
+    glm::ivec2 sceneSize = glm::max(glm::ivec2(glm::round(Vec2(present) * scale)), glm::ivec2(1));
+    targets.ensure(sceneSize, std::max(settings.msaaSamples, 1));
+
+    glBindFramebuffer(GL_FRAMEBUFFER, targets.drawFbo());
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, sceneSize.x, sceneSize.y);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClearDepthf(1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    const Vec2 toTarget = Vec2(sceneSize) / screen.size();
+    for (Camera* camera : Camera::allInOrder(world)) drawCamera(world, *camera, targets, toTarget);
+
+    targets.resolve();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, targets.resolvedFbo());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, presentFbo);
+    glBlitFramebuffer(0, 0, sceneSize.x, sceneSize.y, 0, 0, present.x, present.y, GL_COLOR_BUFFER_BIT,
+                      sceneSize == present ? GL_NEAREST : GL_LINEAR);
+    drawOverlay(world, presentFbo, present);
+}
+
+void RenderSystem::Impl::drawCamera(World& world, Camera& camera, gl::SceneTargets& targets, Vec2 toTarget) {
+    const CameraView view = camera.view();
+    const Vec4 r = view.pixelRect;
+    const glm::ivec4 vp{int(std::round(r.x * toTarget.x)), int(std::round(r.y * toTarget.y)),
+                        std::max(1, int(std::round(r.z * toTarget.x))), std::max(1, int(std::round(r.w * toTarget.y)))};
+    glBindFramebuffer(GL_FRAMEBUFFER, targets.drawFbo());
+    glViewport(vp.x, vp.y, vp.z, vp.w);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(vp.x, vp.y, vp.z, vp.w);
+    glDepthMask(GL_TRUE);
+    if (camera.clearFlags == ClearFlags::SolidColor) {
+        const Color& c = camera.backgroundColor;
+        glClearColor(c.r, c.g, c.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else if (camera.clearFlags == ClearFlags::DepthOnly) {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    glDisable(GL_SCISSOR_TEST);
+
+    const Mat4 viewProj = view.viewProjection();
+    const gl::Lighting light = lighting(world);
+    opaque.clear();
+    blended.clear();
+    for (Renderer* renderer : RenderScene::of(world).renderers) {
+        if (!camera.sees(renderer->object().layer())) continue;
+        gathered.clear();
+        renderer->gather(gathered);
+        for (const MeshDraw& d : gathered) (d.color.a < 0.999f ? blended : opaque).push_back(d);
+    }
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CCW);
+    glDisable(GL_BLEND);
+    meshes->drawBatched(opaque, viewProj, light);
+
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    drawShadows(world, camera, viewProj);
+    if (!blended.empty()) {
+        const Vec3 eye = view.position;
+        auto distance = [&](const MeshDraw& d) { return glm::length(Vec3(d.model[3]) - eye); };
+        std::sort(blended.begin(), blended.end(),
+                  [&](const MeshDraw& a, const MeshDraw& b) { return distance(a) > distance(b); });
+        glEnable(GL_CULL_FACE);
+        meshes->drawInOrder(blended, viewProj, light);
+    }
+    drawOutlines(world, camera, targets, viewProj, vp);
+    glBindFramebuffer(GL_FRAMEBUFFER, targets.drawFbo());
+    glViewport(vp.x, vp.y, vp.z, vp.w);
+    drawDrawables(world, camera, view, viewProj);
+    glDepthMask(GL_TRUE);
+}
+
+void RenderSystem::Impl::drawOverlay(World& world, GLuint presentFbo, glm::ivec2 present) {
+    auto& texts = RenderScene::of(world).screenTexts.items();
+    if (texts.empty()) return;
+    std::vector<ScreenText*> order(texts.begin(), texts.end());
+    std::stable_sort(order.begin(), order.end(),
+                     [](ScreenText* a, ScreenText* b) { return a->sortingOrder < b->sortingOrder; });
+    const Vec2 screen = Screen::of(world).size();
+    const float pixelScale = float(present.x) / screen.x;
+    shapeMesh.vertices.clear();
+    for (ScreenText* t : order) t->tessellate(shapeMesh, screen, pixelScale);
+    if (shapeMesh.vertices.empty()) return;
+    sprites->syncAtlas(GlyphAtlas::shared());
+    glBindFramebuffer(GL_FRAMEBUFFER, presentFbo);
+    glViewport(0, 0, present.x, present.y);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    sprites->begin(shapeMesh, glm::orthoLH_NO(0.0f, float(present.x), 0.0f, float(present.y), -1.0f, 1.0f));
+    sprites->draw(0, shapeMesh.vertices.size());
+    sprites->end();
+}
+
+}  // namespace yoink

@@ -1,0 +1,142 @@
+#include "engine/render/gl/mesh_pass.h"
+
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+#include <array>
+#include <map>
+
+#include "engine/render/gl/shaders.h"
+
+namespace yoink::gl {
+
+namespace {
+constexpr int kInstanceFloats = 16 + 9 + 4;
+constexpr GLsizei kInstanceStride = kInstanceFloats * sizeof(float);
+
+void setVec3(GLuint program, const char* name, Vec3 v) { glUniform3f(glGetUniformLocation(program, name), v.x, v.y, v.z); }
+}  // namespace
+
+MeshPass::MeshPass(bool gles)
+    : shaded_("mesh", shaders::kMeshVertex, shaders::kMeshFragment, gles),
+      mask_("mesh mask", shaders::kMeshVertex, shaders::kMaskFragment, gles) {
+    glGenBuffers(1, &instanceVbo_);
+    if (shaded_) shadedLit_ = shaded_.uniform("uLit");
+}
+
+MeshPass::~MeshPass() {
+    for (auto& [mesh, gpu] : meshes_) {
+        glDeleteVertexArrays(1, &gpu.vao);
+        glDeleteBuffers(1, &gpu.vbo);
+        glDeleteBuffers(1, &gpu.ibo);
+    }
+    glDeleteBuffers(1, &instanceVbo_);
+}
+
+const MeshPass::GpuMesh& MeshPass::upload(const MeshData& mesh) {
+    auto it = meshes_.find(&mesh);
+    if (it != meshes_.end()) return it->second;
+    GpuMesh gpu;
+    gpu.count = GLsizei(mesh.positions.size());
+    // Corners shared by faces of one facet (same position and normal) are shaded once.
+    std::vector<float> interleaved;
+    std::vector<GLuint> indices;
+    std::map<std::array<float, 6>, GLuint> seen;
+    for (std::size_t i = 0; i < mesh.positions.size(); ++i) {
+        const Vec3 p = mesh.positions[i], n = mesh.normals[i];
+        std::array<float, 6> v{p.x, p.y, p.z, n.x, n.y, n.z};
+        auto [slot, added] = seen.emplace(v, GLuint(seen.size()));
+        if (added) interleaved.insert(interleaved.end(), v.begin(), v.end());
+        indices.push_back(slot->second);
+    }
+    glGenVertexArrays(1, &gpu.vao);
+    glBindVertexArray(gpu.vao);
+    glGenBuffers(1, &gpu.vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(interleaved.size() * sizeof(float)), interleaved.data(), GL_STATIC_DRAW);
+    glGenBuffers(1, &gpu.ibo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(GLuint)), indices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+    // Per-instance: model matrix columns, normal matrix columns, colour.
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    struct Attr {
+        GLuint location;
+        GLint size;
+        int offset;
+    };
+    const Attr attrs[] = {{2, 4, 0}, {3, 4, 4}, {4, 4, 8}, {5, 4, 12}, {6, 3, 16}, {7, 3, 19}, {8, 3, 22}, {9, 4, 25}};
+    for (const Attr& a : attrs) {
+        glEnableVertexAttribArray(a.location);
+        glVertexAttribPointer(a.location, a.size, GL_FLOAT, GL_FALSE, kInstanceStride,
+                              reinterpret_cast<void*>(std::size_t(a.offset) * sizeof(float)));
+        glVertexAttribDivisor(a.location, 1);
+    }
+    glBindVertexArray(0);
+    return meshes_.emplace(&mesh, gpu).first->second;
+}
+
+void MeshPass::useShaded(const Mat4& viewProj, const Lighting& l, bool lit) {
+    shaded_.use();
+    glUniformMatrix4fv(shaded_.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform1i(shadedLit_, lit ? 1 : 0);
+    const GLuint p = shaded_.id();
+    setVec3(p, "uMainDir", l.mainDir);
+    setVec3(p, "uMainColor", l.mainColor);
+    setVec3(p, "uBounceDir", l.bounceDir);
+    setVec3(p, "uBounceColor", l.bounceColor);
+    setVec3(p, "uSky", l.sky);
+    setVec3(p, "uGround", l.ground);
+}
+
+void MeshPass::drawRun(const MeshDraw* first, std::size_t n) {
+    scratch_.resize(n * kInstanceFloats);
+    float* out = scratch_.data();
+    for (std::size_t i = 0; i < n; ++i, out += kInstanceFloats) {
+        const MeshDraw& d = first[i];
+        std::copy_n(glm::value_ptr(d.model), 16, out);
+        glm::mat3 normal = glm::inverseTranspose(glm::mat3(d.model));
+        std::copy_n(glm::value_ptr(normal), 9, out + 16);
+        out[25] = d.color.r, out[26] = d.color.g, out[27] = d.color.b, out[28] = d.color.a;
+    }
+    const GpuMesh& gpu = upload(*first->mesh);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(scratch_.size() * sizeof(float)), scratch_.data(), GL_STREAM_DRAW);
+    glBindVertexArray(gpu.vao);
+    glDrawElementsInstanced(GL_TRIANGLES, gpu.count, GL_UNSIGNED_INT, nullptr, GLsizei(n));
+}
+
+void MeshPass::drawBatched(std::vector<MeshDraw>& items, const Mat4& viewProj, const Lighting& light) {
+    std::sort(items.begin(), items.end(), [](const MeshDraw& a, const MeshDraw& b) {
+        return a.shading != b.shading ? a.shading < b.shading : a.mesh < b.mesh;
+    });
+    for (std::size_t i = 0; i < items.size();) {
+        std::size_t j = i;
+        while (j < items.size() && items[j].mesh == items[i].mesh && items[j].shading == items[i].shading) ++j;
+        if (i == 0 || items[i].shading != items[i - 1].shading) useShaded(viewProj, light, items[i].shading == Shading::Lit);
+        drawRun(&items[i], j - i);
+        i = j;
+    }
+    glBindVertexArray(0);
+}
+
+void MeshPass::drawInOrder(const std::vector<MeshDraw>& items, const Mat4& viewProj, const Lighting& light) {
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i == 0 || items[i].shading != items[i - 1].shading) useShaded(viewProj, light, items[i].shading == Shading::Lit);
+        drawRun(&items[i], 1);
+    }
+    glBindVertexArray(0);
+}
+
+void MeshPass::drawMask(const std::vector<MeshDraw>& items, const Mat4& viewProj) {
+    mask_.use();
+    glUniformMatrix4fv(mask_.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    for (const MeshDraw& d : items) drawRun(&d, 1);
+    glBindVertexArray(0);
+}
+
+}  // namespace yoink::gl

@@ -1,0 +1,35 @@
+#pragma once
+// Shader programs. Sources are written once in the common subset of GLSL 3.30 core and
+// GLSL ES 3.00; the version line and precision are added here.
+#include <epoxy/gl.h>
+
+#include <string>
+
+namespace yoink::gl {
+
+// The linked program, or 0 after logging the compiler's message.
+GLuint buildProgram(const char* name, const char* vertex, const char* fragment, bool gles);
+
+class Program {
+public:
+    Program() = default;
+    Program(const char* name, const char* vertex, const char* fragment, bool gles)
+        : id_(buildProgram(name, vertex, fragment, gles)) {}
+    ~Program() {
+        if (id_) glDeleteProgram(id_);
+    }
+    Program(Program&& o) noexcept : id_(o.id_) { o.id_ = 0; }
+    Program& operator=(Program&& o) noexcept {
+        std::swap(id_, o.id_);
+        return *this;
+    }
+    GLuint id() const { return id_; }
+    explicit operator bool() const { return id_ != 0; }
+    GLint uniform(const char* name) const { return glGetUniformLocation(id_, name); }
+    void use() const { glUseProgram(id_); }
+
+private:
+    GLuint id_ = 0;
+};
+
+}  // namespace yoink::gl

@@ -1,0 +1,44 @@
+#include "engine/render/gl/sdl_context.h"
+
+namespace yoink::gl {
+
+std::unique_ptr<SdlContext> SdlContext::create(const char* title, int width, int height, bool fullscreen,
+                                               std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("no display: ") + SDL_GetError();
+        return nullptr;
+    }
+    struct Attempt {
+        int profile, major, minor;
+        bool gles;
+    };
+    const Attempt attempts[] = {{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, false}, {SDL_GL_CONTEXT_PROFILE_ES, 3, 0, true}};
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    for (const Attempt& a : attempts) {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, a.profile);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, a.major);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, a.minor);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        // The scene is multisampled offscreen; the window needs no depth of its own.
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+        SDL_Window* w = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+        if (!w) {
+            error = std::string("cannot open a window: ") + SDL_GetError();
+            continue;
+        }
+        if (SDL_GLContext c = SDL_GL_CreateContext(w)) return std::unique_ptr<SdlContext>(new SdlContext(w, c, a.gles));
+        error = std::string("no GL 3.3 or GLES 3.0 context: ") + SDL_GetError();
+        SDL_DestroyWindow(w);
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+}
+
+SdlContext::~SdlContext() {
+    SDL_GL_DeleteContext(context_);
+    SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+}  // namespace yoink::gl

@@ -1,0 +1,117 @@
+#include "engine/render/gl/shaders.h"
+
+namespace yoink::gl::shaders {
+
+const char* const kMeshVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aModel0;
+layout(location = 3) in vec4 aModel1;
+layout(location = 4) in vec4 aModel2;
+layout(location = 5) in vec4 aModel3;
+layout(location = 6) in vec3 aNormal0;
+layout(location = 7) in vec3 aNormal1;
+layout(location = 8) in vec3 aNormal2;
+layout(location = 9) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec3 vNormal;
+out vec4 vColor;
+invariant gl_Position;
+void main() {
+    vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
+    vNormal = mat3(aNormal0, aNormal1, aNormal2) * aNormal;
+    vColor = aColor;
+    gl_Position = uViewProj * world;
+}
+)";
+
+// Sky-to-ground ambient, a hard key light and a wrapped (soft) bounce light: flat, bright
+// low-poly shading with readable faces.
+const char* const kMeshFragment = R"(
+in vec3 vNormal;
+in vec4 vColor;
+uniform int uLit;
+uniform vec3 uMainDir;
+uniform vec3 uMainColor;
+uniform vec3 uBounceDir;
+uniform vec3 uBounceColor;
+uniform vec3 uSky;
+uniform vec3 uGround;
+out vec4 fragColor;
+void main() {
+    vec3 c = vColor.rgb;
+    if (uLit == 1) {
+        vec3 n = normalize(vNormal);
+        vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
+        float key = max(dot(n, -uMainDir), 0.0);
+        float fill = dot(n, -uBounceDir) * 0.5 + 0.5;
+        c *= ambient + uMainColor * key + uBounceColor * (fill * fill);
+    }
+    fragColor = vec4(min(c, vec3(1.0)), vColor.a);
+}
+)";
+
+const char* const kMaskFragment = R"(
+out vec4 fragColor;
+void main() { fragColor = vec4(1.0); }
+)";
+
+const char* const kSpriteVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uViewProj * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kSpriteFragment = R"(
+uniform sampler2D uAtlas;
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    float coverage = vUv.x < 0.0 ? 1.0 : texture(uAtlas, vUv).r;
+    fragColor = vec4(vColor.rgb, vColor.a * coverage);
+}
+)";
+
+const char* const kFullscreenVertex = R"(
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// Pixels outside the mask within `uWidth` of it take the colour, with a soft outer edge.
+const char* const kOutlineFragment = R"(
+uniform sampler2D uMask;
+uniform vec4 uColor;
+uniform float uWidth;
+out vec4 fragColor;
+void main() {
+    ivec2 p = ivec2(gl_FragCoord.xy);
+    if (texelFetch(uMask, p, 0).r > 0.5) discard;
+    ivec2 last = textureSize(uMask, 0) - 1;
+    int r = int(ceil(uWidth));
+    float reach = (uWidth + 0.5) * (uWidth + 0.5);
+    float best = reach + 1.0;
+    for (int dy = -r; dy <= r; ++dy) {
+        for (int dx = -r; dx <= r; ++dx) {
+            float d2 = float(dx * dx + dy * dy);
+            if (d2 >= best) continue;
+            if (texelFetch(uMask, clamp(p + ivec2(dx, dy), ivec2(0), last), 0).r > 0.5) best = d2;
+        }
+    }
+    if (best > reach) discard;
+    float a = clamp(uWidth + 0.5 - sqrt(best), 0.0, 1.0);
+    fragColor = vec4(uColor.rgb, uColor.a * a);
+}
+)";
+
+}  // namespace yoink::gl::shaders

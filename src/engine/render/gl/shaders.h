@@ -1,0 +1,19 @@
+#pragma once
+// GLSL sources of the renderer, in the subset GLSL 3.30 core and GLSL ES 3.00 share.
+namespace yoink::gl::shaders {
+
+// Instanced meshes: per-vertex position and normal, per-instance model matrix (locations
+// 2-5), normal matrix (6-8) and colour (9).
+extern const char* const kMeshVertex;
+extern const char* const kMeshFragment;  // lit or unlit by uLit
+extern const char* const kMaskFragment;  // plain white: outline masks and depth prepasses
+
+// Coloured, optionally atlas-textured triangles: shapes, lines, trails, text, shadows.
+extern const char* const kSpriteVertex;
+extern const char* const kSpriteFragment;
+
+// A full-target triangle that rings the outline mask in the outline's colour.
+extern const char* const kFullscreenVertex;
+extern const char* const kOutlineFragment;
+
+}  // namespace yoink::gl::shaders

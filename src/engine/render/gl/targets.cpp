@@ -1,0 +1,101 @@
+#include "engine/render/gl/targets.h"
+
+#include "engine/core/log.h"
+
+namespace yoink::gl {
+
+namespace {
+GLuint renderbuffer(GLenum format, glm::ivec2 size, int samples) {
+    GLuint rb = 0;
+    glGenRenderbuffers(1, &rb);
+    glBindRenderbuffer(GL_RENDERBUFFER, rb);
+    if (samples > 1) glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, size.x, size.y);
+    else glRenderbufferStorage(GL_RENDERBUFFER, format, size.x, size.y);
+    return rb;
+}
+
+bool complete(const char* what) {
+    GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    if (status == GL_FRAMEBUFFER_COMPLETE) return true;
+    log::errorf("[RENDER] {} framebuffer incomplete (0x{:x})", what, unsigned(status));
+    return false;
+}
+
+void deleteFbo(GLuint& fbo) {
+    if (fbo) glDeleteFramebuffers(1, &fbo);
+    fbo = 0;
+}
+void deleteRb(GLuint& rb) {
+    if (rb) glDeleteRenderbuffers(1, &rb);
+    rb = 0;
+}
+}  // namespace
+
+bool ColorTarget::ensure(glm::ivec2 size) {
+    if (fbo_ && size == size_) return true;
+    release();
+    size_ = size;
+    glGenFramebuffers(1, &fbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    color_ = renderbuffer(GL_RGBA8, size, 1);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
+    return complete("colour");
+}
+
+void ColorTarget::release() {
+    deleteFbo(fbo_);
+    deleteRb(color_);
+}
+
+bool SceneTargets::ensure(glm::ivec2 size, int samples) {
+    if (sceneFbo_ && size == size_ && samples == samples_) return true;
+    release();
+    size_ = size;
+    samples_ = samples;
+    glGenFramebuffers(1, &sceneFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    sceneColor_ = renderbuffer(GL_RGBA8, size, samples);
+    sceneDepth_ = renderbuffer(GL_DEPTH24_STENCIL8, size, samples);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+    bool ok = complete("scene");
+    if (samples > 1) {
+        glGenFramebuffers(1, &resolveFbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
+        resolveColor_ = renderbuffer(GL_RGBA8, size, 1);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor_);
+        ok = complete("resolve") && ok;
+    }
+    glGenTextures(1, &maskTex_);
+    glBindTexture(GL_TEXTURE_2D, maskTex_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, size.x, size.y, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glGenFramebuffers(1, &maskFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, maskFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, maskTex_, 0);
+    maskDepth_ = renderbuffer(GL_DEPTH24_STENCIL8, size, 1);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, maskDepth_);
+    return complete("outline mask") && ok;
+}
+
+void SceneTargets::resolve() {
+    if (samples_ <= 1) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
+    glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, size_.x, size_.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+}
+
+void SceneTargets::release() {
+    deleteFbo(sceneFbo_);
+    deleteFbo(resolveFbo_);
+    deleteFbo(maskFbo_);
+    deleteRb(sceneColor_);
+    deleteRb(sceneDepth_);
+    deleteRb(resolveColor_);
+    deleteRb(maskDepth_);
+    if (maskTex_) glDeleteTextures(1, &maskTex_);
+    maskTex_ = 0;
+}
+
+}  // namespace yoink::gl

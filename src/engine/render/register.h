@@ -1,0 +1,8 @@
+#pragma once
+// Registers every component type of engine/render with the data loader's registry.
+namespace yoink {
+
+class ComponentRegistry;
+void registerRenderComponents(ComponentRegistry& registry);
+
+}  // namespace yoink

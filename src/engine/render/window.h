@@ -1,0 +1,35 @@
+#pragma once
+// The windowed host: an SDL2 window with a GL context, the renderer drawing into it, and the
+// same frame loop as the headless host (world.frame once per frame), fed with real time and
+// with the window's input events in the engine's key codes and bottom-left pixel positions.
+//
+// F11 or Alt+Enter toggles fullscreen. Focus loss lifts every held key and button and calls
+// onFocusChanged(false), the hook the game pauses on.
+#include <functional>
+#include <string>
+
+#include "engine/core/world.h"
+
+namespace yoink {
+
+struct WindowOptions {
+    std::string title = "Yoink";
+    int width = 1280;   // window size in screen points (HiDPI screens give more pixels)
+    int height = 720;
+    bool fullscreen = false;
+    bool vsync = true;  // adaptive sync, else plain sync, else the frame cap
+    int frameCap = 60;  // frames per second when not synced; 0: as fast as possible
+    // Polled after each frame; true ends the loop (the game's quit).
+    std::function<bool()> shouldQuit;
+    std::function<void(bool focused)> onFocusChanged;
+    // Called after each frame is drawn, before it is shown: RenderSystem::readPixels() then
+    // returns this frame (test drivers, window grabs).
+    std::function<void(World&)> beforePresent;
+};
+
+// Runs until the window is closed or shouldQuit answers true, then returns 0. Returns 1,
+// after an error line, when no window or GL context can be made (no display). The window
+// stays with the world's renderer and closes when the world goes.
+int runWindowed(World& world, const WindowOptions& options);
+
+}  // namespace yoink

@@ -1,0 +1,79 @@
+#include "engine/render/outline.h"
+#include "render_fixture.h"
+
+namespace yoink {
+namespace {
+
+using test::colorNear;
+using test::kBackground;
+
+class RenderOutline : public test::RenderTest {
+protected:
+    // A unit box at z 5 spans about 0.5 / (5 tan 30) of the half-height: ~10 px each side.
+    MeshRenderer& target() { return mesh("box", {0, 0, 5}, {0, 1, 0, 1}); }
+    Outline& outline(MeshRenderer& r, float width = 4) {
+        auto& o = r.object().addComponent<Outline>();
+        o.outlineColor = {9.932f, 8.684f, 3.952f, 1};  // HDR gold, as grabbed objects use
+        o.outlineWidth = width;
+        return o;
+    }
+    // Pixels just beyond the box's right edge, on the centre row.
+    Color beside(const RgbaImage& img, float pixels) {
+        Vec3 edge = cam->worldToScreenPoint({0.5f, 0, 4.5f});
+        return img.pixel(int(edge.x + pixels), int(edge.y));
+    }
+    const Color gold{1, 8.684f / 9.932f, 3.952f / 9.932f, 1};
+};
+
+TEST_F(RenderOutline, RingsTheObjectInItsColourOnlyWhileEnabled) {
+    MeshRenderer& box = target();
+    RgbaImage plain = draw();
+    EXPECT_TRUE(colorNear(beside(plain, 2), kBackground));
+
+    Outline& o = outline(box);
+    RgbaImage ringed = draw();
+    EXPECT_TRUE(colorNear(beside(ringed, 2), gold, 0.03f));
+    EXPECT_TRUE(colorNear(beside(ringed, 8), kBackground));
+    EXPECT_TRUE(colorNear(at(ringed, *cam, {0, 0, 4.5f}), {0, 1, 0, 1}));  // inside untouched
+
+    o.setEnabled(false);
+    EXPECT_TRUE(colorNear(beside(draw(), 2), kBackground));
+}
+
+TEST_F(RenderOutline, WidthIsInScreenPixelsWhateverTheRenderScale) {
+    outline(target(), 6);
+    RgbaImage full = draw();
+    renderer->setRenderScale(0.5f);
+    RgbaImage half = draw();
+    for (const RgbaImage* img : {&full, &half}) {
+        // The half-scale ring is blurred by the scale-up, not thinner.
+        EXPECT_TRUE(colorNear(beside(*img, 4), gold, 0.15f));
+        EXPECT_TRUE(colorNear(beside(*img, 10), kBackground, 0.05f));
+    }
+}
+
+TEST_F(RenderOutline, VisibleModeSkipsHiddenParts) {
+    MeshRenderer& box = target();
+    Outline& o = outline(box);
+    mesh("box", {0, 0, 3}, {0.5f, 0.5f, 0.5f, 1}, Shading::Unlit, {6, 6, 0.2f});  // a wall in front
+    Vec3 edge = cam->worldToScreenPoint({0.5f, 0, 4.5f});
+    RgbaImage all = draw();
+    EXPECT_TRUE(colorNear(all.pixel(int(edge.x + 2), int(edge.y)), gold, 0.03f));
+    o.mode = OutlineMode::OutlineVisible;
+    RgbaImage visible = draw();
+    EXPECT_TRUE(colorNear(visible.pixel(int(edge.x + 2), int(edge.y)), {0.5f, 0.5f, 0.5f, 1}));
+}
+
+TEST(OutlineColour, HdrColoursKeepTheirHue) {
+    Outline o;
+    o.outlineColor = {9.932f, 8.684f, 3.952f, 1};
+    Color c = o.displayColor();
+    EXPECT_FLOAT_EQ(c.r, 1);
+    EXPECT_NEAR(c.g, 0.8743f, 1e-3f);
+    EXPECT_NEAR(c.b, 0.3979f, 1e-3f);
+    o.outlineColor = {0.2f, 0.4f, 0.6f, 0.5f};
+    EXPECT_EQ(o.displayColor(), o.outlineColor);
+}
+
+}  // namespace
+}  // namespace yoink

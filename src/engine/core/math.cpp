@@ -120,8 +120,9 @@ Vec3 normalizedOrZero(Vec3 v) {
 }
 
 float angleBetween(Quat a, Quat b) {
-    float d = std::min(std::fabs(glm::dot(a, b)), 1.0f);
-    return d > 1.0f - 1e-6f ? 0.0f : std::acos(d) * 2.0f * kRadToDeg;
+    // atan2 keeps small angles exact where acos of a dot product near 1 would round to 0.
+    Quat d = glm::inverse(a) * b;
+    return 2.0f * std::atan2(glm::length(Vec3(d.x, d.y, d.z)), std::fabs(d.w)) * kRadToDeg;
 }
 
 Quat rotateTowards(Quat from, Quat to, float maxDegrees) {

@@ -1,0 +1,74 @@
+#pragma once
+// The reference physics scene (docs: shared bench scene), as data both runners build from.
+// Capsules stand along their local y axis; `cylinder` is the length between the caps.
+#include <functional>
+
+#include "engine/core/math.h"
+
+namespace bench {
+
+using yoink::Vec3;
+
+struct Limb {
+    const char* name;
+    float radius, cylinder;
+    Vec3 offset;
+    float rollDegrees;  // about z
+};
+
+struct Link {
+    int limb, parent;
+    bool hinge;
+    Vec3 anchor;     // offset from the ragdoll's place
+    Vec3 axis;       // hinge axis, or the cone's twist axis
+    Vec3 swingAxis;  // cone only
+    float a, b;      // hinge: lower and upper limit; cone: swing spans (degrees)
+    float twist;     // cone: twist span (degrees)
+};
+
+inline constexpr Limb kLimbs[11] = {
+    {"pelvis", 0.15f, 0.20f, {0, 1, 0}, 0},           {"spine", 0.15f, 0.28f, {0, 1.2f, 0}, 0},
+    {"head", 0.10f, 0.05f, {0, 1.6f, 0}, 0},          {"upper leg L", 0.07f, 0.45f, {-0.18f, 0.65f, 0}, 0},
+    {"lower leg L", 0.05f, 0.37f, {-0.18f, 0.2f, 0}, 0}, {"upper leg R", 0.07f, 0.45f, {0.18f, 0.65f, 0}, 0},
+    {"lower leg R", 0.05f, 0.37f, {0.18f, 0.2f, 0}, 0},  {"upper arm L", 0.05f, 0.33f, {-0.35f, 1.45f, 0}, 90},
+    {"lower arm L", 0.04f, 0.25f, {-0.7f, 1.45f, 0}, 90}, {"upper arm R", 0.05f, 0.33f, {0.35f, 1.45f, 0}, -90},
+    {"lower arm R", 0.04f, 0.25f, {0.7f, 1.45f, 0}, -90},
+};
+
+inline constexpr Link kLinks[10] = {
+    {1, 0, true, {0, 1.1f, 0}, {1, 0, 0}, {}, -45, 90, 0},           // pelvis - spine
+    {2, 1, false, {0, 1.48f, 0}, {0, 1, 0}, {1, 0, 0}, 45, 45, 90},  // spine - head
+    {3, 0, false, {-0.18f, 0.9f, 0}, {0, -1, 0}, {1, 0, 0}, 45, 45, 0},
+    {4, 3, true, {-0.18f, 0.4f, 0}, {1, 0, 0}, {}, 0, 90, 0},
+    {5, 0, false, {0.18f, 0.9f, 0}, {0, -1, 0}, {1, 0, 0}, 45, 45, 0},
+    {6, 5, true, {0.18f, 0.4f, 0}, {1, 0, 0}, {}, 0, 90, 0},
+    {7, 1, false, {-0.2f, 1.45f, 0}, {-1, 0, 0}, {0, 1, 0}, 90, 90, 0},
+    {8, 7, true, {-0.55f, 1.45f, 0}, {0, 1, 0}, {}, -90, 0, 0},
+    {9, 1, false, {0.2f, 1.45f, 0}, {1, 0, 0}, {0, 1, 0}, 90, 90, 0},
+    {10, 9, true, {0.55f, 1.45f, 0}, {0, 1, 0}, {}, -90, 0, 0},
+};
+
+inline constexpr int kRagdolls = 50;
+inline constexpr int kBoxes = 200;
+inline constexpr int kSteps = 500;
+inline constexpr float kStep = 0.02f;
+inline constexpr float kLinearDamping = 0.05f, kAngularDamping = 0.85f;
+
+// Variant v moves every ragdoll v x 0.1 mm along x. The pile-up is chaotic (a micrometre
+// changes which bodies are asleep at the end, and so the cost), so the figures are means over
+// a few variants built identically on both sides; variant 0 is the scene exactly.
+inline Vec3 ragdollPlace(int i, int variant) {
+    return {(i % 10) * 1.6f - 8 + variant * 1e-4f, 0.3f + (i / 10) * 0.1f, (i / 10) * 1.6f};
+}
+inline Vec3 boxPlace(int i) { return {(i % 10) * 0.9f - 4.5f, 3 + (i / 100) * 0.6f, ((i / 10) % 10) * 0.9f - 4.5f + 12}; }
+
+struct Figures {
+    double msPerStep = 0;
+    int asleep = 0, bodies = 0;
+};
+
+// Each runner builds the scene (untimed), then times kSteps single steps.
+Figures runBare(int variant);
+Figures runOurs(int variant);
+
+}  // namespace bench

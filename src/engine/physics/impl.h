@@ -1,0 +1,88 @@
+#pragma once
+// The physics world's insides: Bullet's objects and the records. Internal to the module.
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "engine/physics/physics_world.h"
+#include "engine/physics/records.h"
+
+namespace yoink::physics_detail {
+
+// Broadphase pair filter: layers, collision detection flags, trigger and static rules.
+class PairFilter final : public btOverlapFilterCallback {
+public:
+    explicit PairFilter(const std::array<std::uint32_t, 32>& matrix) : matrix_(matrix) {}
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+    static bool allowed(const Tag& a, const Tag& b, const std::array<std::uint32_t, 32>& matrix);
+
+private:
+    const std::array<std::uint32_t, 32>& matrix_;
+};
+
+struct Impl {
+    explicit Impl(World& w);
+    ~Impl();
+
+    World& world;
+    std::array<std::uint32_t, 32> matrix;
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
+    PairFilter filter{matrix};
+    Vec3 gravity{0, -9.81f, 0};
+    float linearSleep = 0.8f, angularSleep = 1.0f;  // Bullet's own defaults
+
+    std::vector<std::unique_ptr<BodyRec>> bodies;  // creation order (so Bullet's order is ours)
+    std::vector<BodyRec*> writeOrder;              // ancestors before descendants once sorted
+    std::vector<std::unique_ptr<ColliderRec>> colliders;
+    std::vector<std::unique_ptr<JointRec>> joints;
+    std::uint32_t nextColliderId = 1;
+    bool queued = false;       // some record is dirty
+    bool jointsQueued = false; // some joint may be buildable or broken
+    bool unsorted = false;
+
+    // Touching collider pairs after the last step, sorted.
+    std::vector<std::uint64_t> touching;
+
+    // ---- records (world_build.cpp) ---------------------------------------------------
+    BodyRec& addBody(Rigidbody& rb);
+    void removeBody(BodyRec& b);
+    ColliderRec& addCollider(Collider& c);
+    void removeCollider(ColliderRec& c);
+    JointRec& addJoint(Joint& j);
+    void removeJoint(JointRec& j);
+    void dropConstraintsOf(const BodyRec& b);
+    void markDirty(BodyRec& b) { b.dirty = true; queued = true; }
+    void markDirty(ColliderRec& c) { c.dirty = true; queued = true; }
+    // Applies every queued change.
+    void flush();
+    void resolveOwner(ColliderRec& c);
+    void rebuildBody(BodyRec& b);
+    void rebuildOwnObject(ColliderRec& c);
+    void buildJoints();
+    void applyFlags(BodyRec& b);
+    void applyConstraints(BodyRec& b);
+    void applyContinuous(BodyRec& b);
+    void dropConstraint(JointRec& j);
+    void take(BodyRec& b);
+    void release(BodyRec& b);
+    void take(ColliderRec& c);
+    void release(ColliderRec& c);
+
+    // ---- the step (world_sync.cpp, world_contacts.cpp) -------------------------------
+    void step(float dt);
+    void syncBeforeStep(float dt);
+    void placeBody(BodyRec& b, const Pose& pose, bool drive, float dt);
+    void placeFollowers(BodyRec& b);
+    void writeBack();
+    void reportContacts();
+    void sortBodies();
+    btTransform bodyFrame(const BodyRec& b, const Pose& pose) const;
+};
+
+inline Impl& Access::impl(PhysicsWorld& w) { return *w.impl_; }
+
+}  // namespace yoink::physics_detail

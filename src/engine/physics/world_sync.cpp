@@ -1,0 +1,162 @@
+// The step: transforms into bodies, Bullet, bodies back into transforms.
+#include <cmath>
+
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
+#include "engine/physics/impl.h"
+
+namespace yoink::physics_detail {
+
+Pose compose(const Pose& parent, const Transform& child);
+
+Pose worldPose(const Transform& t) {
+    const Transform* chain[64];
+    int n = 0;
+    for (const Transform* x = &t; x && n < 64; x = x->parent()) chain[n++] = x;
+    Pose p{chain[n - 1]->localPosition(), chain[n - 1]->localRotation(), chain[n - 1]->localScale(), 0};
+    for (int i = n - 2; i >= 0; --i) p = compose(p, *chain[i]);
+    return p;
+}
+
+Pose compose(const Pose& parent, const Transform& child) {
+    Pose p = parent;
+    p.p += parent.q * (parent.s * child.localPosition());
+    p.q = parent.q * child.localRotation();
+    p.s *= child.localScale();
+    ++p.depth;
+    return p;
+}
+
+// Puts `t` at world (p, q) without the matrix inverse Transform::setPosition pays for, and
+// returns the pose worldPose(t) will now give, bit for bit.
+Pose placeTransform(Transform& t, Vec3 p, Quat q) {
+    Transform* parent = t.parent();
+    if (!parent) {
+        t.setLocalPosition(p);
+        t.setLocalRotation(q);
+        return {t.localPosition(), t.localRotation(), t.localScale(), 0};
+    }
+    Pose up = worldPose(*parent);
+    Quat inv = glm::inverse(up.q);
+    Vec3 local = inv * (p - up.p);
+    for (int i = 0; i < 3; ++i) local[i] = up.s[i] != 0 ? local[i] / up.s[i] : 0;
+    t.setLocalPosition(local);
+    t.setLocalRotation(inv * q);
+    return compose(up, t);
+}
+
+bool finitePose(const Pose& p) { return isFinite(p.p) && isFinite(p.q) && isFinite(p.s); }
+
+float bulletDamping(float drag, float step) {
+    if (!(drag > 0) || !(step > 0)) return 0;
+    float keep = 1 - drag * step;
+    if (keep <= 0) return 1;
+    return std::clamp(1 - std::pow(keep, 1 / step), 0.f, 1.f);
+}
+
+void Impl::step(float dt) {
+    if (!(dt > 0)) return;
+    flush();
+    syncBeforeStep(dt);
+    dynamics.stepSimulation(dt, 0, dt);
+    writeBack();
+    reportContacts();
+}
+
+void Impl::syncBeforeStep(float dt) {
+    for (auto& bp : bodies) {
+        BodyRec& b = *bp;
+        Rigidbody& rb = *b.component;
+        b.arrival.setZero();
+        Pose now = worldPose(rb.transform());
+        if (!finitePose(now)) {
+            log::errorf("Rigidbody on '{}': non-finite transform ignored", rb.object().name());
+            continue;
+        }
+        if (now.depth != b.pose.depth) unsorted = true;
+        b.pose.depth = now.depth;
+        if (rb.object().layer() != b.tag.layer || now.s != b.pose.s) markDirty(b);
+        else if (!sameSpot(now, b.pose)) placeBody(b, now, rb.isKinematic(), dt);
+        if (b.dampingStep != dt) markDirty(b);
+    }
+    for (auto& cp : colliders) {
+        ColliderRec& c = *cp;
+        SceneObject& obj = c.component->object();
+        if (obj.parent() != c.parentSeen) {
+            c.resolve = true;
+            queued = true;
+        }
+        if (c.owner || !c.inWorld) continue;
+        Pose now = worldPose(c.component->transform());
+        if (!finitePose(now)) continue;
+        if (now.s != c.pose.s || obj.layer() != c.tag.layer) {
+            markDirty(c);
+            continue;
+        }
+        if (sameSpot(now, c.pose)) continue;
+        c.pose = now;
+        c.object->setWorldTransform(toBt(now.p + now.q * (c.component->center() * now.s), now.q));
+        dynamics.updateSingleAabb(c.object.get());
+    }
+    flush();
+    for (auto& bp : bodies) {
+        BodyRec& b = *bp;
+        if (!b.triggers.empty()) placeFollowers(b);
+        if (b.tag.dynamic && b.inWorld && b.body->getActivationState() != ISLAND_SLEEPING)
+            b.arrival = b.body->getLinearVelocity();
+    }
+}
+
+void Impl::placeBody(BodyRec& b, const Pose& pose, bool drive, float dt) {
+    btRigidBody& body = *b.body;
+    btTransform t = bodyFrame(b, pose);
+    b.pose = pose;
+    if (drive) {
+        // Bullet derives the kinematic velocity from this move during the step.
+        b.arrival = (t.getOrigin() - body.getWorldTransform().getOrigin()) / dt;
+        body.setWorldTransform(t);
+    } else {
+        body.setWorldTransform(t);
+        body.setInterpolationWorldTransform(t);
+        b.pins = t.getOrigin();
+        if (!Access::sleepRequested(*b.component)) body.activate(true);
+    }
+    if (b.inWorld) dynamics.updateSingleAabb(&body);
+}
+
+void Impl::placeFollowers(BodyRec& b) {
+    const btTransform& t = b.body->getWorldTransform();
+    for (ColliderRec* c : b.triggers) {
+        if (!c->inWorld) continue;
+        c->object->setWorldTransform(t * c->local);
+        dynamics.updateSingleAabb(c->object.get());
+    }
+}
+
+void Impl::writeBack() {
+    for (BodyRec* bp : writeOrder) {
+        BodyRec& b = *bp;
+        Rigidbody& rb = *b.component;
+        if (!b.inWorld || rb.isKinematic() || b.body->getActivationState() == ISLAND_SLEEPING) continue;
+        btTransform t = b.body->getWorldTransform();
+        if (int f = rb.constraints() & freeze::kPosition) {
+            btVector3 o = t.getOrigin();
+            if (f & freeze::kPositionX) o.setX(b.pins.x());
+            if (f & freeze::kPositionY) o.setY(b.pins.y());
+            if (f & freeze::kPositionZ) o.setZ(b.pins.z());
+            if (o != t.getOrigin()) {
+                t.setOrigin(o);
+                b.body->setWorldTransform(t);
+            }
+        }
+        Quat q = toQuat(t.getRotation());
+        Vec3 p = toVec(t.getOrigin()) - q * toVec(b.com);
+        if (!isFinite(p) || !isFinite(q)) {
+            log::errorf("Rigidbody on '{}': simulation produced a non-finite pose", rb.object().name());
+            continue;
+        }
+        b.pose = placeTransform(rb.transform(), p, q);
+    }
+}
+
+}  // namespace yoink::physics_detail

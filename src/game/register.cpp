@@ -1,0 +1,68 @@
+#include "game/register.h"
+
+#include "enemies/enemy.h"
+#include "enemies/enemy_spawner.h"
+#include "engine/data/component_registry.h"
+#include "engine/physics2d/collider2d.h"
+#include "engine/ui/event_system.h"
+#include "game/game_manager.h"
+#include "game/transition.h"
+#include "level/level.h"
+#include "level/level_group.h"
+#include "level/scenery_motion.h"
+#include "player/cameras.h"
+#include "player/grabbable.h"
+#include "player/gravity_gun_pointer.h"
+#include "engine/anim/animator.h"
+#include "engine/fx/feedbacks.h"
+#include "services/sound_manger.h"
+#include "player/hand_skin.h"
+#include "player/player.h"
+#include "player/player_item.h"
+#include "services/attribution_agent.h"
+#include "services/global_date.h"
+#include "services/native_ad_manger.h"
+
+namespace yoink {
+
+void registerGameComponents(ComponentRegistry& r) {
+    // Engine pieces that live in small modules of their own.
+    r.add<BoxCollider2D>();
+    r.add<CircleCollider2D>();
+    r.add<EventSystem>();
+    // Game flow.
+    r.add<GameManager>();
+    r.add<Transition>();
+    r.add<NativeAdManger>();
+    r.add<GlobalDate>();
+    r.add<AttributionAgent>();
+    // Levels and scenery.
+    r.add<Level>();
+    r.add<SineMove>();
+    r.add<Rotator>();
+    r.add<AutoDestroy>();
+    r.add<AudioInAnimation>();
+    r.addAsset<LevelTheme>();
+    r.addAsset<LevelGroup>();
+    // Player and enemies.
+    r.add<Animator>();
+    r.add<Feedbacks>();
+    r.add<Player>();
+    r.add<Dangerous>();
+    r.add<Grabbable>();
+    r.add<Shield>();
+    r.add<GravityGunPointer>();
+    r.add<PlayerItem>();
+    r.add<PlayerItemBomb>();
+    r.add<PlayerItemBuzzSaw>();
+    r.add<Explosive>();
+    r.add<Explosion>();
+    r.add<SoundManger>();
+    r.add<SlightlyLookCamera>();
+    r.add<SimpleCameraFollow>();
+    r.addAsset<HandSkin>();
+    r.add<Enemy>();
+    r.add<EnemySpawner>();
+}
+
+}  // namespace yoink

@@ -1,0 +1,60 @@
+#include "level/level.h"
+
+#include <fmt/format.h>
+
+#include "enemies/enemy.h"
+#include "enemies/enemy_spawner.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/world.h"
+
+namespace yoink {
+
+void Level::fields(FieldList& f) {
+    f("LevelName", LevelName);
+    f("totalEnemies", totalEnemies);
+    f("killedEnemies", killedEnemies);
+    f("aliveEnemiesLastCount", aliveEnemiesLastCount);
+    f("nextExtraCountTime", nextExtraCountTime);
+    f("coinsValue", coinsValue);
+    f("theme", theme);
+}
+
+void Level::operations(OperationList& ops) { ops("CountAllEnemiesDeadOrAlive", [this] { CountAllEnemiesDeadOrAlive(); }); }
+
+void Level::countKill() {
+    ++killedEnemies;
+    log::info(fmt::format("[Level] {} / {} Enemies killed.", killedEnemies, totalEnemies));
+}
+
+void Level::onCreate() {
+    for (Enemy* e : object().getComponentsInChildren<Enemy>()) {
+        e->OnDie.add(*this, [this] { countKill(); });
+        ++totalEnemies;
+    }
+    for (EnemySpawner* s : object().getComponentsInChildren<EnemySpawner>()) {
+        s->OnDie.add(*this, [this] { countKill(); });
+        totalEnemies += s->count;
+    }
+    coinsValue = 150;
+    log::info(fmt::format("LEVEL LOADED WITH {} ENEMIES AND COINVALUE {}", totalEnemies, coinsValue));
+    nextExtraCountTime = world().time().time() + 5;
+    CountAllEnemiesDeadOrAlive();
+}
+
+int Level::CountAllEnemiesDeadOrAlive() {
+    int alive = 0;
+    for (Enemy* e : object().getComponentsInChildren<Enemy>())
+        if (e->isAlive) ++alive;
+    aliveEnemiesLastCount = alive;
+    return alive;
+}
+
+void Level::onFrame() {
+    float now = world().time().time();
+    if (now <= nextExtraCountTime) return;
+    if (CountAllEnemiesDeadOrAlive() == 0) killedEnemies = totalEnemies;
+    nextExtraCountTime = now + 3;
+}
+
+}  // namespace yoink

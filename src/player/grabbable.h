@@ -1,0 +1,47 @@
+#pragma once
+// What the hand can pick up: a highlight outline while held, a light haptic on hard contacts,
+// and housekeeping for objects that fall out of the level.
+#include "engine/core/component.h"
+
+namespace yoink {
+
+class Outline;
+class Enemy;
+
+class Grabbable : public Component {
+    YOINK_COMPONENT(Grabbable)
+public:
+    bool isGrabbed = false;
+    float grabbedTime = 0;
+    bool startAsleep = false;
+
+    void fields(FieldList& f) override {
+        f("isGrabbed", isGrabbed);
+        f("startAsleep", startAsleep);
+    }
+    void operations(OperationList& ops) override { ops("smallHaptic", [this] { smallHaptic(); }); }
+
+    // Every override does its own work first and calls the base last (OnGrab) or first
+    // (OnRelease).
+    virtual void OnGrab();
+    virtual void OnRelease();
+
+protected:
+    void onCreate() override;
+    void onFrame() override;
+    void onContact(const Contact& contact) override;
+    void smallHaptic();
+
+    Ref<Outline> outline;
+};
+
+// A shield carried by an enemy; grabbing it tears it off.
+class Shield final : public Grabbable {
+    YOINK_COMPONENT(Shield)
+public:
+    Ref<Enemy> enemy;
+    void OnGrab() override;
+    void OnRelease() override { Grabbable::OnRelease(); }
+};
+
+}  // namespace yoink

@@ -1,0 +1,63 @@
+#pragma once
+// The player's hand. While a finger is down it aims through a steered screen point, grabs the
+// first "CanGrab" object the ray meets, pulls it to the float point and holds it weightless;
+// when the finger lifts it lets go, throwing the object if it reached the float point.
+// All of its work runs in the physics step.
+#include "engine/core/component.h"
+
+namespace yoink {
+
+class Animator;
+class Line;
+class Camera;
+class Rigidbody;
+class SkinnedMeshRenderer;
+class MeshRenderer;
+
+class GravityGunPointer : public Component {
+    YOINK_COMPONENT(GravityGunPointer)
+public:
+    Ref<Line> AimLine;
+    Ref<Transform> AimStart;
+    Ref<Transform> FloatPoint;
+    Ref<Transform> LookAt;
+    float LaunchSpeed = 0;
+    Ref<SkinnedMeshRenderer> handMesh;
+    Ref<MeshRenderer> sleeveMesh;
+    Ref<SceneObject> target;
+    bool isLaunching = false;
+    bool isAttracting = false;
+    bool canShoot = true;
+
+    void fields(FieldList& f) override;
+
+    void Attract();
+    void Throw();
+    void Release();
+    void ThumbsUp();
+
+protected:
+    void onBegin() override;
+    void onStep() override;
+
+private:
+    // Takes hold of `hit` (or the shield it carries) in the step the ray meets it.
+    void grab(SceneObject& hit, Vec2 pointer, Vec2 screen);
+    void setPose(const char* on, const char* off);
+    void showAimLine(bool on);
+    // Turns LookAt toward `point`, then by the hand's fixed offset in its own frame.
+    void aimHandAt(Vec3 point);
+    Vec2 screenSize() const;
+    void playSelect();
+    void playRelease();
+
+    Ref<Animator> animator;
+    Ref<Rigidbody> targetBody;
+    Ref<Camera> cam;
+    bool mouseWasDownThisFrame = false;
+    Vec2 mouseStart{0, 0};
+    Vec2 grabDirectOffset{0, 0};
+    bool mouseDown = false;
+};
+
+}  // namespace yoink

@@ -1,0 +1,86 @@
+#pragma once
+// Power-ups: the shared record (id, upgrade level, price rule) on each kind's template, the bomb
+// and the buzz saw, and the explosions the bomb makes.
+#include <string>
+
+#include "engine/core/component.h"
+
+namespace yoink {
+
+class Grabbable;
+class Rigidbody;
+class Explosion;
+
+class PlayerItem : public Component {
+    YOINK_COMPONENT(PlayerItem)
+public:
+    std::string id = "uniqueID";
+    int level = 0;  // 0 = not bought, up to 10
+    int startPrice = 150;
+
+    void fields(FieldList& f) override;
+    // The price of the next level; any level outside 0..9 costs startPrice.
+    virtual int getPrice() const;
+    // One level up, with its design event, saved under `id`.
+    virtual void Upgrade();
+
+protected:
+    virtual void Save();
+};
+
+class Explosive : public Component {
+    YOINK_COMPONENT(Explosive)
+public:
+    float triggerForce = 1.5f;
+    Ref<Explosion> ExplosionTemplate;
+    void fields(FieldList& f) override;
+
+protected:
+    void onContact(const Contact& contact) override;
+};
+
+class Explosion : public Component {
+    YOINK_COMPONENT(Explosion)
+public:
+    float radius = 2;
+    float force = 700;
+    void fields(FieldList& f) override;
+    void Explode();
+
+protected:
+    void onBegin() override { Explode(); }
+};
+
+class PlayerItemBomb final : public PlayerItem {
+    YOINK_COMPONENT(PlayerItemBomb)
+public:
+    Ref<Transform> FuseParticles;
+    void fields(FieldList& f) override;
+
+protected:
+    void onBegin() override;
+    void onFrame() override;
+
+private:
+    Ref<Grabbable> grabbable;
+    Ref<Explosive> explosive;
+};
+
+class PlayerItemBuzzSaw final : public PlayerItem {
+    YOINK_COMPONENT(PlayerItemBuzzSaw)
+public:
+    Ref<Transform> inner;
+    void fields(FieldList& f) override;
+
+protected:
+    void onBegin() override;
+    void onFrame() override;
+
+private:
+    Ref<Grabbable> grabbable;
+    Ref<Rigidbody> rigidBody;
+    bool hasBeenPickedUp = false;
+    Vec3 dir{0, 0, 0};
+};
+
+}  // namespace yoink

@@ -1,0 +1,75 @@
+#include "game_fixture.h"
+#include "level/scenery_motion.h"
+
+namespace yoink::test {
+namespace {
+
+using LevelTest = GameTest;
+
+TEST_F(LevelTest, CountsActiveEnemiesAndSpawnerCountsAndPaysOneFifty) {
+    SceneObject& t = levelTemplate("L", 3, {5}, 1);
+    t.getComponent<Level>()->coinsValue = 999;
+    Level& level = world.instantiate(*t.getComponent<Level>());
+    EXPECT_EQ(level.totalEnemies, 8);
+    EXPECT_EQ(level.coinsValue, 150);
+    EXPECT_EQ(level.aliveEnemiesLastCount, 3);
+    EXPECT_TRUE(logs.has("LEVEL LOADED WITH 8 ENEMIES AND COINVALUE 150"));
+    // The inactive one is not listened to.
+    auto enemies = level.object().getComponentsInChildren<Enemy>(true);
+    enemies.back()->die();
+    EXPECT_EQ(level.killedEnemies, 0);
+    enemies.front()->die();
+    EXPECT_EQ(level.killedEnemies, 1);
+    EXPECT_TRUE(logs.has("[Level] 1 / 8 Enemies killed."));
+    level.object().getComponentInChildren<EnemySpawner>()->OnDie.invoke();
+    EXPECT_EQ(level.killedEnemies, 2);
+}
+
+TEST_F(LevelTest, PeriodicCheckAtFiveSecondsThenEveryThree) {
+    Level& level = world.instantiate(*levelTemplate("L", 1, {4}).getComponent<Level>());
+    level.object().getComponentInChildren<Enemy>()->die();
+    frames(250);  // 5.0 s: not strictly past the first check yet
+    EXPECT_EQ(level.killedEnemies, 1);
+    frame();
+    EXPECT_EQ(level.killedEnemies, 5);  // the waiting spawner's enemies are given up
+    EXPECT_NEAR(level.nextExtraCountTime, 5.02f + 3, 1e-3);
+}
+
+TEST_F(LevelTest, SineMoveAndRotatorFollowGameTime) {
+    auto& mover = world.createObject("m");
+    auto& sine = mover.addComponent<SineMove>();
+    sine.duration = 2;
+    sine.values = {0, 1, 0};
+    auto& spinner = world.createObject("s");
+    spinner.addComponent<Rotator>().rotationSpeed = 90;
+    frames(25);  // 0.5 s
+    EXPECT_NEAR(mover.transform().position().y, 1, 1e-3);
+    // 45 degrees about the own down axis turns forward halfway to the left.
+    EXPECT_NEAR(spinner.transform().forward().x, -std::sqrt(0.5f), 1e-3);
+    frames(50);  // 1.5 s
+    EXPECT_NEAR(mover.transform().position().y, -1, 1e-3);
+    world.time().setTimeScale(0);
+    Quat before = spinner.transform().rotation();
+    world.frame(0.02f);
+    EXPECT_NEAR(angleBetween(before, spinner.transform().rotation()), 0, 1e-3);
+}
+
+TEST_F(LevelTest, AutoDestroyAfterItsLifetimeAndAudioLeavesItsParent) {
+    Ref<SceneObject> o(world.createObject("fx"));
+    o->addComponent<AutoDestroy>();
+    frames(500);
+    EXPECT_TRUE(o);
+    frames(2);
+    EXPECT_FALSE(o);
+
+    auto& parent = world.createObject("anim");
+    parent.transform().setPosition({3, 0, 0});
+    auto& sound = world.createObject("sound", &parent);
+    sound.transform().setLocalPosition({1, 0, 0});
+    sound.addComponent<AudioInAnimation>().maxLifeSeconds = 1;
+    EXPECT_EQ(sound.parent(), nullptr);
+    EXPECT_FLOAT_EQ(sound.transform().position().x, 4);
+}
+
+}  // namespace
+}  // namespace yoink::test

@@ -1,0 +1,107 @@
+#include "game/transition.h"
+#include "game_fixture.h"
+
+namespace yoink::test {
+namespace {
+
+class SceneFlowTest : public GameTest {
+protected:
+    GameManager* gm = nullptr;
+    void SetUp() override { gm = &makeManager(); }
+    // Frames until a scene was loaded (or `max`), counting this frame as 1.
+    int framesUntilLoad(int max = 500) {
+        std::size_t before = loads.size();
+        for (int i = 1; i <= max; ++i) {
+            frame();
+            if (loads.size() > before) return i;
+        }
+        return -1;
+    }
+    void useTransition(float duration) {
+        auto root = std::make_unique<SceneObject>("Fade");
+        root->addComponent<Transition>().duration = duration;
+        gm->TransitionOut = Ref<Transition>(world.addTemplate("Fade", std::move(root)).getComponent<Transition>());
+    }
+};
+
+struct NextLevelCase {
+    const char* label;
+    int levelIndex;
+    bool rewarded;
+    bool transition;
+    int frames;  // frames of 0.02 s until "Main" loads
+    bool checkpoint;
+};
+
+class NextLevelTest : public SceneFlowTest, public ::testing::WithParamInterface<NextLevelCase> {};
+
+TEST_P(NextLevelTest, WaitsForTheTransitionAndTheInterstitialGate) {
+    const NextLevelCase& c = GetParam();
+    if (c.transition) useTransition(1.0f);
+    gm->levelIndex = c.levelIndex;
+    gm->RewardedWatchedInLevel = c.rewarded;
+    gm->StartNextLevel();
+    EXPECT_EQ(framesUntilLoad(), c.frames);
+    EXPECT_EQ(loads.back(), "Main");
+    EXPECT_EQ(prefs->hasKey("checkpoint_lvl2"), c.checkpoint);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NextLevelTest,
+    ::testing::Values(NextLevelCase{"SecondLevelWritesTheCheckpoint", 1, false, true, 50, true},
+                      NextLevelCase{"NoTransitionWaitsFourTenths", 1, false, false, 20, true},
+                      NextLevelCase{"InterstitialAddsHalfASecond", 2, false, true, 75, false},
+                      NextLevelCase{"RewardedSkipsTheHalfSecond", 2, true, true, 50, false}),
+    [](const auto& i) { return std::string(i.param.label); });
+
+TEST_F(SceneFlowTest, TimeScaleZeroStretchesTheWait) {
+    world.time().setTimeScale(0);
+    gm->RestartLevel();
+    // The manager raises the scale by 0.01 a frame; 0.4 s of game time take far longer.
+    int n = framesUntilLoad();
+    EXPECT_GT(n, 60);
+    EXPECT_LT(n, 120);
+}
+
+TEST_F(SceneFlowTest, ShopAndDebugMenuSetMenuFirst) {
+    gm->SetState(GameState::Playing);
+    gm->OpenShop();
+    EXPECT_EQ(gm->currentState(), GameState::Menu);
+    EXPECT_EQ(analytics.calls.back(), "design:UI:Shop");
+    framesUntilLoad();
+    EXPECT_EQ(loads.back(), "Shop");
+    gm->DebugMenu();
+    framesUntilLoad();
+    EXPECT_EQ(loads.back(), "DebugMenu");
+    gm->StartGame();
+    EXPECT_EQ(gm->currentState(), GameState::Start);  // before the load
+    framesUntilLoad();
+    EXPECT_EQ(loads.back(), "Main");
+    EXPECT_TRUE(logs.has("Done"));
+}
+
+TEST_F(SceneFlowTest, TheTransitionHidesTheCanvasWhileItLives) {
+    useTransition(0.5f);
+    auto& canvas = world.createObject("Canvas");
+    gm->RestartLevel();
+    EXPECT_FALSE(canvas.activeSelf());
+    Ref<SceneObject> fade(world.find("Fade"));
+    ASSERT_TRUE(fade);
+    world.destroy(*fade);
+    frame();
+    EXPECT_TRUE(canvas.activeSelf());
+}
+
+TEST_F(SceneFlowTest, SkipLevelKillsTheLivingAndStopsTheSpawners) {
+    Level& level = world.instantiate(*levelTemplate("Skip", 2, {3}).getComponent<Level>());
+    gm->level = Ref<Level>(level);
+    EXPECT_EQ(level.totalEnemies, 5);
+    gm->SkipLevel();
+    EXPECT_EQ(level.killedEnemies, 2);
+    EXPECT_FALSE(level.object().getComponentInChildren<EnemySpawner>(true)->enabled());
+    frames(260);  // the first periodic check finds nobody alive
+    EXPECT_EQ(level.killedEnemies, 5);
+}
+
+}  // namespace
+}  // namespace yoink::test

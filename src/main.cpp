@@ -2,31 +2,34 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
-#include <iostream>
+#include <cstdlib>
 
 #include "engine/app/application.h"
 #include "engine/app/headless_host.h"
 #include "engine/app/paths.h"
+#include "engine/app/settings.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "engine/prefs/pref_store.h"
+#include "engine/render/render_system.h"
+#include "engine/render/window.h"
+#include "game/game_app.h"
 
 namespace {
 
 struct Options {
     bool headless = false;
+    bool windowed = false;
+    bool fullscreen = false;
+    bool noAudio = false;
     int frames = 600;
     std::uint64_t seed = 1;
-    std::string dataDir;
+    std::string dataDir, config, scene, screenshot;
+    std::string size = "1280x720";
     std::string logLevel = "info";
+    std::vector<std::string> settings;
 };
 
-int runHeadless(const Options& o, yoink::World& world) {
-    yoink::HeadlessHost host(world);
-    int ran = host.runFrames(o.frames);
-    std::printf("ran %d frames headless (%.2f game seconds)\n", ran, world.time().time());
-    return yoink::app::quitRequested() ? yoink::app::exitCode() : 0;
-}
+bool parseSize(const std::string& s, int& w, int& h) { return std::sscanf(s.c_str(), "%dx%d", &w, &h) == 2 && w > 0 && h > 0; }
 
 }  // namespace
 
@@ -35,28 +38,70 @@ int main(int argc, char** argv) {
     Options o;
     cli.set_version_flag("--version", yoink::app::versionText());
     cli.add_flag("--headless", o.headless, "Run with no window and no audio");
+    cli.add_flag("--windowed", o.windowed, "Play in a window (the default)");
+    cli.add_flag("--fullscreen", o.fullscreen, "Play full screen");
+    cli.add_option("--size", o.size, "Window or headless screen size, WxH");
+    cli.add_flag("--no-audio", o.noAudio, "Play without sound");
     cli.add_option("--frames", o.frames, "Frames to run headless")->check(CLI::PositiveNumber);
     cli.add_option("--seed", o.seed, "Seed of the game's random source");
     cli.add_option("--data-dir", o.dataDir, "Keep saves, logs and settings under this folder");
+    cli.add_option("--config", o.config, "Settings file (TOML)");
+    cli.add_option("--set", o.settings, "Override a setting: section.key=value");
+    cli.add_option("--scene", o.scene, "Start in this scene");
+    cli.add_option("--screenshot", o.screenshot, "Headless: save the last frame to this PNG");
     cli.add_option("--log-level", o.logLevel, "debug, info, warning or error")
         ->check(CLI::IsMember({"debug", "info", "warning", "error", "off"}));
     CLI11_PARSE(cli, argc, argv);
 
+    int width = 1280, height = 720;
+    if (!parseSize(o.size, width, height)) {
+        std::fprintf(stderr, "yoink: --size takes WxH, for example 1280x720\n");
+        return 2;
+    }
     yoink::log::setLevel(yoink::log::levelFromName(o.logLevel, yoink::log::Level::Info));
     auto paths = yoink::app::Paths::resolve(o.dataDir);
     if (!paths.create()) return 1;
     yoink::log::openFile((paths.state / "yoink.log").string());
-    auto prefs = yoink::PrefStore::open(paths.data / "prefs.db");
-
-    yoink::World world;
-    world.random().seed(o.seed);
-
-    if (!o.headless) {
-        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
-            std::fprintf(stderr, "yoink: no display found; run with --headless\n");
+    auto& settings = yoink::app::Settings::global();
+    settings.loadFile(o.config.empty() ? paths.config / "settings.toml" : std::filesystem::path(o.config));
+    for (auto& s : o.settings)
+        if (!settings.setFromText(s)) {
+            std::fprintf(stderr, "yoink: --set takes section.key=value, not '%s'\n", s.c_str());
             return 2;
         }
-        std::fprintf(stderr, "yoink: this build has no window yet; running headless\n");
+
+    if (!o.headless && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        std::fprintf(stderr, "yoink: no display found; run with --headless to play without a window\n");
+        return 2;
     }
-    return runHeadless(o, world);
+
+    yoink::GameApp game({.dataDir = o.dataDir, .seed = o.seed, .audio = !o.headless && !o.noAudio});
+    game.loadData();
+    yoink::World& world = game.world();
+
+    if (o.headless) {
+        std::string error;
+        yoink::RenderSystem* renderer = o.screenshot.empty() ? nullptr : yoink::addHeadlessRenderer(world, width, height, &error);
+        if (!o.screenshot.empty() && !renderer) {
+            std::fprintf(stderr, "yoink: no headless rendering: %s\n", error.c_str());
+            return 1;
+        }
+        if (!game.start(o.scene)) return 1;
+        yoink::HeadlessHost host(world);
+        int ran = host.runFrames(o.frames);
+        if (renderer && !renderer->saveScreenshot(world, o.screenshot)) return 1;
+        std::printf("ran %d frames headless (%.2f game seconds)\n", ran, world.time().time());
+        return yoink::app::quitRequested() ? yoink::app::exitCode() : 0;
+    }
+
+    yoink::WindowOptions window;
+    window.width = width;
+    window.height = height;
+    window.fullscreen = o.fullscreen;
+    window.shouldQuit = [] { return yoink::app::quitRequested(); };
+    // Scenes are built now; their begin hooks run in the first frame, once the window has set
+    // the real screen size.
+    if (!game.start(o.scene)) return 1;
+    int rc = yoink::runWindowed(world, window);
+    return rc != 0 ? rc : yoink::app::exitCode();
 }

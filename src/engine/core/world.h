@@ -116,6 +116,8 @@ public:
     void addScene(std::string name, SceneBuilder builder);
     int sceneCount() const { return static_cast<int>(catalog_.size()); }
     int sceneIndex(std::string_view name) const;
+    // Empty when the index is out of range.
+    std::string sceneName(int buildIndex) const;
     const Scene& activeScene() const { return *current_; }
     const Scene& survivors() const { return *persistent_; }
     // Replaces the current scene at the end of this frame.

@@ -24,6 +24,11 @@ int World::sceneIndex(std::string_view name) const {
     return -1;
 }
 
+std::string World::sceneName(int buildIndex) const {
+    if (buildIndex < 0 || buildIndex >= sceneCount()) return {};
+    return catalog_[static_cast<std::size_t>(buildIndex)].name;
+}
+
 std::shared_ptr<SceneLoad> World::loadSceneAsync(std::string_view name) {
     auto load = std::make_shared<SceneLoad>(std::string(name));
     load->buildIndex_ = sceneIndex(name);

@@ -378,37 +378,38 @@ struct AssetEntry {
 };
 }  // namespace
 
+struct DataLoader::DeclaredFile {
+    std::string file;
+    std::shared_ptr<Json> json;
+    std::vector<AssetEntry> entries;
+};
+
 // Asset files load in two rounds: every record of every file is registered, then filled, so
-// records may name each other across files.
-bool DataLoader::loadAssetJsons(std::vector<std::pair<std::string, std::string>>& files) {
+// records may name each other across files (and templates loaded in between may name them).
+DataLoader::DataLoader(World& world, const ComponentRegistry& registry) : world_(world), registry_(registry) {}
+DataLoader::~DataLoader() = default;
+
+bool DataLoader::declareAssetJsons(std::vector<std::pair<std::string, std::string>>& files) {
     std::size_t before = errors_.size();
-    struct FileRecords {
-        std::string file;
-        Json json;
-        std::vector<AssetEntry> entries;
-    };
-    std::vector<FileRecords> parsed;
     for (auto& [fileName, text] : files) {
-        Json j = Json::parse(text, nullptr, false);
+        auto j = std::make_shared<Json>(Json::parse(text, nullptr, false));
         auto fail = [&](const std::string& what) {
             std::string line = fileName + ": " + what;
             log::error(line);
             errors_.push_back(line);
         };
-        if (j.is_discarded()) {
+        if (j->is_discarded()) {
             fail("not valid JSON");
             continue;
         }
-        if (!j.is_object() || !j.contains("assets") || !j["assets"].is_array()) {
+        if (!j->is_object() || !j->contains("assets") || !(*j)["assets"].is_array()) {
             fail("an asset file is {\"assets\": [{\"name\": ..., \"type\": ..., \"fields\": {...}}]}");
             continue;
         }
-        parsed.push_back({fileName, std::move(j), {}});
-    }
-    for (auto& f : parsed) {
+        DeclaredFile f{fileName, j, {}};
         Pending p{f.file, {}, {}, {}};
         Builder b(world_, registry_, p.file, errors_, p.refs, p.ids);
-        for (auto& a : f.json["assets"]) {
+        for (auto& a : (*j)["assets"]) {
             std::string name = a.is_object() ? a.value("name", std::string()) : std::string();
             std::string type = a.is_object() ? a.value("type", std::string()) : std::string();
             const auto* t = registry_.assetType(type);
@@ -420,8 +421,14 @@ bool DataLoader::loadAssetJsons(std::vector<std::pair<std::string, std::string>>
             world_.assets().addRaw(t->type, name, record);
             f.entries.push_back({t, record, a.contains("fields") ? &a["fields"] : nullptr, name});
         }
+        declared_.push_back(std::move(f));
     }
-    for (auto& f : parsed) {
+    return errors_.size() == before;
+}
+
+bool DataLoader::fillAssets() {
+    std::size_t before = errors_.size();
+    for (auto& f : declared_) {
         Pending p{f.file, {}, {}, {}};
         Builder b(world_, registry_, p.file, errors_, p.refs, p.ids);
         for (auto& e : f.entries) {
@@ -442,15 +449,17 @@ bool DataLoader::loadAssetJsons(std::vector<std::pair<std::string, std::string>>
         }
         resolve(p.refs, world_, p.ids, p.roots, b);
     }
+    declared_.clear();
     return errors_.size() == before;
 }
 
 bool DataLoader::loadAssetText(std::string_view text, const std::string& fileName) {
     std::vector<std::pair<std::string, std::string>> one{{fileName, std::string(text)}};
-    return loadAssetJsons(one);
+    bool ok = declareAssetJsons(one);
+    return fillAssets() && ok;
 }
 
-bool DataLoader::loadAssets(const std::filesystem::path& dir) {
+bool DataLoader::declareAssets(const std::filesystem::path& dir) {
     std::error_code ec;
     if (!std::filesystem::is_directory(dir, ec)) return true;  // a game may have no assets of this kind
     std::vector<std::filesystem::path> paths;
@@ -470,7 +479,7 @@ bool DataLoader::loadAssets(const std::filesystem::path& dir) {
         }
         files.emplace_back(f.string(), std::move(text));
     }
-    return loadAssetJsons(files) && ok;
+    return declareAssetJsons(files) && ok;
 }
 
 bool DataLoader::buildSceneText(std::string_view text, const std::string& fileName,

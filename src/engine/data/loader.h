@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/core/scene.h"
 #include "engine/data/component_registry.h"
 
@@ -20,7 +22,8 @@ class SceneObject;
 
 class DataLoader {
 public:
-    DataLoader(World& world, const ComponentRegistry& registry) : world_(world), registry_(registry) {}
+    DataLoader(World& world, const ComponentRegistry& registry);
+    ~DataLoader();
 
     // Every *.json under `dir` becomes a template; references between them resolve after all
     // are read. False when any file had an error.
@@ -31,8 +34,13 @@ public:
     // Every *.json under `dir` holds named asset records:
     //   {"assets": [{"name": "Forest", "type": "LevelTheme", "fields": {...}}, ...]}
     // Records are created first, then filled, so they may refer to each other and to templates.
-    bool loadAssets(const std::filesystem::path& dir);
+    bool loadAssets(const std::filesystem::path& dir) { return declareAssets(dir) & fillAssets(); }
     bool loadAssetText(std::string_view text, const std::string& fileName);
+    // The two rounds apart, for games whose templates and records refer to each other:
+    // declare the records, load the templates (their asset fields find the empty records),
+    // then fill the records (their template references resolve).
+    bool declareAssets(const std::filesystem::path& dir);
+    bool fillAssets();
 
     // Builds the roots of a scene file, detached (no hooks), for World::addScene.
     bool buildScene(const std::filesystem::path& file, std::vector<std::unique_ptr<SceneObject>>& roots);
@@ -47,7 +55,9 @@ public:
 
 private:
     struct Pending;
-    bool loadAssetJsons(std::vector<std::pair<std::string, std::string>>& files);
+    bool declareAssetJsons(std::vector<std::pair<std::string, std::string>>& files);
+    struct DeclaredFile;
+    std::vector<DeclaredFile> declared_;
     World& world_;
     const ComponentRegistry& registry_;
     std::vector<std::string> errors_;

@@ -79,6 +79,7 @@ struct BodyRec {
     bool inWorld = false;
     bool fresh = true;  // pose still to be taken from the transform
     bool dirty = true;  // shape, mass and flags to be rebuilt
+    bool badPose = false;  // a non-finite transform was reported and is being ignored
     Tag tag;
 };
 

@@ -7,7 +7,9 @@
 
 namespace yoink::physics_detail {
 
+namespace {
 Pose compose(const Pose& parent, const Transform& child);
+}
 
 Pose worldPose(const Transform& t) {
     const Transform* chain[64];
@@ -18,6 +20,7 @@ Pose worldPose(const Transform& t) {
     return p;
 }
 
+namespace {
 Pose compose(const Pose& parent, const Transform& child) {
     Pose p = parent;
     p.p += parent.q * (parent.s * child.localPosition());
@@ -44,6 +47,7 @@ Pose placeTransform(Transform& t, Vec3 p, Quat q) {
     t.setLocalRotation(inv * q);
     return compose(up, t);
 }
+}  // namespace
 
 bool finitePose(const Pose& p) { return isFinite(p.p) && isFinite(p.q) && isFinite(p.s); }
 
@@ -70,9 +74,11 @@ void Impl::syncBeforeStep(float dt) {
         b.arrival.setZero();
         Pose now = worldPose(rb.transform());
         if (!finitePose(now)) {
-            log::errorf("Rigidbody on '{}': non-finite transform ignored", rb.object().name());
+            if (!b.badPose) log::errorf("Rigidbody on '{}': non-finite transform ignored", rb.object().name());
+            b.badPose = true;
             continue;
         }
+        b.badPose = false;
         if (now.depth != b.pose.depth) unsorted = true;
         b.pose.depth = now.depth;
         if (rb.object().layer() != b.tag.layer || now.s != b.pose.s) markDirty(b);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "engine/core/asset.h"
 #include "engine/core/field_list.h"
@@ -19,6 +20,7 @@ enum class Shading {
 std::span<const EnumName> fieldEnumNames(Shading);
 
 struct Material {
+    static constexpr std::string_view kAssetType = "Material";
     std::string name = "Material";
     Color color{1, 1, 1, 1};  // alpha below 1 draws blended, after the opaque objects
     Shading shading = Shading::Lit;

@@ -1,7 +1,8 @@
 #pragma once
 // Every enabled drawable of a world, by kind. Components add themselves in onEnable and leave
 // in onDisable, so the renderer never scans the world and a disabled or inactive component is
-// never drawn. The lists are unordered; the renderer sorts what needs sorting.
+// never drawn. Each list keeps the order items were added in; the renderer sorts what needs
+// sorting (stably, so equal keys keep that order).
 #include <algorithm>
 #include <vector>
 
@@ -15,6 +16,7 @@ class Light;
 class Outline;
 class Drawable;
 class ScreenText;
+class ScreenOverlay;
 
 template <class T>
 class RenderList {
@@ -24,9 +26,7 @@ public:
     }
     void remove(T* item) {
         auto it = std::find(items_.begin(), items_.end(), item);
-        if (it == items_.end()) return;
-        *it = items_.back();
-        items_.pop_back();
+        if (it != items_.end()) items_.erase(it);
     }
     const std::vector<T*>& items() const { return items_; }
     auto begin() const { return items_.begin(); }
@@ -51,6 +51,7 @@ public:
     RenderList<Outline> outlines;
     RenderList<Drawable> drawables;
     RenderList<ScreenText> screenTexts;
+    RenderList<ScreenOverlay> screenOverlays;  // see screen_overlay.h
 };
 
 }  // namespace yoink

@@ -1,8 +1,8 @@
 #pragma once
 // The renderer: a world subsystem that draws every enabled camera in Phase::Render, after the
 // frame's destruction pass, into a scene target at the render scale, scales it up to the
-// screen and draws the screen-space texts over it at full resolution. Absent from pure logic
-// tests; the components and the camera maths work without it.
+// screen and draws the screen overlays and texts over it at full resolution. Absent from pure
+// logic tests; the components and the camera maths work without it.
 //
 // Threading: main thread only; the GL context is made current at each frame.
 #include <memory>

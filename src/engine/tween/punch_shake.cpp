@@ -45,7 +45,9 @@ struct Wobble {
     }
 };
 
-float swingCount(float vibrato, float duration) { return std::max(1.0f, std::round(vibrato * duration)); }
+float swingCount(float vibrato, float duration) {
+    return std::clamp(std::round(vibrato * duration), 1.0f, 1e6f);
+}
 
 class PunchDriver final : public TweenDriver {
 public:
@@ -79,6 +81,8 @@ Vec3 turnRandomly(Vec3 v, float degrees, Random& random) {
     return angleAxis(degrees, axis) * v;
 }
 
+constexpr int kMaxStops = 1000;
+
 class ShakeDriver final : public TweenDriver {
 public:
     ShakeDriver(Wobble w, Vec3 strength, float vibrato, float randomness, bool fadeOut, Random& random)
@@ -87,8 +91,9 @@ public:
 
     void begin() override { w_.capture(); }
     float resolveDuration(float given) override {
-        // Stops: the start, the random ones, the start again.
-        const int n = std::max(2, static_cast<int>(swingCount(vibrato_, given)));
+        // Stops: the start, the random ones, the start again. A very long shake gets fewer,
+        // longer swings rather than an unbounded table.
+        const int n = std::clamp(static_cast<int>(swingCount(vibrato_, given)), 2, kMaxStops);
         stops_.assign(1, Vec3(0));
         Vec3 dir = random_.onUnitSphere();
         for (int i = 1; i < n; ++i) {

@@ -2,7 +2,8 @@
 // Punches and shakes of a transform's local position, local scale or local rotation. They
 // wobble around the value the transform has when they start and end exactly on it.
 //
-// vibrato: swings per second (at least one swing, or two shake stops, per tween).
+// vibrato: swings per second (at least one swing, or two shake stops, per tween; a shake
+// makes at most 1000 stops).
 // Punch: `punch` is the first swing's offset (degrees for rotations); the swings shrink to
 // nothing by the end; elasticity 0..1 is how far each swing goes back behind the start
 // (0: never behind, 1: as far behind as ahead).

@@ -16,6 +16,7 @@ struct TweenRecord {
     std::uint32_t generation = 1;
     bool live = false;
     std::uint64_t bornInPass = 0;  // pass number it was started in (0: outside a pass)
+    std::int64_t bornInFrame = 0;  // the world's frame count when it was started
 
     std::unique_ptr<TweenDriver> driver;
     const Object* target = nullptr;

@@ -102,6 +102,7 @@ Tween Tweens::start(std::unique_ptr<TweenDriver> driver, float duration, const O
     r.generation = generation;
     r.live = true;
     r.bornInPass = p.pass;
+    r.bornInFrame = world_.time().frameCount();
     r.driver = std::move(driver);
     r.target = target;
     if (target) r.targetLife = target->lifeToken();
@@ -157,7 +158,8 @@ bool Tweens::isTweening(const Object& target) const {
 std::size_t Tweens::activeCount() const { return pool_->liveCount; }
 
 void Tweens::run(Phase phase, World& world) {
-    if (phase == Phase::Tweens) advance(world.time().deltaTime(), world.time().unscaledDeltaTime());
+    if (phase == Phase::Tweens)
+        advance(world.time().deltaTime(), world.time().unscaledDeltaTime(), world.time().frameCount());
 }
 
 namespace {
@@ -219,14 +221,17 @@ void step(TweenPool& p, TweenRecord& r, float dt) {
 
 }  // namespace
 
-void Tweens::advance(float scaled, float unscaled) {
+void Tweens::advance(float scaled, float unscaled) { advance(scaled, unscaled, -1); }
+
+void Tweens::advance(float scaled, float unscaled, std::int64_t skipBornInFrame) {
     TweenPool& p = *pool_;
     Busy busy(p);
     p.pass = ++p.passCount;
     const std::size_t n = p.slots.size();
     for (std::size_t i = 0; i < n; ++i) {
         TweenRecord& r = p.slots[i];
-        if (r.live && r.bornInPass != p.pass) step(p, r, r.unscaled ? unscaled : scaled);
+        if (r.live && r.bornInPass != p.pass && r.bornInFrame != skipBornInFrame)
+            step(p, r, r.unscaled ? unscaled : scaled);
     }
     p.pass = 0;
 }

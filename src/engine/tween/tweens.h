@@ -42,7 +42,9 @@ public:
     std::size_t activeCount() const;
 
     // Advances every tween: `scaled` seconds for game-time tweens, `unscaled` for the others.
-    // The world calls it each frame with its frame deltas; tests may call it directly.
+    // The world's tween phase calls it with the frame's deltas, except for tweens started
+    // during that frame: like a delayed call, a tween counts from the game time it was
+    // started at. Tests and tools may call it directly (then every tween advances).
     void advance(float scaled, float unscaled);
 
     // The world's seeded random source (shakes draw from it, so runs repeat).
@@ -52,6 +54,7 @@ public:
     void run(Phase phase, World& world) override;
 
 private:
+    void advance(float scaled, float unscaled, std::int64_t skipBornInFrame);
     World& world_;
     std::shared_ptr<TweenPool> pool_;
 };

@@ -206,6 +206,14 @@ TEST_F(BodyTest, NonFiniteValuesAreRefusedWithAnError) {
     frame();
     EXPECT_FLOAT_EQ(rb(b).velocity().x, 1);
     EXPECT_TRUE(isFinite(pos(b)));
+
+    // A broken transform is reported once and ignored; the body carries on from where it was.
+    b.transform().setPosition({nan, 0, 0});
+    frames(3);
+    EXPECT_EQ(logs.count("non-finite transform ignored"), 1);
+    b.transform().setPosition({0, 0, 0});
+    frame();
+    EXPECT_NEAR(pos(b).x, 0.02f, 1e-5f);
 }
 
 TEST_F(BodyTest, AKinematicChildFollowsTheObjectItHangsFrom) {

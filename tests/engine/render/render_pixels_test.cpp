@@ -1,4 +1,6 @@
 #include "engine/render/light.h"
+#include "engine/render/render_scene.h"
+#include "engine/render/screen_overlay.h"
 #include "engine/render/shapes.h"
 #include "engine/render/text.h"
 #include "render_fixture.h"
@@ -109,6 +111,41 @@ TEST_F(RenderPixels, TextLeavesGlyphPixelsWhereItIs) {
         EXPECT_EQ(outside, 0) << c.text;
         world.destroyImmediate(o);
     }
+}
+
+// A flat screen rectangle, as an outside module (the UI) would draw one.
+struct RectOverlay final : ScreenOverlay {
+    int order;
+    Vec4 rect;  // x, y, width, height in screen pixels
+    Color color;
+    RectOverlay(int o, Vec4 r, Color c) : order(o), rect(r), color(c) {}
+    int overlayOrder() const override { return order; }
+    void tessellateOverlay(ShapeMesh& out, Vec2, float k) const override {
+        Vec3 a{rect.x * k, rect.y * k, 0}, c{(rect.x + rect.z) * k, (rect.y + rect.w) * k, 0};
+        out.quad(a, {c.x, a.y, 0}, c, {a.x, c.y, 0}, color, color, color, color);
+    }
+};
+
+TEST_F(RenderPixels, ScreenOverlaysDrawOverTheSceneByOrderThenInTheOrderAdded) {
+    mesh("box", {0, 0, 5}, {1, 0, 0, 1}, Shading::Unlit, {8, 8, 1});
+    RectOverlay low(1, {0, 0, 80, 120}, {0, 1, 0, 1}), high(2, {40, 0, 80, 120}, {0, 0, 1, 1});
+    RectOverlay same(2, {100, 0, 60, 120}, {1, 1, 1, 0.5f});  // half-transparent, added last
+    auto& list = RenderScene::of(world).screenOverlays;
+    list.add(&high);
+    list.add(&low);
+    list.add(&same);
+    RgbaImage img = draw();
+    EXPECT_TRUE(colorNear(img.pixel(20, 60), {0, 1, 0, 1}));
+    EXPECT_TRUE(colorNear(img.pixel(60, 60), {0, 0, 1, 1}));        // order 2 over order 1
+    EXPECT_TRUE(colorNear(img.pixel(110, 60), {0.5f, 0.5f, 1, 1}));  // blended over the blue
+    EXPECT_TRUE(colorNear(img.pixel(140, 60), {1, 0.5f, 0.5f, 1}));  // over the red box
+    // A capture at twice the size draws them at twice the size.
+    RgbaImage big = renderer->capture(world, 2);
+    EXPECT_TRUE(colorNear(big.pixel(150, 120), {0, 0, 1, 1}));
+    list.remove(&high);
+    list.remove(&low);
+    list.remove(&same);
+    EXPECT_TRUE(colorNear(draw().pixel(20, 60), {1, 0, 0, 1}));
 }
 
 TEST_F(RenderPixels, RenderScaleShrinksTheSceneTargetButNotTheFrame) {

@@ -300,6 +300,33 @@ TEST_F(TweenTest, KillWithCompleteOnADeadTargetCallsNothing) {
 
 // ---- time -----------------------------------------------------------------------------------
 
+// Starts a tween and a delayed call of the same length from its first onFrame.
+class Starter : public Component {
+    YOINK_COMPONENT(Starter)
+public:
+    std::int64_t tweenDone = -1, callDone = -1;
+
+protected:
+    void onFrame() override {
+        if (started_) return;
+        started_ = true;
+        tween::value(world(), nullptr, [](float) {}, 1.0f, 0.5f, this).onComplete([this] {
+            tweenDone = world().time().frameCount();
+        });
+        invokeAfter(0.5f, [this] { callDone = world().time().frameCount(); });
+    }
+
+private:
+    bool started_ = false;
+};
+
+TEST_F(TweenTest, ATweenStartedInAHookCountsFromThenLikeADelayedCall) {
+    auto& s = world.createObject("Starter").addComponent<Starter>();
+    frames(40);
+    EXPECT_GT(s.callDone, 0);
+    EXPECT_EQ(s.tweenDone, s.callDone);
+}
+
 TEST_F(TweenTest, GameTimeTweensFollowTheTimeScaleAndUnscaledOnesDoNot) {
     Transform& scaled = make();
     Transform& real = make();

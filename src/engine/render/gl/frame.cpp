@@ -1,5 +1,5 @@
 // One frame: every camera in depth order into the scene target, then the scale-up to the
-// screen, then the screen-space texts at full resolution.
+// screen, then the screen-space overlays and texts at full resolution.
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
@@ -10,6 +10,7 @@
 #include "engine/render/light.h"
 #include "engine/render/render_scene.h"
 #include "engine/render/screen.h"
+#include "engine/render/screen_overlay.h"
 #include "engine/render/text.h"
 
 namespace yoink {
@@ -122,15 +123,24 @@ void RenderSystem::Impl::drawCamera(World& world, Camera& camera, gl::SceneTarge
 }
 
 void RenderSystem::Impl::drawOverlay(World& world, GLuint presentFbo, glm::ivec2 present) {
-    auto& texts = RenderScene::of(world).screenTexts.items();
-    if (texts.empty()) return;
-    std::vector<ScreenText*> order(texts.begin(), texts.end());
-    std::stable_sort(order.begin(), order.end(),
-                     [](ScreenText* a, ScreenText* b) { return a->sortingOrder < b->sortingOrder; });
+    RenderScene& scene = RenderScene::of(world);
+    if (scene.screenTexts.size() == 0 && scene.screenOverlays.size() == 0) return;
+    // Overlays before texts at equal orders; the stable sort keeps each list's own order.
+    struct Layer {
+        int order;
+        const ScreenOverlay* overlay;
+        const ScreenText* text;
+    };
+    std::vector<Layer> layers;
+    for (ScreenOverlay* o : scene.screenOverlays) layers.push_back({o->overlayOrder(), o, nullptr});
+    for (ScreenText* t : scene.screenTexts) layers.push_back({t->sortingOrder, nullptr, t});
+    std::stable_sort(layers.begin(), layers.end(), [](const Layer& a, const Layer& b) { return a.order < b.order; });
     const Vec2 screen = Screen::of(world).size();
     const float pixelScale = float(present.x) / screen.x;
     shapeMesh.vertices.clear();
-    for (ScreenText* t : order) t->tessellate(shapeMesh, screen, pixelScale);
+    for (const Layer& l : layers)
+        if (l.overlay) l.overlay->tessellateOverlay(shapeMesh, screen, pixelScale);
+        else l.text->tessellate(shapeMesh, screen, pixelScale);
     if (shapeMesh.vertices.empty()) return;
     sprites->syncAtlas(GlyphAtlas::shared());
     glBindFramebuffer(GL_FRAMEBUFFER, presentFbo);

@@ -1,0 +1,123 @@
+#include "game/game_app.h"
+
+#include <algorithm>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/app/paths.h"
+#include "engine/app/settings.h"
+#include "engine/audio/audio_source.h"
+#include "engine/audio/audio_system.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/physics/physics.h"
+#include "engine/prefs/pref_store.h"
+#include "engine/render/material.h"
+#include "engine/render/register.h"
+#include "game/register.h"
+#include "platform/analytics/game_analytics.h"
+#include "platform/attribution/attribution.h"
+#include "platform/events/event_store.h"
+#include "platform/haptics/haptics.h"
+#include "platform/publisher/publisher_sdk.h"
+#include "platform/services.h"
+
+#include "locale/localize.h"
+
+namespace yoink {
+
+GameApp::GameApp(GameOptions options) : options_(std::move(options)), world_(std::make_unique<World>()) {
+    if (options_.assets.empty()) options_.assets = app::assetsDir();
+    world_->random().seed(options_.seed);
+    registerPhysicsComponents(registry_);
+    registerRenderComponents(registry_);
+    registerAudioComponents(registry_);
+    registerLocaleComponents(registry_);
+    registerGameComponents(registry_);
+    registry_.addAsset<Material>();
+    loader_ = std::make_unique<DataLoader>(*world_, registry_);
+    installServices();
+    PhysicsWorld::of(*world_);
+    AudioSystem::install(*world_, options_.audio ? AudioOutput::Device : AudioOutput::None);
+}
+
+GameApp::~GameApp() {
+    // The world goes first: its components may still talk to the services.
+    world_.reset();
+    platform::services() = {};
+}
+
+void GameApp::installServices() {
+    auto paths = app::Paths::resolve(options_.dataDir);
+    paths.create();
+    prefs_ = PrefStore::open(paths.data / "prefs.db");
+    events_ = platform::EventStore::open(paths.state / "events.db");
+    analytics_ = std::make_unique<platform::DesktopGameAnalytics>(*events_);
+    attribution_ = std::make_unique<platform::DesktopAttribution>(*events_);
+    publisher_ = std::make_unique<platform::DesktopPublisher>(*events_, app::Settings::global().getString("publisher.channel", "desktop"));
+    haptics_ = std::make_unique<platform::DesktopHaptics>();
+    auto& s = platform::services();
+    s.prefs = prefs_.get();
+    s.events = events_.get();
+    s.analytics = analytics_.get();
+    s.attribution = attribution_.get();
+    s.publisher = publisher_.get();
+    s.haptics = haptics_.get();
+}
+
+namespace {
+std::vector<std::string> sceneOrder(const std::filesystem::path& dir) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (auto& e : std::filesystem::directory_iterator(dir, ec))
+        if (e.path().extension() == ".json" && e.path().stem() != "order") names.push_back(e.path().stem().string());
+    std::sort(names.begin(), names.end());
+    std::ifstream in(dir / "order.json");
+    if (!in) return names;
+    auto j = nlohmann::json::parse(in, nullptr, false);
+    if (!j.is_array()) {
+        log::error((dir / "order.json").string() + ": expected a list of scene names");
+        return names;
+    }
+    std::vector<std::string> ordered;
+    for (auto& n : j)
+        if (n.is_string()) ordered.push_back(n.get<std::string>());
+    for (auto& n : names)
+        if (std::find(ordered.begin(), ordered.end(), n) == ordered.end()) ordered.push_back(n);
+    return ordered;
+}
+}  // namespace
+
+bool GameApp::loadData() {
+    const auto& a = options_.assets;
+    bool ok = loader_->declareAssets(a / "records");
+    // Text assets: every file under texts/ by its stem, plus the locale table as "locale".
+    std::error_code ec;
+    auto addText = [&](const std::string& name, const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        if (!in) return;
+        std::ostringstream ss;
+        ss << in.rdbuf();
+        world_->assets().add(name, std::make_shared<TextAsset>(TextAsset{ss.str()}));
+    };
+    addText("locale", a / "locale.json");
+    for (auto& e : std::filesystem::directory_iterator(a / "texts", ec))
+        if (e.is_regular_file()) addText(e.path().stem().string(), e.path());
+    ok &= loader_->loadTemplates(a / "templates");
+    ok &= loader_->fillAssets();
+    for (const std::string& name : sceneOrder(a / "scenes"))
+        world_->addScene(name, loader_->sceneBuilder(a / "scenes" / (name + ".json")));
+    return ok;
+}
+
+bool GameApp::start(const std::string& firstScene) {
+    if (world_->sceneCount() == 0) {
+        log::error("no scenes under " + (options_.assets / "scenes").string());
+        return false;
+    }
+    std::string name = firstScene.empty() ? world_->sceneName(0) : firstScene;
+    return world_->loadSceneNow(name);
+}
+
+}  // namespace yoink

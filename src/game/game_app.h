@@ -1,0 +1,63 @@
+#pragma once
+// Puts a game together: the world with every component type registered, the services a
+// player's run talks to, and the game's data (templates, records, texts, scenes) from assets/.
+// main() and the bots use it; tests that need the whole game use it too.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/data/component_registry.h"
+#include "engine/data/loader.h"
+
+namespace yoink {
+
+class World;
+class PrefStore;
+namespace platform {
+class EventStore;
+class GameAnalytics;
+class AttributionClient;
+class PublisherSdk;
+class Haptics;
+}  // namespace platform
+
+struct GameOptions {
+    std::filesystem::path assets;   // empty: app::assetsDir()
+    std::filesystem::path dataDir;  // empty: the XDG folders
+    std::uint64_t seed = 1;
+    bool audio = true;              // open the sound device (windowed runs)
+};
+
+class GameApp {
+public:
+    explicit GameApp(GameOptions options);
+    ~GameApp();
+
+    World& world() { return *world_; }
+    DataLoader& loader() { return *loader_; }
+    const ComponentRegistry& registry() const { return registry_; }
+
+    // Registers the scenes found in assets/scenes (build index by the order in
+    // assets/scenes/order.json when present, else by name) and loads every template, record and
+    // text. False when any data file had an error (the game still runs what loaded).
+    bool loadData();
+    // Loads the first scene ("Boot" when there is one, else build index 0). False on failure.
+    bool start(const std::string& firstScene = "");
+
+private:
+    void installServices();
+
+    GameOptions options_;
+    std::unique_ptr<World> world_;
+    ComponentRegistry registry_;
+    std::unique_ptr<DataLoader> loader_;
+    std::unique_ptr<PrefStore> prefs_;
+    std::unique_ptr<platform::EventStore> events_;
+    std::unique_ptr<platform::GameAnalytics> analytics_;
+    std::unique_ptr<platform::AttributionClient> attribution_;
+    std::unique_ptr<platform::PublisherSdk> publisher_;
+    std::unique_ptr<platform::Haptics> haptics_;
+};
+
+}  // namespace yoink

@@ -26,7 +26,7 @@ struct GameOptions {
     std::filesystem::path assets;   // empty: app::assetsDir()
     std::filesystem::path dataDir;  // empty: the XDG folders
     std::uint64_t seed = 1;
-    bool audio = true;              // open the sound device (windowed runs)
+    bool audio = false;             // open the sound device (a player's windowed run)
 };
 
 class GameApp {

@@ -31,6 +31,9 @@ Tween rotateLocal(Transform& t, Vec3 euler, float duration, RotateMode mode = Ro
 // position (a Vec2, or one float of it), a component's field. `target` (may be null) is
 // watched for liveness and keys kill(target); without one the tween must not outlive what
 // the functions touch. A null getter starts from the type's zero unless from() is given.
+//   // A toast rising to y = 150 (the functions never run once `rect` is gone):
+//   tween::value(world, [rect] { return rect->anchoredPosition.y; },
+//                [rect](float y) { rect->anchoredPosition.y = y; }, 150, 0.5f, rect);
 Tween value(World& world, std::function<float()> get, std::function<void(float)> set, float to, float duration,
             const Object* target = nullptr);
 Tween value(World& world, std::function<Vec2()> get, std::function<void(Vec2)> set, Vec2 to, float duration,

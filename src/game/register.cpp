@@ -7,6 +7,7 @@
 #include "engine/ui/event_system.h"
 #include "game/game_manager.h"
 #include "game/transition.h"
+#include "level/backgrounds.h"
 #include "level/level.h"
 #include "level/level_group.h"
 #include "level/scenery_motion.h"
@@ -42,6 +43,10 @@ void registerGameComponents(ComponentRegistry& r) {
     r.add<Rotator>();
     r.add<AutoDestroy>();
     r.add<AudioInAnimation>();
+    r.add<FreezeAllUntilCollision>();
+    r.add<BackgroundGradientPoly>();
+    r.add<BackgroundGradientQuad>();
+    r.add<BackgroundSelect>();
     r.addAsset<LevelTheme>();
     r.addAsset<LevelGroup>();
     // Player and enemies.

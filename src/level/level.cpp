@@ -4,9 +4,11 @@
 
 #include "enemies/enemy.h"
 #include "enemies/enemy_spawner.h"
+#include "engine/core/layers.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
+#include "engine/render/mesh_renderer.h"
 
 namespace yoink {
 
@@ -48,6 +50,18 @@ int Level::CountAllEnemiesDeadOrAlive() {
         if (e->isAlive) ++alive;
     aliveEnemiesLastCount = alive;
     return alive;
+}
+
+void Level::setGroundColor(Color color) {
+    log::warn("[LUNA] GROUND COLOR MATERIAL CHANGE WITHOUT CACHE, DO NOT DO THIS ON THE APP STORE VERSION!");
+    for (SceneObject* o : world().findAllWithTag(tags::kGround))
+        if (auto* r = o->getComponent<Renderer>()) r->setColor(color);
+}
+
+void Level::setEnemyColor(Color color) {
+    log::warn("[LUNA] ENEMY COLOR MATERIAL CHANGE WITHOUT CACHE, DO NOT DO THIS ON THE APP STORE VERSION!");
+    for (Enemy* e : object().getComponentsInChildren<Enemy>())
+        if (auto* r = e->object().getComponentInChildren<SkinnedMeshRenderer>()) r->setColor(color);
 }
 
 void Level::onFrame() {

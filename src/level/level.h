@@ -26,6 +26,9 @@ public:
     // Living enemies under the level now (dead ones are not counted); also stored in
     // aliveEnemiesLastCount.
     int CountAllEnemiesDeadOrAlive();
+    // Recolour the ground / the enemies through per-renderer material copies.
+    void setGroundColor(Color color);
+    void setEnemyColor(Color color);
 
 protected:
     void onCreate() override;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/world.h"
+#include "engine/physics/rigidbody.h"
 
 namespace yoink {
 
@@ -24,5 +25,14 @@ void AutoDestroy::onFrame() {
 }
 
 void AudioInAnimation::onEnable() { transform().setParent(nullptr, true); }
+
+void FreezeAllUntilCollision::onBegin() {
+    if (auto* body = getComponent<Rigidbody>()) body->setConstraints(freeze::kAll);
+}
+
+void FreezeAllUntilCollision::onContact(const Contact&) {
+    if (auto* body = getComponent<Rigidbody>()) body->setConstraints(freeze::kNone);
+    world().destroy(*this);
+}
 
 }  // namespace yoink

@@ -59,4 +59,12 @@ protected:
     void onEnable() override;
 };
 
+// Holds its body still until the first collision, then lets it go for good.
+class FreezeAllUntilCollision final : public Component {
+    YOINK_COMPONENT(FreezeAllUntilCollision)
+protected:
+    void onBegin() override;
+    void onContact(const Contact& contact) override;
+};
+
 }  // namespace yoink

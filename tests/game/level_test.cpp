@@ -1,4 +1,7 @@
 #include "game_fixture.h"
+#include "engine/physics/physics.h"
+#include "engine/render/shapes.h"
+#include "level/backgrounds.h"
 #include "level/scenery_motion.h"
 
 namespace yoink::test {
@@ -69,6 +72,42 @@ TEST_F(LevelTest, AutoDestroyAfterItsLifetimeAndAudioLeavesItsParent) {
     sound.addComponent<AudioInAnimation>().maxLifeSeconds = 1;
     EXPECT_EQ(sound.parent(), nullptr);
     EXPECT_FLOAT_EQ(sound.transform().position().x, 4);
+}
+
+TEST_F(LevelTest, FrozenUntilTheFirstCollisionThenFreeForGood) {
+    auto& floor = world.createObject("floor");
+    floor.transform().setPosition({0, -0.5f, 0});
+    floor.addComponent<BoxCollider>().setSize({10, 1, 10});
+    auto& crate = world.createObject("crate");
+    crate.transform().setPosition({0, 3, 0});
+    crate.addComponent<BoxCollider>();
+    auto& body = crate.addComponent<Rigidbody>();
+    crate.addComponent<FreezeAllUntilCollision>();
+    frames(50);
+    EXPECT_NEAR(crate.transform().position().y, 3, 1e-4);  // hangs in the air
+    auto& ball = world.createObject("ball");
+    ball.transform().setPosition({0, 5, 0});
+    ball.addComponent<SphereCollider>().setRadius(0.3f);
+    ball.addComponent<Rigidbody>();
+    frames(120);
+    EXPECT_EQ(crate.getComponent<FreezeAllUntilCollision>(), nullptr);
+    EXPECT_EQ(body.constraints(), freeze::kNone);
+    EXPECT_LT(crate.transform().position().y, 1);  // fell to the floor
+}
+
+TEST_F(LevelTest, BackgroundGradientsTakeTheThemeColoursTheirWay) {
+    const Color blue{0, 0, 1, 1}, red{1, 0, 0, 1};
+    auto& poly = world.createObject("poly");
+    auto& shape = poly.addComponent<RegularPolygon>();
+    poly.addComponent<BackgroundGradientPoly>().SetColors(blue, red);
+    EXPECT_EQ(shape.fill, FillType::LinearGradient);
+    EXPECT_EQ(shape.fillColorStart, red);
+    EXPECT_EQ(shape.fillColorEnd, blue);
+    auto& quadObj = world.createObject("quad");
+    auto& quad = quadObj.addComponent<Quad>();
+    quadObj.addComponent<BackgroundGradientQuad>().SetColors(blue, red);
+    EXPECT_EQ(quad.colorTopLeft, red);  // crosswise
+    EXPECT_EQ(quad.colorBottomRight, blue);
 }
 
 }  // namespace

@@ -106,3 +106,6 @@ private:
 };
 
 }  // namespace yoink
+
+// Component::getComponent<T> needs the full scene object; every user of a component gets it.
+#include "engine/core/scene_object.h"

@@ -30,6 +30,8 @@ namespace yoink {
 GameApp::GameApp(GameOptions options) : options_(std::move(options)), world_(std::make_unique<World>()) {
     if (options_.assets.empty()) options_.assets = app::assetsDir();
     world_->random().seed(options_.seed);
+    // A desktop plays the touch game with the mouse: the primary button is also the first finger.
+    world_->input().simulateTouchesWithMouse = true;
     registerPhysicsComponents(registry_);
     registerRenderComponents(registry_);
     registerAudioComponents(registry_);

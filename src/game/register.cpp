@@ -6,7 +6,11 @@
 #include "engine/physics2d/collider2d.h"
 #include "engine/ui/event_system.h"
 #include "game/game_manager.h"
+#include "game/main_scene.h"
 #include "game/transition.h"
+#include "services/push_item.h"
+#include "ui/simple_button.h"
+#include "ui/start_ui.h"
 #include "level/backgrounds.h"
 #include "level/level.h"
 #include "level/level_group.h"
@@ -17,9 +21,11 @@
 #include "engine/anim/animator.h"
 #include "engine/fx/feedbacks.h"
 #include "services/sound_manger.h"
+#include "player/hand_poses.h"
 #include "player/hand_skin.h"
 #include "player/player.h"
 #include "player/player_item.h"
+#include "player/scale_fade.h"
 #include "services/attribution_agent.h"
 #include "services/global_date.h"
 #include "services/native_ad_manger.h"
@@ -34,6 +40,17 @@ void registerGameComponents(ComponentRegistry& r) {
     // Game flow.
     r.add<GameManager>();
     r.add<Transition>();
+    r.add<MainScene>();
+    r.add<StateActivator>();
+    r.add<UIManager>();
+    r.add<MainUI>();
+    r.add<Quit>();
+    r.add<LoadingUI>();
+    r.add<change>();
+    r.add<SimpleButton>();
+    r.add<MultiButtonsMenu>();
+    r.add<StartUI>();
+    r.add<PushItem>();
     r.add<NativeAdManger>();
     r.add<GlobalDate>();
     r.add<AttributionAgent>();
@@ -57,11 +74,13 @@ void registerGameComponents(ComponentRegistry& r) {
     r.add<Grabbable>();
     r.add<Shield>();
     r.add<GravityGunPointer>();
+    r.add<HandPoses>();
     r.add<PlayerItem>();
     r.add<PlayerItemBomb>();
     r.add<PlayerItemBuzzSaw>();
     r.add<Explosive>();
     r.add<Explosion>();
+    r.add<ScaleFade>();
     r.add<SoundManger>();
     r.add<SlightlyLookCamera>();
     r.add<SimpleCameraFollow>();

@@ -1,6 +1,11 @@
 #include "services/native_ad_manger.h"
 
+#include "engine/app/application.h"
+#include "engine/core/world.h"
 #include "engine/prefs/pref_store.h"
+#include "engine/render/screen.h"
+#include "game/game_manager.h"
+#include "services/sound_manger.h"
 #include "platform/publisher/publisher_sdk.h"
 #include "platform/services.h"
 #include "services/global_date.h"
@@ -23,6 +28,135 @@ void NativeAdManger::onCreate() {
     }
     instance = Ref<NativeAdManger>(*this);
     KeepAcrossScenes();
+}
+
+void NativeAdManger::fields(FieldList& f) { f("exitPanel", exitPanel); }
+
+void NativeAdManger::operations(OperationList& ops) {
+    ops("OnCloseGame", [this] { OnCloseGame(); });
+    ops("OnCloseExit", [this] { OnCloseExit(); });
+    ops("CloseNativeAd", [this] { CloseNativeAd(); });
+    ops("ClearNativeAd", [this] { ClearNativeAd(); });
+    ops("OpenBanner", [this] { OpenBanner(); });
+}
+
+namespace {
+bool huawei() { return GlobalDate::channel == "huawei"; }
+}  // namespace
+
+bool NativeAdManger::IsAdReady(const std::string& adPos) { return sdk() && sdk()->IsAdReady(adPos); }
+
+void NativeAdManger::OpenAd(const std::string& adpos, std::function<void()> action) {
+    if (!IsAdReady(adpos)) {
+        PopTip("视频广告未加载完成，请稍后再试！");
+        return;
+    }
+    Ref<NativeAdManger> self(*this);
+    sdk()->OpenAd(adpos, [self, adpos, action](bool watched) {
+        NativeAdManger* m = self.get();
+        if (!watched) {
+            if (m) m->PopTip("视频广告未观看完整！");
+            return;
+        }
+        if (!action) return;
+        action();
+        if (sdk()) sdk()->TJCustomEvent("video", adpos);
+    });
+}
+
+void NativeAdManger::OpenPlaqueAd(const std::string& adpos, float dealy) { startSequence(OpenPlaqueAdDealy(adpos, dealy)); }
+
+Sequence NativeAdManger::OpenPlaqueAdDealy(std::string adpos, float dealy) {
+    co_await waitSeconds(dealy);
+    GameManager* gm = GameManager::Instance();
+    int level = gm ? gm->levelIndex : 0;
+    if (sdk() && sdk()->IsAdBeOpenInLevel(adpos, level)) sdk()->OpenAd(adpos);
+    // Any other pending interstitial is dropped.
+    stopAllSequences();
+}
+
+Vec2 NativeAdManger::GetNativeAdSize(int w, int) {
+    int width = (w / 10) * 9;
+    int height = static_cast<int>(static_cast<float>(width) * 0.56f);
+    return {static_cast<float>(width), static_cast<float>(height)};
+}
+
+Vec2 NativeAdManger::GetNativeAdPos(float ratio, int w, int h, Vec2 size) {
+    int x = static_cast<int>((static_cast<float>(w) - size.x) * 0.5f);
+    int y = static_cast<int>(static_cast<float>(h) - static_cast<float>(h / 10) * ratio - size.y);
+    return {static_cast<float>(x), static_cast<float>(y)};
+}
+
+platform::ScreenRect NativeAdManger::nativeRect() const {
+    Screen& s = Screen::of(world());
+    Vec2 size = GetNativeAdSize(s.width(), s.height());
+    Vec2 pos = GetNativeAdPos(1.7f, s.width(), s.height(), size);
+    return {pos.x, pos.y, size.x, size.y};
+}
+
+void NativeAdManger::OpenNativeAd(float) {
+    if (!IsAdReady("load_msg")) return;
+    sdk()->OpenNativeAd(nativeRect(), "load_msg");
+    isOpenYs = true;
+    if (!huawei()) CloseBanner();
+}
+
+void NativeAdManger::CloseNativeAd() {
+    if (sdk()) sdk()->CloseAd("load_msg");
+    isOpenYs = false;
+    if (!huawei()) OpenBanner();
+}
+
+void NativeAdManger::ClearNativeAd() {
+    if (!isOpenYs) return;
+    log::info("清理原生");
+    CloseNativeAd();
+}
+
+void NativeAdManger::OpenNoYsView() {
+    if (isOpenYs && sdk()) sdk()->CloseAd("load_msg");
+}
+
+void NativeAdManger::CloseNoYsView() {
+    if (isOpenYs && sdk()) sdk()->OpenNativeAd(nativeRect(), "load_msg");
+}
+
+void NativeAdManger::onFrame() {
+    if (world().input().getKeyDown(key::Escape)) backKey();
+}
+
+void NativeAdManger::backKey() {
+    if (sdk() && sdk()->IsSupportExit()) {
+        log::info("---IsSupportExit");
+        sdk()->OpenExitGame();
+    } else {
+        log::info("---Not SupportExit");
+        world().time().setTimeScale(0);
+        if (exitPanel) exitPanel->setActive(true);
+        startSequence(OpenPlaqueAdDealy("exit_game", 0));
+    }
+    CloseNativeAd();
+}
+
+void NativeAdManger::OnCloseGame() {
+    // Nothing of the run may be lost on the way out.
+    if (PrefStore* p = store()) p->flush();
+    app::quit(0);
+}
+
+void NativeAdManger::OnCloseExit() {
+    if (SoundManger* s = SoundManger::Instance()) s->PlayClick();
+    world().time().setTimeScale(1);
+    if (exitPanel) exitPanel->setActive(false);
+}
+
+void NativeAdManger::PopTip(const std::string& txt_tip) {
+    float now = World::current() ? world().time().time() : 0;
+    if (txt_tip == cur_tip && now - cur_time < 0.3f) return;
+    cur_tip = txt_tip;
+    cur_time = now;
+    log::info("[TIP] " + txt_tip);
+    if (toast) toast(txt_tip);
 }
 
 void NativeAdManger::OpenBanner() {

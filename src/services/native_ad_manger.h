@@ -1,15 +1,48 @@
 #pragma once
 // The glue between the screens and the publisher SDK: banner policy and the once-per-level
 // publisher statistics. One instance for the run.
+#include <functional>
+#include <string>
+
+#include "engine/core/sequence.h"
 #include "game/singleton_component.h"
+#include "platform/publisher/publisher_sdk.h"
 
 namespace yoink {
 
 class NativeAdManger : public SingletonComponent<NativeAdManger> {
     YOINK_COMPONENT(NativeAdManger)
 public:
+    bool isOpenYs = false;          // the native ad is shown
+    Ref<SceneObject> exitPanel;     // the exit confirmation panel
+
+    void fields(FieldList& f) override;
+    void operations(OperationList& ops) override;
+
+    bool IsAdReady(const std::string& adPos);
+    // A rewarded video; `action` runs only when it was watched to the end.
+    void OpenAd(const std::string& adpos, std::function<void()> action);
+    // An interstitial after `dealy` game seconds, if the publisher allows it at this level.
+    void OpenPlaqueAd(const std::string& adpos, float dealy);
+    Sequence OpenPlaqueAdDealy(std::string adpos, float dealy);
     void OpenBanner();
     void CloseBanner();
+    void OpenNativeAd(float dealy);
+    void CloseNativeAd();
+    void ClearNativeAd();
+    void OpenNoYsView();
+    void CloseNoYsView();
+    void OnCloseGame();
+    void OnCloseExit();
+    // Shows a short message; set by the screens once their toast exists.
+    std::function<void(const std::string&)> toast;
+    void PopTip(const std::string& txt_tip);
+    std::string cur_tip;
+    float cur_time = 0;
+
+    // The native ad's rectangle in screen pixels (integer maths on the screen size).
+    static Vec2 GetNativeAdSize(int screenW, int screenH);
+    static Vec2 GetNativeAdPos(float ratio, int screenW, int screenH, Vec2 size);
 
     // Level statistics with the 0-based level index; each level number is reported at most once
     // per kind over the life of the saved data.
@@ -26,6 +59,11 @@ public:
 
 protected:
     void onCreate() override;
+    void onFrame() override;
+
+private:
+    void backKey();
+    platform::ScreenRect nativeRect() const;
 };
 
 }  // namespace yoink

@@ -4,6 +4,11 @@
 
 namespace yoink {
 
+namespace {
+// The finger a simulated touch uses; real fingers count from 0 too, so keep it apart.
+constexpr int kMouseFinger = 1000;
+}  // namespace
+
 Input::Input() {
     defineButton("Fire1", {key::LeftControl, key::Mouse0});
     defineButton("Fire2", {key::LeftAlt, key::mouse(1)});
@@ -89,9 +94,25 @@ void Input::beginFrame() {
     };
     for (const Event& e : queue_) {
         switch (e.kind) {
-            case EventKind::KeyDown: applyKey(e.code, true); break;
-            case EventKind::KeyUp: applyKey(e.code, false); break;
-            case EventKind::Move: mouse_ = e.value; break;
+            case EventKind::KeyDown:
+                applyKey(e.code, true);
+                if (simulateTouchesWithMouse && e.code == key::Mouse0 && findTouch(kMouseFinger) == touches_.end())
+                    touches_.push_back({kMouseFinger, mouse_, {0, 0}, TouchPhase::Began});
+                break;
+            case EventKind::KeyUp:
+                applyKey(e.code, false);
+                if (simulateTouchesWithMouse && e.code == key::Mouse0)
+                    if (auto it = findTouch(kMouseFinger); it != touches_.end()) it->phase = TouchPhase::Ended;
+                break;
+            case EventKind::Move:
+                if (simulateTouchesWithMouse)
+                    if (auto it = findTouch(kMouseFinger); it != touches_.end() && it->phase != TouchPhase::Ended) {
+                        it->deltaPosition += e.value - it->position;
+                        it->position = e.value;
+                        if (it->phase == TouchPhase::Stationary) it->phase = TouchPhase::Moved;
+                    }
+                mouse_ = e.value;
+                break;
             case EventKind::Scroll: scroll_ += e.value; break;
             case EventKind::TouchDown: {
                 auto it = findTouch(e.code);

@@ -57,6 +57,8 @@ public:
 
     // When on (default), the first touch also acts as mouse button 0 and the pointer.
     bool simulateMouseWithTouches = true;
+    // When on, mouse button 0 also acts as touch 0 (a desktop playing a touch game).
+    bool simulateTouchesWithMouse = false;
 
     // ---- feeding ----------------------------------------------------------------------
     void keyDown(int code);

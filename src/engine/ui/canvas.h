@@ -9,6 +9,7 @@
 // resolution to the screen, matching its width (match 0), its height (1) or in between (on
 // a log scale, so 0.5 halves the difference of two aspect ratios evenly).
 #include <span>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/render/screen_overlay.h"

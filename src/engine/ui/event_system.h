@@ -1,31 +1,52 @@
 #pragma once
-// The UI event system: answers "which UI elements are under this screen point". UI widgets
-// derive from UiElement and say where they are on screen; the event system asks them.
+// The UI event system: answers "which UI elements are under this screen point" and turns the
+// primary pointer (mouse button 0, which touches drive by default) into presses and clicks
+// of buttons and toggles.
+//
+// What can be hit: raycast-target elements, enabled, on active objects, under an enabled
+// canvas on an active object, with no CanvasGroup above that stops blocking raycasts.
+// Topmost first: higher canvas sorting order first (equal orders: the later-enabled canvas),
+// then later in the canvas's depth-first drawing order (children over parents, later
+// siblings over earlier ones). Elements outside every canvas are tested last.
+//
+// Presses: each frame (its onFrame) the current event system gives a pointer press to the
+// Selectable at or above the topmost element under it — nothing else, so a widget covering a
+// button keeps the press from it. The release completes the press only over the same
+// widget. Only one event system works at a time; with none, nothing is pressed and
+// isPointerOver has no one to ask (callers decide what that means).
 #include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/core/ref.h"
+#include "engine/ui/ui_element.h"
 
 namespace yoink {
 
 class World;
-
-class UiElement : public Component {
-public:
-    // False: the element is drawn but lets presses through.
-    bool raycastTarget = true;
-    // Is the screen point (pixels, origin bottom-left) inside the element?
-    virtual bool containsScreenPoint(Vec2 screen) const = 0;
-};
+class Selectable;
 
 class EventSystem final : public Component {
     YOINK_COMPONENT(EventSystem)
 public:
-    // The enabled event system of the loaded scenes, or null.
+    // The first enabled event system on an active object, or null.
     static EventSystem* current(World& world);
-    // Every raycast-target element under the point, on active objects, enabled.
+    // Every element hit at the point, topmost first.
     std::vector<UiElement*> raycastAll(Vec2 screen) const;
-    bool isPointerOver(Vec2 screen) const { return !raycastAll(screen).empty(); }
+    // The topmost element hit, or null.
+    UiElement* raycast(Vec2 screen) const;
+    bool isPointerOver(Vec2 screen) const { return raycast(screen) != nullptr; }
+    // The widget a press at the point would go to, or null.
+    Selectable* pressTarget(Vec2 screen) const;
+    // The widget being held, or null.
+    Selectable* pressed() const { return pressed_.get(); }
+
+protected:
+    void onFrame() override;
+    void onDisable() override;
+
+private:
+    Ref<Selectable> pressed_;
 };
 
 }  // namespace yoink

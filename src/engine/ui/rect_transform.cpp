@@ -58,13 +58,21 @@ UiFrame uiChildFrame(const UiFrame& parent, const SceneObject& child, bool visua
     if (!rt) return f;  // fills the parent
     f.rect = place(*rt, parent.rect);
     Vec2 s{child.transform().localScale()};
+    if (s != Vec2{1, 1}) {
+        // Scale about the pivot: q -> pivot + s (q - pivot), then the parent's map.
+        Vec2 pivotAt = f.rect.min + f.rect.size() * rt->pivot;
+        f.offset = parent.toScreen(pivotAt - s * pivotAt);
+        f.scale = parent.scale * s;
+    }
+    float press = 1;
     if (visual)
-        for (const Selectable* sel : child.getComponents<Selectable>()) s *= sel->visualScale();
-    if (s == Vec2{1, 1}) return f;
-    // Scale about the pivot: q -> pivot + s (q - pivot), then the parent's map.
-    Vec2 pivotAt = f.rect.min + f.rect.size() * rt->pivot;
-    f.scale = parent.scale * s;
-    f.offset = parent.toScreen(pivotAt - s * pivotAt);
+        for (const Selectable* sel : child.getComponents<Selectable>()) press *= sel->visualScale();
+    if (press != 1) {
+        // The pressed squash stays centred whatever the pivot.
+        Vec2 c = f.rect.center();
+        f.offset = f.toScreen(c - press * c);
+        f.scale *= press;
+    }
     return f;
 }
 

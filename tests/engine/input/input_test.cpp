@@ -72,6 +72,26 @@ TEST(InputTest, TouchPhasesAndTouchAsMouse) {
     EXPECT_EQ(in.touchCount(), 0);
 }
 
+TEST(InputTest, TheMouseCanActAsATouch) {
+    Input in;
+    in.simulateTouchesWithMouse = true;
+    in.moveMouse({30, 40});
+    in.mouseDown(0);
+    in.beginFrame();
+    ASSERT_EQ(in.touchCount(), 1);
+    EXPECT_EQ(in.getTouch(0).phase, TouchPhase::Began);
+    EXPECT_EQ(in.getTouch(0).position, (Vec2{30, 40}));
+    EXPECT_EQ(mouse0(in), (Flags{true, true, false}));  // the touch is not fed back as a second press
+    in.moveMouse({50, 40});
+    in.beginFrame();
+    EXPECT_EQ(in.getTouch(0).phase, TouchPhase::Moved);
+    in.mouseUp(0);
+    in.beginFrame();
+    EXPECT_EQ(in.getTouch(0).phase, TouchPhase::Ended);
+    in.beginFrame();
+    EXPECT_EQ(in.touchCount(), 0);
+}
+
 TEST(InputTest, KeyCodeTableIsAscendingWithTheFixedNumbers) {
     auto all = key::all();
     EXPECT_TRUE(std::is_sorted(all.begin(), all.end()));

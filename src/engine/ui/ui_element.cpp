@@ -1,0 +1,10 @@
+#include "engine/ui/ui_element.h"
+
+#include "engine/core/scene_object.h"
+#include "engine/ui/rect_transform.h"
+
+namespace yoink {
+
+bool UiElement::containsScreenPoint(Vec2 screen) const { return uiFrameOf(object()).screenRect().contains(screen); }
+
+}  // namespace yoink

@@ -1,0 +1,75 @@
+#include "engine/ui/ui_text.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/glyph_atlas.h"
+
+namespace yoink {
+
+namespace {
+constexpr EnumName kVertical[] = {{"Top", 0}, {"Middle", 1}, {"Bottom", 2}};
+
+// The wider of the pen advance and the ink: some glyphs reach past their advance.
+float inkWidth(const TextLayout& layout) {
+    if (layout.glyphs.empty()) return layout.size.x;
+    float lo = layout.glyphs.front().min.x, hi = layout.glyphs.front().max.x;
+    for (const auto& g : layout.glyphs) lo = std::min(lo, g.min.x), hi = std::max(hi, g.max.x);
+    return std::max(layout.size.x, hi - lo);
+}
+}  // namespace
+
+std::span<const EnumName> fieldEnumNames(TextVerticalAlignment) { return kVertical; }
+
+void UiText::fields(FieldList& f) {
+    Graphic::fields(f);
+    f("text", text);
+    f("fontSize", fontSize);
+    f("alignment", alignment);
+    f("verticalAlignment", verticalAlignment);
+    f("shrinkToFit", shrinkToFit);
+    f("shadowColor", shadowColor);
+    f("shadowOffset", shadowOffset);
+}
+
+void UiText::paint(ShapeMesh& out, const UiPaint& p) const {
+    const Color c = paintColor(p.alpha);
+    if (text.empty() || fontSize <= 0 || c.a <= 0) return;
+    // Glyphs are made near the size they cover, so they stay sharp at any canvas scale.
+    float em = fontSize * p.unitScale.y;
+    int px = GlyphAtlas::snapSize(em);
+    TextLayout layout = layoutText(text, px, alignment);
+    float k = em / float(px);
+    // A pixel of slack each side: filtered glyph edges spill a little.
+    const float width = p.rect.size().x - 2 * p.pixel;
+    if (shrinkToFit && width > 0 && inkWidth(layout) * k > width) {
+        em *= width / (inkWidth(layout) * k);
+        px = GlyphAtlas::snapSize(em);
+        layout = layoutText(text, px, alignment);
+        k = em / float(px);
+    }
+    if (layout.glyphs.empty()) return;
+    const UiRect& r = p.rect;
+    const float half = layout.size.y * k * 0.5f;
+    Vec2 origin{alignment == TextAlignment::Left    ? r.min.x
+                : alignment == TextAlignment::Right ? r.max.x
+                                                    : r.center().x,
+                verticalAlignment == TextVerticalAlignment::Top      ? r.max.y - half
+                : verticalAlignment == TextVerticalAlignment::Bottom ? r.min.y + half
+                                                                     : r.center().y};
+    origin = glm::round(origin);
+    auto glyphs = [&](Vec2 at, Color color) {
+        auto v = [&](float x, float y) { return Vec3(at.x + x * k, at.y + y * k, 0); };
+        for (const auto& g : layout.glyphs)
+            out.texturedQuad(v(g.min.x, g.min.y), v(g.max.x, g.min.y), v(g.max.x, g.max.y), v(g.min.x, g.max.y), g.uv0,
+                             g.uv1, color);
+    };
+    if (shadowColor.a > 0) {
+        Color s = shadowColor;
+        s.a *= c.a;
+        glyphs(origin + glm::round(shadowOffset * p.unitScale), s);
+    }
+    glyphs(origin, c);
+}
+
+}  // namespace yoink

@@ -1,0 +1,48 @@
+#pragma once
+// The hand's pose driver: reads the hand animator's pose bools each frame and eases the finger
+// and thumb bones toward that pose. Several bools may be on at once (the pointer sets some and
+// never clears others): ThumbUp wins over OK, OK over Point, Point over Idle; none on is Idle.
+#include <vector>
+
+#include "engine/core/component.h"
+
+namespace yoink {
+
+class Animator;
+
+enum class HandPose { Idle, Point, ThumbUp, OK };
+
+class HandPoses : public Component {
+    YOINK_COMPONENT(HandPoses)
+public:
+    // Bones from the knuckle out (two each; a missing one is skipped). Their local rotations
+    // are what the poses set.
+    std::vector<Ref<Transform>> thumb, index, middle, ring, pinky;
+    float blendSpeed = 12;  // per second: how fast a bone closes the gap to its pose
+
+    void fields(FieldList& f) override {
+        f("thumb", thumb);
+        f("index", index);
+        f("middle", middle);
+        f("ring", ring);
+        f("pinky", pinky);
+        f("blendSpeed", blendSpeed);
+    }
+
+    HandPose pose() const { return pose_; }
+    // Puts every bone at `p` at once (the rig starts posed, not easing in from its data).
+    void snapTo(HandPose p);
+
+protected:
+    void onBegin() override;
+    void onFrame() override;
+
+private:
+    HandPose wanted() const;
+    void apply(HandPose p, float t);
+
+    Ref<Animator> animator;
+    HandPose pose_ = HandPose::Idle;
+};
+
+}  // namespace yoink

@@ -1,0 +1,127 @@
+#include "engine/ui/button.h"
+#include "ui_fixture.h"
+
+namespace yoink::test {
+namespace {
+
+// Two canvases: a panel with a button and a label on it, and an overlay canvas above.
+class RaycastTest : public UiTest {
+protected:
+    Canvas* low = nullptr;
+    Canvas* high = nullptr;
+    Image* panel = nullptr;
+    Image* buttonImage = nullptr;
+    Image* cover = nullptr;    // a later sibling over the button's right half
+    Image* overlay = nullptr;  // on the higher canvas, over the top band
+    EventSystem* events = nullptr;
+
+    void SetUp() override {
+        UiTest::SetUp();
+        events = EventSystem::current(world);
+        high = &makeCanvas(world, 1);  // made first: order, not creation, decides
+        low = &makeCanvas(world, 0);
+        panel = &image(world, low->object(), {0, 0}, {400, 400});
+        buttonImage = &image(world, panel->object(), {100, 100}, {200, 100});
+        cover = &image(world, low->object(), {200, 0}, {200, 150});
+        overlay = &image(world, high->object(), {0, 300}, {400, 100});
+    }
+    UiElement* top(Vec2 p) { return events->raycast(p); }
+};
+
+TEST_F(RaycastTest, TopmostIsByCanvasOrderThenDrawingOrder) {
+    EXPECT_EQ(top({150, 150}), buttonImage);  // child over parent
+    EXPECT_EQ(top({250, 120}), cover);        // later sibling over the button
+    EXPECT_EQ(top({50, 50}), panel);
+    EXPECT_EQ(top({50, 350}), overlay);  // higher canvas over everything
+    EXPECT_EQ(top({500, 500}), nullptr);
+    EXPECT_EQ(events->raycastAll({250, 120}), (std::vector<UiElement*>{cover, buttonImage, panel}));
+    // Equal orders: the canvas enabled later is on top.
+    high->sortingOrder = 0;
+    EXPECT_EQ(top({50, 350}), panel);
+    high->setEnabled(false);
+    high->setEnabled(true);
+    EXPECT_EQ(top({50, 350}), overlay);
+}
+
+TEST_F(RaycastTest, OnlyLiveTargetsOfActiveCanvasesAreHit) {
+    struct Case {
+        const char* what;
+        std::function<void()> change, undo;
+        Vec2 at;
+        UiElement* expected;
+    };
+    CanvasGroup* group = nullptr;
+    const Case cases[] = {
+        {"not a raycast target", [&] { cover->raycastTarget = false; }, [&] { cover->raycastTarget = true; },
+         {250, 120}, buttonImage},
+        {"disabled", [&] { cover->setEnabled(false); }, [&] { cover->setEnabled(true); }, {250, 120}, buttonImage},
+        {"inactive object", [&] { cover->object().setActive(false); }, [&] { cover->object().setActive(true); },
+         {250, 120}, buttonImage},
+        {"parent inactive", [&] { panel->object().setActive(false); }, [&] { panel->object().setActive(true); },
+         {150, 150}, nullptr},
+        {"canvas disabled", [&] { high->setEnabled(false); }, [&] { high->setEnabled(true); }, {50, 350}, panel},
+        {"group lets presses through",
+         [&] {
+             group = &high->object().addComponent<CanvasGroup>();
+             group->blocksRaycasts = false;
+         },
+         [&] { group->blocksRaycasts = true; }, {50, 350}, panel},
+        {"invisible still blocks", [&] { cover->color.a = 0; }, [&] { cover->color.a = 1; }, {250, 120}, cover},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        EXPECT_EQ(top(c.at), c.expected) << c.what;
+        EXPECT_EQ(events->isPointerOver(c.at), c.expected != nullptr) << c.what;
+        c.undo();
+    }
+}
+
+TEST_F(RaycastTest, APressGoesOnlyToTheWidgetOnTop) {
+    auto& button = buttonImage->object().addComponent<Button>();
+    int clicks = 0;
+    button.onClick.add([&] { ++clicks; });
+    // A label on the button catches presses for the button, not against it.
+    auto& label = image(world, buttonImage->object(), {10, 10}, {40, 40});
+    tap({250, 120});  // under the cover
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(events->pressTarget({250, 120}), nullptr);
+    tap({150, 120});  // the uncovered half
+    EXPECT_EQ(clicks, 1);
+    tap(label.object().getComponent<RectTransform>()->screenRect().center());
+    EXPECT_EQ(clicks, 2);
+    // The overlay canvas moves over the button: it takes the press.
+    overlay->object().getComponent<RectTransform>()->anchoredPosition = {0, 50};
+    tap({150, 120});
+    EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(RaycastTest, WithoutAnEventSystemNothingIsPressedAndOnlyOneSystemWorks) {
+    auto& button = buttonImage->object().addComponent<Button>();
+    int clicks = 0;
+    button.onClick.add([&] { ++clicks; });
+    auto& second = world.createObject("Second").addComponent<EventSystem>();
+    tap({150, 150});
+    EXPECT_EQ(clicks, 1);  // not once per event system
+    world.destroyImmediate(second.object());
+    world.destroyImmediate(events->object());
+    EXPECT_EQ(EventSystem::current(world), nullptr);
+    tap({150, 150});
+    EXPECT_EQ(clicks, 1);
+}
+
+// An element outside every canvas (a custom widget) still counts, under the canvases.
+class Hotspot : public UiElement {
+    YOINK_COMPONENT(Hotspot)
+public:
+    bool containsScreenPoint(Vec2 p) const override { return p.x < 50; }
+};
+
+TEST_F(RaycastTest, ElementsOutsideCanvasesAnswerForThemselvesBelowTheCanvases) {
+    auto& spot = world.createObject("Spot").addComponent<Hotspot>();
+    EXPECT_EQ(top({20, 500}), &spot);
+    EXPECT_EQ(top({20, 50}), panel);
+    EXPECT_EQ(events->raycastAll({20, 50}).back(), &spot);
+}
+
+}  // namespace
+}  // namespace yoink::test

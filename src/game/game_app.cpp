@@ -15,6 +15,7 @@
 #include "engine/prefs/pref_store.h"
 #include "engine/render/material.h"
 #include "engine/render/register.h"
+#include "game/pointer_press.h"
 #include "game/register.h"
 #include "platform/analytics/game_analytics.h"
 #include "platform/attribution/attribution.h"
@@ -41,6 +42,7 @@ GameApp::GameApp(GameOptions options) : options_(std::move(options)), world_(std
     loader_ = std::make_unique<DataLoader>(*world_, registry_);
     installServices();
     PhysicsWorld::of(*world_);
+    world_->addSubsystem<PointerPressDispatch>();
     AudioSystem::install(*world_, options_.audio ? AudioOutput::Device : AudioOutput::None);
 }
 

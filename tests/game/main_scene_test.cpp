@@ -153,3 +153,48 @@ TEST_F(MainSceneTest, BackKeyOpensTheExitPanelOrThePlatformDialog) {
 
 }  // namespace
 }  // namespace yoink::test
+
+#include "engine/physics/physics.h"
+#include "game/pointer_press.h"
+
+namespace yoink::test {
+namespace {
+
+class PressProbe : public Component {
+    YOINK_COMPONENT(PressProbe)
+public:
+    int presses = 0;
+
+protected:
+    void onPointerDown() override { ++presses; }
+};
+
+using PointerPressTest = GameTest;
+
+TEST_F(PointerPressTest, APressOnABodysColliderReachesTheBodyObject) {
+    world.addSubsystem<PointerPressDispatch>();
+    auto& camObj = world.createObject("Main Camera");
+    camObj.setTag("MainCamera");
+    auto& cam = camObj.addComponent<Camera>();
+    auto& body = world.createObject("Body");
+    body.transform().setPosition({0, 0, 5});
+    body.addComponent<Rigidbody>().setKinematic(true);
+    auto& probe = body.addComponent<PressProbe>();
+    auto& part = world.createObject("Part", &body);
+    part.addComponent<BoxCollider>();
+    frame();
+    Vec3 at = cam.worldToScreenPoint({0, 0, 5});
+    world.input().moveMouse({at.x, at.y});
+    world.input().mouseDown(0);
+    frame();
+    frame();  // held: no second press
+    EXPECT_EQ(probe.presses, 1);
+    world.input().mouseUp(0);
+    world.input().moveMouse({1, 1});
+    world.input().mouseDown(0);
+    frame();
+    EXPECT_EQ(probe.presses, 1);  // a press on empty space
+}
+
+}  // namespace
+}  // namespace yoink::test

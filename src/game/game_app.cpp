@@ -15,6 +15,8 @@
 #include "engine/prefs/pref_store.h"
 #include "engine/render/material.h"
 #include "engine/render/register.h"
+#include "engine/tween/path_tween.h"
+#include "engine/ui/register.h"
 #include "game/pointer_press.h"
 #include "game/register.h"
 #include "platform/analytics/game_analytics.h"
@@ -36,6 +38,8 @@ GameApp::GameApp(GameOptions options) : options_(std::move(options)), world_(std
     registerPhysicsComponents(registry_);
     registerRenderComponents(registry_);
     registerAudioComponents(registry_);
+    registerUiComponents(registry_);
+    registerTweenComponents(registry_);
     registerLocaleComponents(registry_);
     registerGameComponents(registry_);
     registry_.addAsset<Material>();

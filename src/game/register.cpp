@@ -4,7 +4,6 @@
 #include "enemies/enemy_spawner.h"
 #include "engine/data/component_registry.h"
 #include "engine/physics2d/collider2d.h"
-#include "engine/ui/event_system.h"
 #include "game/game_manager.h"
 #include "game/main_scene.h"
 #include "game/transition.h"
@@ -36,7 +35,6 @@ void registerGameComponents(ComponentRegistry& r) {
     // Engine pieces that live in small modules of their own.
     r.add<BoxCollider2D>();
     r.add<CircleCollider2D>();
-    r.add<EventSystem>();
     // Game flow.
     r.add<GameManager>();
     r.add<Transition>();

@@ -11,7 +11,9 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/render/render_system.h"
+#include "engine/render/screen.h"
 #include "engine/render/window.h"
+#include "devtools/autoplay_session.h"
 #include "game/game_app.h"
 
 namespace {
@@ -27,6 +29,9 @@ struct Options {
     std::string size = "1280x720";
     std::string logLevel = "info";
     std::vector<std::string> settings;
+    bool autoplay = false;
+    int levels = 10;
+    bool json = false;
 };
 
 bool parseSize(const std::string& s, int& w, int& h) { return std::sscanf(s.c_str(), "%dx%d", &w, &h) == 2 && w > 0 && h > 0; }
@@ -49,6 +54,9 @@ int main(int argc, char** argv) {
     cli.add_option("--set", o.settings, "Override a setting: section.key=value");
     cli.add_option("--scene", o.scene, "Start in this scene");
     cli.add_option("--screenshot", o.screenshot, "Headless: save the last frame to this PNG");
+    cli.add_flag("--autoplay", o.autoplay, "Headless: the built-in bot plays");
+    cli.add_option("--levels", o.levels, "Levels the bot plays")->check(CLI::PositiveNumber);
+    cli.add_flag("--json", o.json, "Print the autoplay report as JSON");
     cli.add_option("--log-level", o.logLevel, "debug, info, warning or error")
         ->check(CLI::IsMember({"debug", "info", "warning", "error", "off"}));
     CLI11_PARSE(cli, argc, argv);
@@ -87,6 +95,12 @@ int main(int argc, char** argv) {
             return 1;
         }
         if (!game.start(o.scene)) return 1;
+        if (o.autoplay) {
+            yoink::Screen::of(world).setSize(width, height);
+            auto report = yoink::runAutoplay(world, o.levels);
+            std::fputs((o.json ? yoink::reportJson(report) + "\n" : yoink::reportText(report)).c_str(), stdout);
+            return report.lost == 0 && static_cast<int>(report.levels.size()) >= o.levels ? 0 : 3;
+        }
         yoink::HeadlessHost host(world);
         int ran = host.runFrames(o.frames);
         if (renderer && !renderer->saveScreenshot(world, o.screenshot)) return 1;

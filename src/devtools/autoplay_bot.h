@@ -1,0 +1,61 @@
+#pragma once
+// The autoplay bot: plays through injected pointer input only, as a player would. It starts a
+// level from the start menu with a press on the scenery, grabs threats (a bullet coming at the
+// player first, then the nearest living enemy), pulls each to the hand and lets go, and presses
+// the win screen's continue and the fail screen's retry. It is how we know a level can be won.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/ref.h"
+#include "game/game_state.h"
+
+namespace yoink {
+
+class World;
+class SceneObject;
+
+struct LevelResult {
+    int index = 0;       // the level index played
+    bool won = false;
+    int attempts = 1;
+    float seconds = 0;   // game seconds from the start press to the result
+    int kills = 0;
+};
+
+class AutoplayBot {
+public:
+    explicit AutoplayBot(World& world) : world_(world) {}
+
+    // Decides this frame's input; call before each World::frame.
+    void beforeFrame();
+    // Watches the results; call after each World::frame.
+    void afterFrame();
+
+    const std::vector<LevelResult>& results() const { return results_; }
+    // Levels finished (won, or given up after `maxAttempts` losses).
+    int levelsDone() const { return static_cast<int>(results_.size()); }
+    int maxAttempts = 3;
+    // A level not decided after this many game seconds counts as lost.
+    float levelTimeLimit = 180;
+
+private:
+    void press(float x, float y);
+    void release();
+    bool clickButtonNamed(const std::vector<std::string>& names);
+    SceneObject* chooseThreat() const;
+    void playing();
+
+    World& world_;
+    std::vector<LevelResult> results_;
+    GameState lastState_ = GameState::Menu;
+    bool pressed_ = false;
+    int holdFrames_ = 0;
+    int waitFrames_ = 0;
+    float levelStart_ = 0;
+    int attempts_ = 1;
+    int indexAtStart_ = 0;
+    Ref<SceneObject> aimed_;
+};
+
+}  // namespace yoink

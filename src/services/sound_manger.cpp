@@ -28,7 +28,14 @@ void SoundManger::onCreate() {
     }
     instance = Ref<SoundManger>(*this);
     KeepAcrossScenes();
-    PlayeBGM();
+    // A music source on a child is enabled only after this hook; it starts at begin then.
+    if (bgmSource && bgmSource->isActiveAndEnabled()) PlayeBGM();
+    else musicAtBegin_ = true;
+}
+
+void SoundManger::onBegin() {
+    if (musicAtBegin_) PlayeBGM();
+    musicAtBegin_ = false;
 }
 
 void SoundManger::start(AudioSource* source, const AssetRef<AudioClip>& clip, bool loop) {

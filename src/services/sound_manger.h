@@ -27,9 +27,11 @@ public:
 
 protected:
     void onCreate() override;
+    void onBegin() override;
 
 private:
     static void start(AudioSource* source, const AssetRef<AudioClip>& clip, bool loop);
+    bool musicAtBegin_ = false;
 };
 
 }  // namespace yoink

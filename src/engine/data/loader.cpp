@@ -278,7 +278,8 @@ bool DataLoader::loadTemplateText(std::string_view text, const std::string& file
         errors_.push_back(line);
         return false;
     }
-    Pending p{fileName, {}, {}, {}};
+    auto pending = std::make_unique<Pending>(Pending{fileName, {}, {}, {}});
+    Pending& p = *pending;
     Builder b(world_, registry_, p.file, errors_, p.refs, p.ids);
     std::vector<std::pair<std::string, const Json*>> entries;
     if (j.is_object() && j.contains("templates") && j["templates"].is_array()) {
@@ -297,7 +298,9 @@ bool DataLoader::loadTemplateText(std::string_view text, const std::string& file
         SceneObject& added = world_.addTemplate(name, std::move(root));
         p.roots.push_back(&added);
     }
-    resolve(p.refs, world_, p.ids, p.roots, b);
+    // In a folder load, references wait until every template of the folder exists.
+    if (deferred_) deferred_->push_back(std::move(pending));
+    else resolve(p.refs, world_, p.ids, p.roots, b);
     return errors_.size() == before;
 }
 
@@ -344,7 +347,9 @@ bool DataLoader::loadTemplates(const std::filesystem::path& dir) {
         }
         pendingNames.insert(f.defines.begin(), f.defines.end());
     }
-    // Files that instantiate other templates load after them.
+    // Files that instantiate other templates load after them; references resolve at the end.
+    std::vector<std::unique_ptr<Pending>> deferred;
+    deferred_ = &deferred;
     std::vector<bool> done(files.size(), false);
     for (bool progress = true; progress;) {
         progress = false;
@@ -359,6 +364,13 @@ bool DataLoader::loadTemplates(const std::filesystem::path& dir) {
             done[i] = progress = true;
         }
     }
+    deferred_ = nullptr;
+    std::size_t beforeRefs = errors_.size();
+    for (auto& p : deferred) {
+        Builder b(world_, registry_, p->file, errors_, p->refs, p->ids);
+        resolve(p->refs, world_, p->ids, p->roots, b);
+    }
+    ok &= errors_.size() == beforeRefs;
     for (std::size_t i = 0; i < files.size(); ++i)
         if (!done[i]) {
             std::string line = files[i].path.string() + ": its instances form a cycle; not loaded";

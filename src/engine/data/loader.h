@@ -58,6 +58,7 @@ private:
     bool declareAssetJsons(std::vector<std::pair<std::string, std::string>>& files);
     struct DeclaredFile;
     std::vector<DeclaredFile> declared_;
+    std::vector<std::unique_ptr<Pending>>* deferred_ = nullptr;  // set while a folder loads
     World& world_;
     const ComponentRegistry& registry_;
     std::vector<std::string> errors_;

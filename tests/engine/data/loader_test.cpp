@@ -200,6 +200,10 @@ TEST_F(LoaderTest, InstancesOverrideTheirTemplatesFieldsAndLoadInDependencyOrder
                "components": [{"type": "Walker", "speed": 9}]}]}})";
     std::ofstream(dir / "z_enemy.json")
         << R"({"template": "Enemy", "root": {"name": "Enemy", "components": [{"type": "Walker", "speed": 2, "hits": 7}]}})";
+    // "a_gun" names "z_bullet", which sorts after it and is no instance: still found.
+    std::ofstream(dir / "a_gun.json")
+        << R"({"template": "Gun", "root": {"name": "Gun", "components": [{"type": "Walker", "bullet": {"template": "Bullet"}}]}})";
+    std::ofstream(dir / "z_bullet.json") << R"({"template": "Bullet", "root": {"name": "Bullet"}})";
     std::ofstream(dir / "cycle.json") << R"({"template": "Loop", "root": {"name": "L", "children": [{"instance": "Loop2"}]}})";
     std::ofstream(dir / "cycle2.json") << R"({"template": "Loop2", "root": {"name": "L2", "children": [{"instance": "Loop"}]}})";
     EXPECT_FALSE(loader.loadTemplates(dir));
@@ -209,6 +213,7 @@ TEST_F(LoaderTest, InstancesOverrideTheirTemplatesFieldsAndLoadInDependencyOrder
     EXPECT_FLOAT_EQ(fast->speed, 9);
     EXPECT_EQ(fast->hits, 7);
     EXPECT_EQ(level->findChild("Fast")->getComponents<Walker>().size(), 1u);
+    EXPECT_EQ(world.findTemplate("Gun")->getComponent<Walker>()->bullet.get(), world.findTemplate("Bullet"));
     EXPECT_EQ(world.findTemplate("Loop"), nullptr);
     EXPECT_EQ(logs.count("its instances form a cycle"), 2);
     std::filesystem::remove_all(dir);

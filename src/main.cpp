@@ -83,6 +83,8 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    // Headless runs answer ads by themselves; windowed ones wait for the player.
+    if (!settings.has("ads.headless")) settings.set("ads.headless", o.headless ? "true" : "false");
     yoink::GameApp game({.dataDir = o.dataDir, .seed = o.seed, .audio = !o.headless && !o.noAudio});
     game.loadData();
     yoink::World& world = game.world();

@@ -23,7 +23,7 @@
 #include "platform/attribution/attribution.h"
 #include "platform/events/event_store.h"
 #include "platform/haptics/haptics.h"
-#include "platform/publisher/publisher_sdk.h"
+#include "platform/publisher/house_ads.h"
 #include "platform/services.h"
 
 #include "locale/localize.h"
@@ -63,7 +63,12 @@ void GameApp::installServices() {
     events_ = platform::EventStore::open(paths.state / "events.db");
     analytics_ = std::make_unique<platform::DesktopGameAnalytics>(*events_);
     attribution_ = std::make_unique<platform::DesktopAttribution>(*events_);
-    publisher_ = std::make_unique<platform::DesktopPublisher>(*events_, app::Settings::global().getString("publisher.channel", "desktop"));
+    // Without a sound device nobody is there to watch a video either (tests, bots, --headless);
+    // ads.headless says otherwise when it is set.
+    auto ads = std::make_unique<platform::HouseAds>(
+        *events_, platform::HouseAdsConfig::fromSettings(app::Settings::global(), !options_.audio));
+    ads->attach(*world_);
+    publisher_ = std::move(ads);
     haptics_ = std::make_unique<platform::DesktopHaptics>();
     auto& s = platform::services();
     s.prefs = prefs_.get();

@@ -4,6 +4,10 @@
 #include "engine/core/world.h"
 #include "engine/prefs/pref_store.h"
 #include "engine/render/screen.h"
+#include "engine/tween/tween_shortcuts.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_text.h"
 #include "game/game_manager.h"
 #include "services/sound_manger.h"
 #include "platform/publisher/publisher_sdk.h"
@@ -30,7 +34,11 @@ void NativeAdManger::onCreate() {
     KeepAcrossScenes();
 }
 
-void NativeAdManger::fields(FieldList& f) { f("exitPanel", exitPanel); }
+void NativeAdManger::fields(FieldList& f) {
+    f("exitPanel", exitPanel);
+    f("p_tip", p_tip);
+    f("tip_txt", tip_txt);
+}
 
 void NativeAdManger::operations(OperationList& ops) {
     ops("OnCloseGame", [this] { OnCloseGame(); });
@@ -156,7 +164,38 @@ void NativeAdManger::PopTip(const std::string& txt_tip) {
     cur_tip = txt_tip;
     cur_time = now;
     log::info("[TIP] " + txt_tip);
-    if (toast) toast(txt_tip);
+    if (toast) {
+        toast(txt_tip);
+        return;
+    }
+    if (!p_tip) return;
+    if (tip_txt) tip_txt->text = txt_tip;
+    showTip();
+}
+
+void NativeAdManger::showTip() {
+    SceneObject& copy = world().instantiate(*p_tip, p_tip->parent());
+    copy.setActive(true);
+    auto* rt = copy.getComponent<RectTransform>();
+    auto* img = copy.getComponent<Image>();
+    if (!rt || !img) {
+        log::warn("[TIP] the toast template needs a RectTransform and an Image");
+        world().destroy(copy);
+        return;
+    }
+    World& w = world();
+    Ref<SceneObject> self(copy);
+    Ref<NativeAdManger> me(*this);
+    auto getY = [rt] { return rt->anchoredPosition.y; };
+    auto setY = [rt](float y) { rt->anchoredPosition.y = y; };
+    tween::value(w, getY, setY, 150, 0.5f, rt).onStart([self, me, &w] {
+        if (self) self->setActive(true);
+        if (me) me->cur_time = w.time().time();
+    });
+    tween::fade(w, [img] { return img->color; }, [img](Color c) { img->color = c; }, 0.3f, 0.8f, img).delay(0.8f);
+    tween::value(w, getY, setY, 350, 0.8f, rt).delay(0.8f).onComplete([self, &w] {
+        if (self) w.destroy(*self);
+    });
 }
 
 void NativeAdManger::OpenBanner() {

@@ -10,6 +10,8 @@
 
 namespace yoink {
 
+class UiText;
+
 class NativeAdManger : public SingletonComponent<NativeAdManger> {
     YOINK_COMPONENT(NativeAdManger)
 public:
@@ -34,7 +36,11 @@ public:
     void CloseNoYsView();
     void OnCloseGame();
     void OnCloseExit();
-    // Shows a short message; set by the screens once their toast exists.
+    // Toasts: copies of p_tip (an image with the text tip_txt, usually inactive) are made next
+    // to it, rise, fade and go. Without a template a toast is only its log line. `toast`, when
+    // set, replaces the copies (tests, tools).
+    Ref<SceneObject> p_tip;
+    Ref<UiText> tip_txt;
     std::function<void(const std::string&)> toast;
     void PopTip(const std::string& txt_tip);
     std::string cur_tip;
@@ -62,6 +68,7 @@ protected:
     void onFrame() override;
 
 private:
+    void showTip();
     void backKey();
     platform::ScreenRect nativeRect() const;
 };

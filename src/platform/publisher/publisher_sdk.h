@@ -42,8 +42,8 @@ public:
     virtual void update(float realDelta) { (void)realDelta; }
 };
 
-// Statistics into the event store ("publisher" rows) and the channel from settings. Ads are not
-// served yet: nothing is ever ready, and opening one records the request.
+// Statistics into the event store ("publisher" rows) and the channel. On its own it serves no
+// ads (nothing is ever ready); HouseAds (house_ads.h), the game's desktop SDK, builds on it.
 class DesktopPublisher : public PublisherSdk {
 public:
     DesktopPublisher(EventStore& store, std::string channel) : store_(store), channel_(std::move(channel)) {}

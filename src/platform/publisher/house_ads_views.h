@@ -1,0 +1,70 @@
+#pragma once
+// What the house ads draw: UI objects under one root in the survivor scene. A display canvas
+// holds the banner strip and the native panel; each full-screen overlay (video, interstitial,
+// policy page, exit dialog) is a canvas of its own on top of everything, made when it opens
+// and destroyed when it closes. Layout is in units of 1/1080 of the screen's short side, so
+// the same overlay fits portrait phones and landscape windows.
+#include <functional>
+#include <string>
+
+#include "engine/core/ref.h"
+#include "platform/publisher/house_ads.h"
+
+namespace yoink {
+class Canvas;
+class Image;
+class UiText;
+}  // namespace yoink
+
+namespace yoink::platform {
+
+// One house ad: something of the game's own to promote.
+struct Creative {
+    enum class Icon { Bomb, Saw, Skin, Coins };
+    Icon icon;
+    const char* title;     // Chinese
+    const char* titleEn;
+    const char* tagline;   // Chinese, then English on a second line
+    Color color;
+};
+const Creative& creative(int index);  // any index; they go round
+
+struct PageText {
+    std::string title, body;
+};
+
+class HouseAdViews {
+public:
+    // `onClose` is the close button of the overlay on top; `onQuit` the exit dialog's quit.
+    HouseAdViews(World& world, std::function<void()> onClose, std::function<void()> onQuit);
+    ~HouseAdViews();
+
+    SceneObject* root() const { return root_.get(); }
+
+    void showBanner(bool on);
+    void showNative(bool on, ScreenRect area);
+    // Builds the overlay of `kind`; `page` is the text of a Page.
+    void openModal(HouseAds::Modal kind, const PageText* page = nullptr);
+    void closeModal();
+    // Once a frame: scales, count-downs, progress and the native panel's place.
+    void refresh(const HouseAds& ads);
+
+private:
+    SceneObject& makeCanvas(const char* name, int order);
+    void buildCard(SceneObject& parent, const Creative& c);
+    void buildVideo(SceneObject& canvas);
+    void buildInterstitial(SceneObject& canvas);
+    void buildPage(SceneObject& canvas, const PageText& page);
+    void buildExit(SceneObject& canvas);
+    SceneObject& topBar(SceneObject& canvas, bool timer);
+
+    World& world_;
+    std::function<void()> onClose_, onQuit_;
+    Ref<SceneObject> root_, display_, banner_, native_, modal_;
+    Ref<UiText> timerText_, hintText_;
+    Ref<Image> progressFill_;
+    ScreenRect nativeArea_;
+    int bannerCount_ = 0, modalCount_ = 0, nativeCount_ = 0;
+};
+
+}  // namespace yoink::platform

@@ -38,13 +38,15 @@ bool readText(const std::filesystem::path& file, std::string& out) {
     return true;
 }
 
-// Template names a JSON tree instantiates ("instance" members), for load ordering.
-void collectInstances(const Json& j, std::set<std::string>& out) {
+// Template names a JSON tree instantiates ("instance" members) and names by reference
+// ({"template": name}), for load ordering.
+void collectInstances(const Json& j, std::set<std::string>& instances, std::set<std::string>& referenced) {
     if (j.is_object()) {
-        if (auto it = j.find("instance"); it != j.end() && it->is_string()) out.insert(it->get<std::string>());
-        for (auto& [k, v] : j.items()) collectInstances(v, out);
+        if (auto it = j.find("instance"); it != j.end() && it->is_string()) instances.insert(it->get<std::string>());
+        if (auto it = j.find("template"); it != j.end() && it->is_string()) referenced.insert(it->get<std::string>());
+        for (auto& [k, v] : j.items()) collectInstances(v, instances, referenced);
     } else if (j.is_array()) {
-        for (auto& v : j) collectInstances(v, out);
+        for (auto& v : j) collectInstances(v, instances, referenced);
     }
 }
 
@@ -131,11 +133,13 @@ public:
 private:
     void component(const Json& j, SceneObject& obj, ReadContext& ctx, std::size_t index) {
         const std::string where = "components[" + std::to_string(index) + "]";
-        if (!j.is_object() || !j.contains("type") || !j["type"].is_string()) {
+        // "component" names the type instead of "type" when the component has a field "type".
+        const char* key = j.is_object() && j.contains("component") ? "component" : "type";
+        if (!j.is_object() || !j.contains(key) || !j[key].is_string()) {
             error(ctx.objectPath, where, "a component needs a \"type\" string");
             return;
         }
-        const std::string type = j["type"].get<std::string>();
+        const std::string type = j[key].get<std::string>();
         // On an instance, a listed type that is already there is overridden, not added.
         Component* target = nullptr;
         for (auto& c : obj.components())
@@ -155,7 +159,7 @@ private:
             if (!en->is_boolean()) error(ctx.objectPath, type + ".enabled", "expected true or false");
             else target->setEnabled(en->get<bool>());
         }
-        data::readFields(j, collectFields(*target), ctx, type + ".", {"type", "enabled"});
+        data::readFields(j, collectFields(*target), ctx, type + ".", {key, "enabled"});
     }
 
     World& world_;
@@ -205,10 +209,24 @@ SceneObject* lookUp(const Json& v, World& world, const std::map<std::string, Sce
     return nullptr;
 }
 
+// Sets every reference it can. With `keepMissing`, a reference whose target does not exist yet
+// stays in `refs` for a later try (no error); otherwise every failure is an error.
 void resolve(std::vector<PendingRef>& refs, World& world, const std::map<std::string, SceneObject*, std::less<>>& ids,
-             const std::vector<SceneObject*>& roots, Builder& b) {
+             const std::vector<SceneObject*>& roots, Builder& b, bool keepMissing = false) {
+    std::vector<PendingRef> later;
     for (PendingRef& r : refs) {
         std::string why;
+        if (keepMissing) {
+            // A signal waits whole until every listener's object exists, so nothing binds twice.
+            bool missing = false;
+            if (r.type->kind == FieldKind::Ref) missing = !lookUp(r.value, world, ids, roots, why);
+            else if (r.value.is_array())
+                for (const Json& l : r.value) missing |= !lookUp(l, world, ids, roots, why);
+            if (missing) {
+                later.push_back(std::move(r));
+                continue;
+            }
+        }
         if (r.type->kind == FieldKind::Ref) {
             SceneObject* o = lookUp(r.value, world, ids, roots, why);
             if (!o) {
@@ -259,7 +277,7 @@ void resolve(std::vector<PendingRef>& refs, World& world, const std::map<std::st
             signal.bind(*target, op);
         }
     }
-    refs.clear();
+    refs = std::move(later);
 }
 
 }  // namespace
@@ -298,9 +316,14 @@ bool DataLoader::loadTemplateText(std::string_view text, const std::string& file
         SceneObject& added = world_.addTemplate(name, std::move(root));
         p.roots.push_back(&added);
     }
-    // In a folder load, references wait until every template of the folder exists.
-    if (deferred_) deferred_->push_back(std::move(pending));
-    else resolve(p.refs, world_, p.ids, p.roots, b);
+    // In a folder load, what resolves now is set now (copies made by later files need it);
+    // references to templates of files not read yet wait until the whole folder is in.
+    if (deferred_) {
+        resolve(p.refs, world_, p.ids, p.roots, b, true);
+        deferred_->push_back(std::move(pending));
+    } else {
+        resolve(p.refs, world_, p.ids, p.roots, b);
+    }
     return errors_.size() == before;
 }
 
@@ -326,7 +349,8 @@ bool DataLoader::loadTemplates(const std::filesystem::path& dir) {
     struct File {
         std::filesystem::path path;
         std::string text;
-        std::set<std::string> needs;
+        std::set<std::string> needs;     // instanced: must be loaded first
+        std::set<std::string> prefers;   // referenced: loaded first when the order allows
         std::set<std::string> defines;
     };
     std::vector<File> files;
@@ -339,7 +363,7 @@ bool DataLoader::loadTemplates(const std::filesystem::path& dir) {
         if (!readText(f.path, f.text)) continue;
         Json j = Json::parse(f.text, nullptr, false);
         if (j.is_discarded() || !j.is_object()) continue;
-        collectInstances(j, f.needs);
+        collectInstances(j, f.needs, f.prefers);
         if (j.contains("templates") && j["templates"].is_array()) {
             for (auto& t : j["templates"]) f.defines.insert(t.value("template", std::string()));
         } else {
@@ -351,18 +375,22 @@ bool DataLoader::loadTemplates(const std::filesystem::path& dir) {
     std::vector<std::unique_ptr<Pending>> deferred;
     deferred_ = &deferred;
     std::vector<bool> done(files.size(), false);
+    auto loaded = [&](const std::set<std::string>& names, std::size_t i) {
+        return std::all_of(names.begin(), names.end(),
+                           [&](const std::string& n) { return !pendingNames.contains(n) || files[i].defines.contains(n); });
+    };
+    // A file waits for what it instantiates, and when it can also for what it references (so
+    // copies of it made later carry those references); reference cycles fall back to the first.
     for (bool progress = true; progress;) {
         progress = false;
-        for (std::size_t i = 0; i < files.size(); ++i) {
-            if (done[i]) continue;
-            bool ready = std::all_of(files[i].needs.begin(), files[i].needs.end(), [&](const std::string& n) {
-                return !pendingNames.contains(n) || files[i].defines.contains(n);
-            });
-            if (!ready) continue;
-            ok &= loadTemplateFile(files[i].path);
-            for (auto& n : files[i].defines) pendingNames.erase(n);
-            done[i] = progress = true;
-        }
+        for (int strict = 1; strict >= 0 && !progress; --strict)
+            for (std::size_t i = 0; i < files.size(); ++i) {
+                if (done[i] || !loaded(files[i].needs, i) || (strict && !loaded(files[i].prefers, i))) continue;
+                ok &= loadTemplateFile(files[i].path);
+                for (auto& n : files[i].defines) pendingNames.erase(n);
+                done[i] = progress = true;
+                if (!strict) break;  // one file out of the cycle, then strict again
+            }
     }
     deferred_ = nullptr;
     std::size_t beforeRefs = errors_.size();

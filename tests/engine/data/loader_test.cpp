@@ -182,6 +182,19 @@ INSTANTIATE_TEST_SUITE_P(
                 "bad.json: object 'A': field 'Walker.onDie[0]': 'A' has no component with operation 'Fly'"}),
     [](const auto& param) { return std::string(param.param.label); });
 
+struct Typed : Component {
+    YOINK_COMPONENT(Typed)
+public:
+    int type = 0;
+    void fields(FieldList& f) override { f("type", type); }
+};
+
+TEST_F(LoaderTest, ComponentNamesTheTypeWhenAFieldIsCalledType) {
+    registry.add<Typed>();
+    EXPECT_TRUE(loader.loadTemplateText(R"({"template": "T", "root": {"name": "A", "components": [{"component": "Typed", "type": 3}]}})", "t.json"));
+    EXPECT_EQ(world.findTemplate("T")->getComponent<Typed>()->type, 3);
+}
+
 TEST_F(LoaderTest, ABadFieldLeavesTheDefaultAndTheRestLoads) {
     EXPECT_FALSE(loader.loadTemplateText(
         R"({"template": "T", "root": {"name": "A", "components": [{"type": "Walker", "speed": "x", "hits": 5}]}})", "t.json"));
@@ -204,6 +217,9 @@ TEST_F(LoaderTest, InstancesOverrideTheirTemplatesFieldsAndLoadInDependencyOrder
     std::ofstream(dir / "a_gun.json")
         << R"({"template": "Gun", "root": {"name": "Gun", "components": [{"type": "Walker", "bullet": {"template": "Bullet"}}]}})";
     std::ofstream(dir / "z_bullet.json") << R"({"template": "Bullet", "root": {"name": "Bullet"}})";
+    // A level file instancing an enemy file that names a bullet file: the copy keeps the reference.
+    std::ofstream(dir / "b_level.json")
+        << R"({"template": "Arena", "root": {"name": "Arena", "children": [{"instance": "Gun"}]}})";
     std::ofstream(dir / "cycle.json") << R"({"template": "Loop", "root": {"name": "L", "children": [{"instance": "Loop2"}]}})";
     std::ofstream(dir / "cycle2.json") << R"({"template": "Loop2", "root": {"name": "L2", "children": [{"instance": "Loop"}]}})";
     EXPECT_FALSE(loader.loadTemplates(dir));
@@ -214,6 +230,7 @@ TEST_F(LoaderTest, InstancesOverrideTheirTemplatesFieldsAndLoadInDependencyOrder
     EXPECT_EQ(fast->hits, 7);
     EXPECT_EQ(level->findChild("Fast")->getComponents<Walker>().size(), 1u);
     EXPECT_EQ(world.findTemplate("Gun")->getComponent<Walker>()->bullet.get(), world.findTemplate("Bullet"));
+    EXPECT_EQ(world.findTemplate("Arena")->findChild("Gun")->getComponent<Walker>()->bullet.get(), world.findTemplate("Bullet"));
     EXPECT_EQ(world.findTemplate("Loop"), nullptr);
     EXPECT_EQ(logs.count("its instances form a cycle"), 2);
     std::filesystem::remove_all(dir);

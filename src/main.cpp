@@ -26,7 +26,7 @@ struct Options {
     int frames = 600;
     std::uint64_t seed = 1;
     std::string dataDir, config, scene, screenshot;
-    std::string size = "1280x720";
+    std::string size;  // empty: 1280x720 in a window, a portrait phone screen headless
     std::string logLevel = "info";
     std::vector<std::string> settings;
     bool autoplay = false;
@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
     cli.add_flag("--headless", o.headless, "Run with no window and no audio");
     cli.add_flag("--windowed", o.windowed, "Play in a window (the default)");
     cli.add_flag("--fullscreen", o.fullscreen, "Play full screen");
-    cli.add_option("--size", o.size, "Window or headless screen size, WxH");
+    cli.add_option("--size", o.size, "Screen size, WxH (1280x720 in a window, 720x1280 headless)");
     cli.add_flag("--no-audio", o.noAudio, "Play without sound");
     cli.add_option("--frames", o.frames, "Frames to run headless")->check(CLI::PositiveNumber);
     cli.add_option("--seed", o.seed, "Seed of the game's random source");
@@ -61,6 +61,8 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"debug", "info", "warning", "error", "off"}));
     CLI11_PARSE(cli, argc, argv);
 
+    // Headless runs stand in for the phone the game is laid out for: portrait 720x1280.
+    if (o.size.empty()) o.size = o.headless ? "720x1280" : "1280x720";
     int width = 1280, height = 720;
     if (!parseSize(o.size, width, height)) {
         std::fprintf(stderr, "yoink: --size takes WxH, for example 1280x720\n");

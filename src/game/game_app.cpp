@@ -17,6 +17,7 @@
 #include "engine/render/register.h"
 #include "engine/tween/path_tween.h"
 #include "engine/ui/register.h"
+#include "enemies/enemy_check.h"
 #include "game/pointer_press.h"
 #include "game/register.h"
 #include "platform/analytics/game_analytics.h"
@@ -119,6 +120,8 @@ bool GameApp::loadData() {
         if (e.is_regular_file()) addText(e.path().stem().string(), e.path());
     ok &= loader_->loadTemplates(a / "templates");
     ok &= loader_->fillAssets();
+    // Enemy templates whose ragdoll limbs lack bodies would fail only at a death; say so now.
+    ok &= checkEnemyTemplates(*world_).empty();
     for (const std::string& name : sceneOrder(a / "scenes"))
         world_->addScene(name, loader_->sceneBuilder(a / "scenes" / (name + ".json")));
     return ok;

@@ -1,7 +1,18 @@
 #include "game/register.h"
 
+#include "enemies/bullet.h"
 #include "enemies/enemy.h"
+#include "enemies/enemy_change.h"
+#include "enemies/enemy_health_bar.h"
+#include "enemies/enemy_pose_driver.h"
 #include "enemies/enemy_spawner.h"
+#include "enemies/extra_spawner.h"
+#include "enemies/in_game_ui_marker.h"
+#include "enemies/muzzle_flash.h"
+#include "enemies/object_shooter.h"
+#include "enemies/trajectory_simulation.h"
+#include "enemies/weapon.h"
+#include "engine/tween/path_tween.h"
 #include "engine/data/component_registry.h"
 #include "engine/physics2d/collider2d.h"
 #include "game/game_manager.h"
@@ -10,6 +21,25 @@
 #include "services/push_item.h"
 #include "ui/simple_button.h"
 #include "ui/start_ui.h"
+#include "ui/click_sound.h"
+#include "ui/coin_ui.h"
+#include "ui/exit_panel.h"
+#include "ui/fall_screen_ui.h"
+#include "ui/force_aspect_ratio.h"
+#include "ui/in_game_ui.h"
+#include "ui/level_progress_ui.h"
+#include "ui/localize_text.h"
+#include "ui/manager_link.h"
+#include "ui/no_scale.h"
+#include "ui/pulse.h"
+#include "ui/screen_anchor.h"
+#include "ui/screen_fade.h"
+#include "ui/setting_panel.h"
+#include "ui/start_screen.h"
+#include "ui/text_shadow.h"
+#include "ui/tutorial_arrow.h"
+#include "ui/win_coins_effect.h"
+#include "ui/win_screen_ui.h"
 #include "level/backgrounds.h"
 #include "level/level.h"
 #include "level/level_group.h"
@@ -48,6 +78,27 @@ void registerGameComponents(ComponentRegistry& r) {
     r.add<SimpleButton>();
     r.add<MultiButtonsMenu>();
     r.add<StartUI>();
+    // Screens and their helpers.
+    r.add<InGameUI>();
+    r.add<LevelProgressUI>();
+    r.add<CoinUI>();
+    r.add<TutorialArrow>();
+    r.add<WinScreenUI>();
+    r.add<WinCoinsEffect>();
+    r.add<FallScreenUI>();
+    r.add<StartScreen>();
+    r.add<SettingPanel>();
+    r.add<ExitPanel>();
+    r.add<ScreenAnchor>();
+    r.add<NoScaleOrthographic>();
+    r.add<NoScalePerspective>();
+    r.add<ForceAspectRatio>();
+    r.add<LocalizeText>();
+    r.add<ManagerLink>();
+    r.add<ClickSound>();
+    r.add<ScreenFade>();
+    r.add<Pulse>();
+    r.add<TextShadow>();
     r.add<PushItem>();
     r.add<NativeAdManger>();
     r.add<GlobalDate>();
@@ -85,6 +136,19 @@ void registerGameComponents(ComponentRegistry& r) {
     r.addAsset<HandSkin>();
     r.add<Enemy>();
     r.add<EnemySpawner>();
+    r.add<EnemyChange>();
+    r.add<EnemyHealthBar>();
+    r.add<EnemyPoseDriver>();
+    r.add<Weapon>();
+    r.add<Gun>();
+    r.add<Bullet>();
+    r.add<MuzzleFlash>();
+    r.add<InGameUIMarker>();
+    r.add<ExtraSpawner>();
+    r.add<ObjectShooter>();
+    r.add<ObjectShooterPath>();
+    r.add<TrajectorySimulation>();
+    r.add<TweenPath>();  // the path launcher's authored path
 }
 
 }  // namespace yoink

@@ -140,6 +140,7 @@ TEST_F(PointerTest, GrabbingAShieldedEnemyTearsTheShieldOff) {
     auto& shieldCollider = shield.addComponent<BoxCollider>();
     shieldCollider.setSize({1, 1.2f, 0.1f});
     auto& enemy = enemyObj.addComponent<Enemy>();
+    enemy.runSpeed = 0;  // stands still, so its place can be compared
     enemy.shieldHolder = Ref<Transform>(holder.transform());
     enemy.shieldOfChoice = Ref<SceneObject>(shield);
     frames(2);

@@ -1,0 +1,156 @@
+// What hurts an enemy, how it dies, and what holding and throwing it change.
+#include <string>
+
+#include "enemies/enemy.h"
+#include "enemies/in_game_ui_marker.h"
+#include "enemies/weapon.h"
+#include "engine/anim/animator.h"
+#include "engine/core/contact.h"
+#include "engine/core/layers.h"
+#include "engine/core/world.h"
+#include "engine/physics/physics.h"
+#include "engine/render/mesh_renderer.h"
+#include "game/game_manager.h"
+#include "player/player_item.h"
+
+namespace yoink {
+
+namespace {
+void heavyHaptic() {
+    if (GameManager* gm = GameManager::Instance()) gm->Haptic(HapticKind::HeavyImpact);
+}
+}  // namespace
+
+// The rules run in this order: the saw, hard impacts, then the landing after a throw.
+void Enemy::onContact(const Contact& contact) {
+    SceneObject* other = contact.other.get();
+    bool toDeath = false;
+    if (other && other->getComponent<PlayerItemBuzzSaw>()) {
+        if (hitPoints > 1) return;  // a saw cannot hurt a multi-hit enemy at all
+        killInstantly = true;
+        toDeath = true;
+    }
+    if (!toDeath) {
+        if (!isAttacking && glm::length(contact.relativeVelocity) > 13 && !(other && other->compareTag(tags::kNoDamage))) {
+            if (shieldOfChoice) {
+                // The shield takes the hit, and the fall goes on.
+                if (body) {
+                    body->setVelocity({0, 0, 0});
+                    body->setAngularVelocity({0, 0, 0});
+                }
+                return;
+            }
+            if (isAlive) {
+                hitPoints -= 1;
+                if (hitPoints < 1) {
+                    die();
+                    heavyHaptic();
+                }
+            }
+        }
+        if (!isFalling) return;
+        isFalling = false;
+        if (animatorOn()) {
+            animator->ResetTrigger("Falling");
+            animator->SetTrigger("Running");
+        }
+        heavyHaptic();
+    }
+    die();
+}
+
+void Enemy::die() {
+    if (!isAlive || isGrabbed) return;
+    hitPoints = 0;
+    if (grabbedOnce && world().time().time() - grabbedTime < 0.5f) return;
+    isAlive = false;
+    if (isShooter && WarningUIMarker) WarningUIMarker->object().setActive(false);
+    dropWeapon();
+    if (killInstantly) {
+        if (InstantKillEffect) world().instantiate(*InstantKillEffect, transform().position(), identityQuat());
+        world().destroy(object());
+    } else {
+        if (body) body->setConstraints(freeze::kNone);
+        makeRagdoll();
+        object().setTag(std::string(tags::kUntagged));
+        if (characterMesh && deadMaterial) characterMesh->setMaterial(deadMaterial);
+        afterDeath();
+    }
+    invoke("changeLayerAfterDeath", 0.5f);
+    OnDie.invoke();
+}
+
+// A weapon without a body stays in the dead hand.
+void Enemy::dropWeapon() {
+    if (!weaponOfChoice || !weaponHolder || weaponHolder->childCount() == 0) return;
+    SceneObject& weapon = weaponOfChoice->object();
+    Rigidbody* wb = weapon.getComponent<Rigidbody>();
+    if (!wb) return;
+    weapon.transform().setParent(nullptr, true);
+    if (auto* c = weapon.getComponent<Collider>()) c->setEnabled(true);
+    wb->setKinematic(false);
+    weapon.addComponent<Grabbable>();
+    weapon.setTag(std::string(tags::kCanGrab));
+    gun.reset();
+    weaponOfChoice.reset();
+    isShooter = false;
+}
+
+void Enemy::OnGrab() {
+    isAlive = true;
+    cancelInvoke();
+    if (body) body->setConstraints(freeze::kNone);
+    if (animatorOn()) {
+        animator->SetFloat("RunSpeed", 1);
+        animator->SetTrigger("Falling");
+    }
+    if (isShooter && WarningUIMarker) WarningUIMarker->object().setActive(false);
+    preTarget.reset();
+    grabbedOnce = true;
+    Grabbable::OnGrab();
+}
+
+void Enemy::OnRelease() {
+    Grabbable::OnRelease();
+    isGrabbed = false;
+    isFalling = true;
+    cancelInvoke();
+}
+
+void Enemy::LooseShield() {
+    if (!shieldOfChoice) return;
+    shieldOfChoice->setLayer(layers::kDefault);
+    shieldOfChoice.reset();
+    Animator* a = animator ? animator.get() : object().getComponentInChildren<Animator>(true);
+    if (a) a->SetBool("Shield", false);
+}
+
+void Enemy::LooseWeapon() {
+    gun.reset();
+    if (isShooter) {
+        isShooter = false;
+        if (animator) {
+            animator->ResetTrigger("Gun");
+            animator->SetTrigger("Running");
+        }
+    }
+    weaponOfChoice.reset();
+    if (WarningUIMarker) world().destroy(WarningUIMarker->object());
+}
+
+// Back on its feet, facing the player (kept for level data; the game never calls it).
+void Enemy::revive() {
+    if (animatorOn()) animator->SetFloat("RunSpeed", 1);
+    transform().setRotation(identityQuat());
+    isAlive = true;
+    if (body) {
+        body->setConstraints(freeze::kRotationX | freeze::kRotationZ);
+        body->setVelocity({0, 0, 0});
+        body->setAngularVelocity({0, 0, 0});
+    }
+    Vec3 pos = transform().position();
+    Vec3 target{kDefaultTarget.x, pos.y, kDefaultTarget.z};
+    transform().setRotation(lookRotation(target - pos) * angleAxis(180, vec3::up));
+}
+
+}  // namespace yoink

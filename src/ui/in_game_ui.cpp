@@ -1,0 +1,67 @@
+#include "ui/in_game_ui.h"
+
+#include "engine/ui/button.h"
+#include "engine/ui/ui_text.h"
+#include "game/game_manager.h"
+#include "locale/locale_manager.h"
+#include "services/native_ad_manger.h"
+#include "ui/click.h"
+
+namespace yoink {
+
+namespace {
+// The bomb hint; the locale table has it under "hint_bomb", this is its Chinese original.
+constexpr const char* kBombHint = "选中炸弹后松开手指释放";
+}
+
+void InGameUI::fields(FieldList& f) {
+    f("btnSkip", btnSkip);
+    f("btnRestart", btnRestart);
+    f("tutorial", tutorial);
+    f("tutorialText", tutorialText);
+}
+
+void InGameUI::operations(OperationList& ops) {
+    ops("OnClickSkipLevel", [this] { OnClickSkipLevel(); });
+    ops("OnClickRestartLevel", [this] { OnClickRestartLevel(); });
+}
+
+void InGameUI::onBegin() {
+    if (btnSkip) btnSkip->onClick.add(*this, [this] { OnClickSkipLevel(); });
+    if (btnRestart) btnRestart->onClick.add(*this, [this] { OnClickRestartLevel(); });
+    // Decided once: a video that loads later does not bring the button back this level.
+    NativeAdManger* ads = NativeAdManger::Instance();
+    if (btnSkip) btnSkip->object().setActive(ads && ads->IsAdReady("pass_mfzs"));
+    GameManager* gm = GameManager::Instance();
+    if (!gm) return;
+    if (tutorial) tutorial->setActive(gm->levelIndex < 3);
+    if (gm->firstUnlockBoom) {
+        showBombHint();
+        gm->firstUnlockBoom = false;
+    } else if (gm->levelIndex == 4 && gm->playerItem && gm->playerItem->level >= 1) {
+        showBombHint();
+    }
+}
+
+void InGameUI::showBombHint() {
+    GameManager* gm = GameManager::Instance();
+    std::string text = gm && gm->localeManager ? gm->localeManager->getText("hint_bomb") : std::string();
+    if (tutorialText) tutorialText->text = text.empty() ? kBombHint : text;
+    if (tutorial) tutorial->setActive(true);
+}
+
+void InGameUI::OnClickSkipLevel() {
+    playClick();
+    if (NativeAdManger* ads = NativeAdManger::Instance())
+        ads->OpenAd("pass_mfzs", [] {
+            if (GameManager* gm = GameManager::Instance()) gm->SkipLevel();
+        });
+}
+
+void InGameUI::OnClickRestartLevel() {
+    playClick();
+    if (GameManager* gm = GameManager::Instance()) gm->RestartLevel();
+    if (NativeAdManger* ads = NativeAdManger::Instance()) ads->OpenPlaqueAd("restart_game", 0);
+}
+
+}  // namespace yoink

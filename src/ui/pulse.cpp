@@ -1,0 +1,21 @@
+#include "ui/pulse.h"
+
+#include <cmath>
+
+#include "engine/core/world.h"
+
+namespace yoink {
+
+void Pulse::onBegin() {
+    base = transform().localScale();
+    started = world().time().unscaledTime();
+}
+
+void Pulse::onFrame() {
+    if (period <= 0) return;
+    float t = world().time().unscaledTime() - started;
+    float k = 1 + amount * std::sin(t / period * 6.2831853f);
+    transform().setLocalScale(base * k);
+}
+
+}  // namespace yoink

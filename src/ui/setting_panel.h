@@ -1,0 +1,37 @@
+#pragma once
+// The settings panel of the start menu: the sound and vibration switches, kept in the
+// preference store ("sound", "haptic": 1 on, 0 off, 1 when missing), and the two policy pages.
+#include "engine/core/component.h"
+
+namespace yoink {
+
+class StartUI;
+class Toggle;
+class Button;
+
+class SettingPanel : public Component {
+    YOINK_COMPONENT(SettingPanel)
+public:
+    Ref<StartUI> startUI;
+    Ref<Toggle> tgl_sound, tgl_vibrator;
+    Ref<Button> btn_yszc;
+    int sound = 1;
+    int taptic = 1;
+
+    void fields(FieldList& f) override;
+    void operations(OperationList& ops) override;
+
+    void GetPrefs();
+    void OnOpen();
+    void OnClose();
+    void OpenUserAgreementByWeb();
+    void OpenPrivacyPolicy();
+    void OnChangeSounde(bool value);
+    void OnChangeVibrator(bool value);
+
+protected:
+    void onCreate() override { GetPrefs(); }
+    void onBegin() override;
+};
+
+}  // namespace yoink

@@ -1,0 +1,123 @@
+#include "engine/render/camera.h"
+#include "engine/render/screen.h"
+#include "screens_fixture.h"
+#include "ui/force_aspect_ratio.h"
+#include "ui/no_scale.h"
+#include "ui/screen_anchor.h"
+
+namespace yoink::test {
+namespace {
+
+constexpr float kOff = ScreenAnchor::kOff;
+
+class ScreenFitTest : public ScreensTest {
+protected:
+    Camera* ui = nullptr;
+
+    // An orthographic UI camera at the origin's height showing 16 units top to bottom.
+    void uiCamera() {
+        auto& obj = world.createObject("UICamera");
+        obj.setTag("UICamera");
+        ui = &obj.addComponent<Camera>();
+        ui->projection = Projection::Orthographic;
+        ui->orthographicSize = 8;
+        obj.transform().setPosition({0, 0, -10});
+    }
+};
+
+TEST_F(ScreenFitTest, AnchorsPinToTheViewEdgesOnLandscapeAndPortraitScreens) {
+    struct Case {
+        float top, bottom, left, right, verticalCenter;
+        // Expected x and y on a 1280 x 720 screen (half width 8 * 16/9) and on 720 x 1280
+        // (half width 4.5); the object starts at (0.5, 0.25).
+        Vec2 landscape, portrait;
+    };
+    const float wide = 8 * 1280.0f / 720.0f, narrow = 8 * 720.0f / 1280.0f;
+    const Case cases[] = {
+        {kOff, kOff, kOff, kOff, kOff, {0.5f, 0.25f}, {0.5f, 0.25f}},
+        {1, kOff, kOff, kOff, kOff, {0.5f, 7}, {0.5f, 7}},
+        {kOff, 2, kOff, kOff, kOff, {0.5f, -6}, {0.5f, -6}},
+        {1, 2, kOff, kOff, kOff, {0.5f, 7}, {0.5f, 7}},                  // top wins
+        {kOff, kOff, 1, kOff, kOff, {-wide + 1, 0.25f}, {-narrow + 1, 0.25f}},
+        {kOff, kOff, kOff, 1.5f, kOff, {wide - 1.5f, 0.25f}, {narrow - 1.5f, 0.25f}},
+        {kOff, kOff, 1, 1.5f, kOff, {-wide + 1, 0.25f}, {-narrow + 1, 0.25f}},  // left wins
+        {kOff, kOff, kOff, kOff, 4.6f, {0.5f, 4 - 4.6f}, {0.5f, 4 - 4.6f}},
+        {1, kOff, kOff, kOff, 4.6f, {0.5f, 7}, {0.5f, 7}},               // an edge overrides it
+        {0, 0, 0, 0, kOff, {-wide, 8}, {-narrow, 8}},                    // zero is a distance
+    };
+    uiCamera();
+    for (auto [w, h] : {std::pair{1280, 720}, std::pair{720, 1280}}) {
+        Screen::of(world).setSize(w, h);
+        for (const Case& c : cases) {
+            auto& anchor = widget<ScreenAnchor>("Anchored");
+            anchor.transform().setPosition({0.5f, 0.25f, 0});
+            anchor.top = c.top, anchor.bottom = c.bottom, anchor.left = c.left, anchor.right = c.right;
+            anchor.verticalCenter = c.verticalCenter;
+            frame();
+            Vec2 want = w > h ? c.landscape : c.portrait;
+            Vec3 p = anchor.transform().position();
+            EXPECT_NEAR(p.x, want.x, 1e-4f) << w << "x" << h << " top " << c.top << " left " << c.left;
+            EXPECT_NEAR(p.y, want.y, 1e-4f) << w << "x" << h << " top " << c.top << " vc " << c.verticalCenter;
+            EXPECT_FLOAT_EQ(p.z, 0);
+            world.destroy(anchor.object());
+        }
+    }
+}
+
+TEST_F(ScreenFitTest, AnAnchorFollowsTheScreenAndCanFaceItsCamera) {
+    uiCamera();
+    auto& anchor = widget<ScreenAnchor>("Anchored");
+    anchor.right = 1;
+    anchor.lookAtCamera = true;
+    anchor.transform().setPosition({0, 0, 0});
+    frame();
+    Screen::of(world).setSize(720, 1280);
+    frame();
+    EXPECT_NEAR(anchor.transform().position().x, 4.5f - 1, 1e-4f);
+    Vec3 toCamera = glm::normalize(ui->transform().position() - anchor.transform().position());
+    EXPECT_NEAR(glm::dot(anchor.transform().forward(), toCamera), 1, 1e-4f);
+}
+
+TEST(ForceAspectRatioViewports, BarsWhereTheScreenIsNot16By9) {
+    struct Case {
+        float w, h;
+        Vec4 viewport;
+    };
+    for (auto c : {Case{1920, 1080, {0, 0, 1, 1}}, Case{1080, 1920, {0, (1 - 0.31640625f) / 2, 1, 0.31640625f}},
+                   Case{2560, 1080, {0.125f, 0, 0.75f, 1}}, Case{1280, 960, {0, 0.125f, 1, 0.75f}}}) {
+        Vec4 v = ForceAspectRatio::viewportFor(c.w, c.h);
+        for (int i = 0; i < 4; ++i) EXPECT_NEAR(v[i], c.viewport[i], 1e-5f) << c.w << "x" << c.h << " [" << i << "]";
+    }
+}
+
+TEST_F(ScreenFitTest, ForceAspectRatioSetsItsCamerasViewportOnce) {
+    Screen::of(world).setSize(1080, 1920);
+    auto& cam = widget<Camera>("Cam");
+    cam.object().addComponent<ForceAspectRatio>();
+    frame();
+    EXPECT_NEAR(cam.viewportRect.w, 0.31640625f, 1e-6f);
+    Screen::of(world).setSize(1920, 1080);
+    frame();
+    EXPECT_NEAR(cam.viewportRect.w, 0.31640625f, 1e-6f);  // not followed
+}
+
+TEST_F(ScreenFitTest, NoScaleKeepsTheApparentSize) {
+    auto& camObj = world.createObject("Main Camera");
+    camObj.setTag("MainCamera");
+    auto& cam = camObj.addComponent<Camera>();
+    cam.orthographicSize = 5;
+    auto& ortho = widget<NoScaleOrthographic>("Ortho");
+    auto& persp = widget<NoScalePerspective>("Persp");
+    persp.transform().setPosition({0, 0, 20});
+    frame();
+    EXPECT_NEAR(ortho.transform().localScale().x, 0.5f, 1e-6f);
+    EXPECT_NEAR(persp.transform().localScale().y, 2, 1e-5f);
+    cam.orthographicSize = 8;
+    persp.transform().setPosition({0, 0, 5});
+    frame();
+    EXPECT_NEAR(ortho.transform().localScale().z, 0.8f, 1e-6f);
+    EXPECT_NEAR(persp.transform().localScale().x, 0.5f, 1e-5f);
+}
+
+}  // namespace
+}  // namespace yoink::test

@@ -1,0 +1,197 @@
+// Whole sessions on the shipped data: the start menu, a level, the win screen with its video
+// and on to level 2; then a lost level and its retry. Input goes in as a player's mouse would.
+// With YOINK_SHOTS=DIR set, screenshots of each screen are saved there as screens-*.png.
+#include <cstdlib>
+#include <filesystem>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "enemies/enemy.h"
+#include "engine/app/application.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/render/render_system.h"
+#include "engine/render/text.h"
+#include "engine/input/key_codes.h"
+#include "engine/prefs/pref_store.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_text.h"
+#include "game/game_app.h"
+#include "game/game_manager.h"
+#include "platform/publisher/publisher_sdk.h"
+#include "platform/services.h"
+#include "player/player.h"
+
+namespace yoink::test {
+namespace {
+
+class ScreensSessionTest : public ::testing::Test {
+protected:
+    std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                ("yoink-screens-" + std::to_string(::getpid()) + "-" +
+                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::string language = app::systemLanguage();
+    log::Capture logs;
+    platform::RecordingPublisher publisher;
+    std::unique_ptr<GameApp> app;
+    RenderSystem* renderer = nullptr;
+    std::string shots;
+
+    void SetUp() override {
+        log::setStderr(false);
+        app::setSystemLanguage("Chinese");
+        std::filesystem::remove_all(dir);
+        app = std::make_unique<GameApp>(GameOptions{.dataDir = dir});
+        platform::services().publisher = &publisher;  // every ad ready; videos answered by the test
+        if (const char* s = std::getenv("YOINK_SHOTS"); s && *s) shots = s;
+        renderer = addHeadlessRenderer(world(), 1280, 720);  // null without headless GL: logic only
+        ASSERT_TRUE(app->loadData());
+        ASSERT_TRUE(app->start("Main"));
+        frames(10);
+    }
+    void TearDown() override {
+        if (HasFailure())
+            for (const auto& l : logs.lines()) std::printf("  log: %s\n", l.text.c_str());
+        app.reset();
+        app::setSystemLanguage(language);
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+
+    World& world() { return app->world(); }
+    GameManager& gm() { return *GameManager::Instance(); }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) world().frame(0.02f);
+    }
+    void shot(const std::string& name) {
+        if (renderer && !shots.empty()) renderer->saveScreenshot(world(), shots + "/screens-" + name + ".png");
+    }
+    void click(Vec2 at) {
+        world().input().moveMouse(at);
+        world().input().mouseDown(0);
+        frames(1);
+        world().input().mouseUp(0);
+        frames(1);
+    }
+    SceneObject& find(const std::string& path) {
+        auto slash = path.find('/');
+        SceneObject* root = world().find(path.substr(0, slash));
+        SceneObject* o = root && slash != std::string::npos ? root->findChild(path.substr(slash + 1)) : root;
+        if (!o) throw std::runtime_error("no object " + path);
+        return *o;
+    }
+    bool shown(const std::string& path) { return find(path).activeInHierarchy(); }
+    void clickButton(const std::string& path) {
+        ASSERT_TRUE(shown(path)) << path;
+        click(find(path).getComponent<RectTransform>()->screenRect().center());
+    }
+    std::string worldText(const std::string& path) { return find(path).getComponent<WorldText>()->text; }
+    int count(const std::string& call) const {
+        return static_cast<int>(std::count(publisher.calls.begin(), publisher.calls.end(), call));
+    }
+    // Runs frames until the game reaches `state` (false after `limit` frames).
+    bool waitFor(GameState state, int limit = 300) {
+        for (int i = 0; i < limit && gm().currentState() != state; ++i) frames(1);
+        return gm().currentState() == state;
+    }
+    void startPlaying() {
+        ASSERT_EQ(gm().currentState(), GameState::Start);
+        click({640, 150});  // the sky: no button, no widget
+        ASSERT_EQ(gm().currentState(), GameState::Playing);
+        frames(5);
+    }
+};
+
+TEST_F(ScreensSessionTest, FromTheStartMenuThroughAWinToLevelTwo) {
+    EXPECT_EQ(logs.lines().end(), std::find_if(logs.lines().begin(), logs.lines().end(),
+                                               [](const log::Line& l) { return l.level >= log::Level::Error; }));
+    EXPECT_TRUE(shown("Canvas/StartMenu"));
+    EXPECT_FALSE(shown("Canvas/HUD"));
+    EXPECT_EQ(worldText("WorldUI/StartScreen/CaptionAnchor/Caption"), "关卡 1");
+    frames(20);
+    shot("start");
+
+    // The settings button opens the panel and does not start the level.
+    clickButton("Canvas/StartMenu/Settings");
+    EXPECT_TRUE(shown("Canvas/StartMenu/SettingsPanel"));
+    EXPECT_EQ(gm().currentState(), GameState::Start);
+    clickButton("Canvas/StartMenu/SettingsPanel/Card/Close");
+    EXPECT_FALSE(shown("Canvas/StartMenu/SettingsPanel"));
+
+    startPlaying();
+    EXPECT_TRUE(shown("Canvas/HUD"));
+    EXPECT_TRUE(shown("WorldUI/LevelProgress"));
+    EXPECT_FALSE(shown("Canvas/StartMenu"));
+    EXPECT_EQ(count("StartLevel:L_1"), 1);
+    auto enemies = gm().level->object().getComponentsInChildren<Enemy>();
+    ASSERT_GE(enemies.size(), 2u);
+    enemies[0]->die();
+    frames(30);
+    shot("playing");
+
+    for (Enemy* e : enemies) e->die();
+    ASSERT_TRUE(waitFor(GameState::Win));
+    EXPECT_EQ(gm().levelIndex, 1);
+    EXPECT_EQ(gm().coins, 150);
+    frames(40);  // the counter runs up, the coins fly
+    EXPECT_TRUE(shown("Canvas/WinScreen"));
+    EXPECT_FALSE(shown("Canvas/HUD"));
+    EXPECT_TRUE(shown("Canvas/WinScreen/Video"));
+    EXPECT_EQ(find("Canvas/WinScreen/Reward/Value").getComponent<UiText>()->text, "150");
+    EXPECT_EQ(worldText("WorldUI/CoinCounter/Value"), "150");
+    shot("win");
+
+    clickButton("Canvas/WinScreen/Video");
+    ASSERT_EQ(publisher.callbacks.size(), 1u);
+    publisher.callbacks[0](true);
+    frames(30);
+    EXPECT_EQ(gm().coins, 750);
+    EXPECT_TRUE(shown("Canvas/WinScreen/AfterReward"));
+    shot("win-reward");
+
+    // The screen leaves by itself; the transition reloads the scene on level 2.
+    frames(150);
+    EXPECT_EQ(gm().currentState(), GameState::Start);
+    EXPECT_EQ(gm().level->object().name(), "Level02");
+    EXPECT_EQ(worldText("WorldUI/StartScreen/CaptionAnchor/Caption"), "关卡 2");
+    EXPECT_EQ(worldText("WorldUI/CoinCounter/Value"), "750");
+    EXPECT_EQ(count("OpenAd:level_win"), 0);
+    EXPECT_EQ(platform::services().prefs->getInt("coins"), 750);
+}
+
+TEST_F(ScreensSessionTest, ALostLevelOffersARetryOfTheSameLevel) {
+    startPlaying();
+    ASSERT_TRUE(gm().player);
+    gm().player->Hit(100);
+    ASSERT_TRUE(waitFor(GameState::Fail, 120));
+    frames(40);
+    EXPECT_TRUE(shown("Canvas/FailScreen"));
+    EXPECT_FALSE(shown("Canvas/HUD"));
+    EXPECT_EQ(count("FailLevel:L_1:"), 1);
+    shot("fail");
+
+    clickButton("Canvas/FailScreen/Retry");
+    frames(80);
+    EXPECT_EQ(count("OpenAd:level_fail"), 1);
+    EXPECT_EQ(gm().currentState(), GameState::Start);
+    EXPECT_EQ(gm().levelIndex, 0);
+    EXPECT_EQ(gm().level->object().name(), "Level01");
+    EXPECT_TRUE(shown("Canvas/StartMenu"));
+    startPlaying();  // the retried level plays
+}
+
+TEST_F(ScreensSessionTest, TheBackKeyOpensTheExitPanelAndCancelClosesIt) {
+    world().input().keyDown(key::Escape);
+    frames(1);
+    world().input().keyUp(key::Escape);
+    EXPECT_TRUE(shown("Canvas/ExitPanel"));
+    frames(3);  // paused, yet drawn
+    shot("exit");
+    clickButton("Canvas/ExitPanel/Card/Cancel");
+    EXPECT_FALSE(shown("Canvas/ExitPanel"));
+    EXPECT_FALSE(app::quitRequested());
+}
+
+}  // namespace
+}  // namespace yoink::test

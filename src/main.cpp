@@ -59,6 +59,8 @@ int main(int argc, char** argv) {
     cli.add_flag("--json", o.json, "Print the autoplay report as JSON");
     cli.add_option("--log-level", o.logLevel, "debug, info, warning or error")
         ->check(CLI::IsMember({"debug", "info", "warning", "error", "off"}));
+    // A wrong flag gets the error and the usage, on stderr, with a non-zero status.
+    cli.failure_message(CLI::FailureMessage::help);
     CLI11_PARSE(cli, argc, argv);
 
     // Headless runs stand in for the phone the game is laid out for: portrait 720x1280.

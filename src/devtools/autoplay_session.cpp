@@ -44,11 +44,12 @@ std::string reportText(const AutoplayReport& r) {
 }
 
 std::string reportJson(const AutoplayReport& r) {
-    nlohmann::json levels = nlohmann::json::array();
+    // Keys in the documented order; seconds to a tenth.
+    nlohmann::ordered_json levels = nlohmann::ordered_json::array();
     for (auto& l : r.levels)
         levels.push_back({{"index", l.index}, {"won", l.won}, {"attempts", l.attempts},
-                          {"seconds", std::round(l.seconds * 10) / 10}, {"kills", l.kills}});
-    nlohmann::json j{{"levels", levels}, {"won", r.won}, {"lost", r.lost}, {"state_hash", r.stateHash}};
+                          {"seconds", std::round(static_cast<double>(l.seconds) * 10) / 10}, {"kills", l.kills}});
+    nlohmann::ordered_json j{{"levels", levels}, {"won", r.won}, {"lost", r.lost}, {"state_hash", r.stateHash}};
     return j.dump();
 }
 

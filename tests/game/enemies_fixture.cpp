@@ -63,7 +63,7 @@ SceneObject& shieldTemplate(World& world) {
 }
 }  // namespace
 
-Enemy& EnemyTest::makeEnemy(float x, float z, const EnemySpec& spec) {
+Enemy& EnemyTest::makeEnemy(float x, float z, const EnemyRecipe& recipe) {
     auto& o = world.createObject("Enemy");
     o.setTag("CanGrab");
     o.transform().setPosition({x, 0.85f, z});
@@ -71,15 +71,15 @@ Enemy& EnemyTest::makeEnemy(float x, float z, const EnemySpec& spec) {
     cap.setRadius(0.25f);
     cap.setHeight(1.7f);
     o.addComponent<Rigidbody>();
-    if (spec.animator) o.addComponent<Animator>();
+    if (recipe.animator) o.addComponent<Animator>();
     auto& hand = world.createObject("Hand", &o);
     hand.transform().setLocalPosition({-0.3f, 0.3f, -0.4f});
     auto& e = o.addComponent<Enemy>();
-    e.hitPoints = spec.hitPoints;
-    e.runSpeed = spec.runSpeed;
+    e.hitPoints = recipe.hitPoints;
+    e.runSpeed = recipe.runSpeed;
     e.weaponHolder = Ref<Transform>(hand.transform());
     e.shieldHolder = Ref<Transform>(hand.transform());
-    if (spec.ragdoll) {
+    if (recipe.ragdoll) {
         auto& pelvis = world.createObject("Pelvis", &o);
         pelvis.addComponent<BoxCollider>().setSize({0.3f, 0.3f, 0.2f});
         pelvis.addComponent<Rigidbody>();
@@ -93,12 +93,12 @@ Enemy& EnemyTest::makeEnemy(float x, float z, const EnemySpec& spec) {
         neck.axis = {0, 1, 0};
         e.ragdollHeadBody = Ref<Rigidbody>(headBody);
     }
-    if (spec.gun) {
-        e.weaponOfChoice = Ref<Weapon>(gunTemplate(spec.gunBody));
+    if (recipe.gun) {
+        e.weaponOfChoice = Ref<Weapon>(gunTemplate(recipe.gunBody));
         e.WarningUIMarker = Ref<InGameUIMarker>(markerTemplate(world));
     }
-    if (spec.shield) e.shieldOfChoice = Ref<SceneObject>(shieldTemplate(world));
-    if (spec.healthBar) e.HealthBar = Ref<EnemyHealthBar>(barTemplate(world));
+    if (recipe.shield) e.shieldOfChoice = Ref<SceneObject>(shieldTemplate(world));
+    if (recipe.healthBar) e.HealthBar = Ref<EnemyHealthBar>(barTemplate(world));
     return e;
 }
 

@@ -12,7 +12,7 @@
 
 namespace yoink::test {
 
-struct EnemySpec {
+struct EnemyRecipe {
     int hitPoints = 1;
     float runSpeed = 1;
     bool ragdoll = false;  // a pelvis and a head limb, jointed
@@ -26,7 +26,7 @@ struct EnemySpec {
 class EnemyTest : public HandTest {
 protected:
     // An enemy standing on the floor at (x, z); its begin runs in the next frame.
-    Enemy& makeEnemy(float x, float z, const EnemySpec& spec = {});
+    Enemy& makeEnemy(float x, float z, const EnemyRecipe& recipe = {});
     // A contact on the enemy's side from `other` (a plain object when null) at `speed`.
     void hit(Enemy& e, float speed, SceneObject* other = nullptr);
     // A trigger tagged "Player" entered by the enemy.

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 #include "engine/app/application.h"
 #include "engine/app/headless_host.h"
@@ -26,12 +27,13 @@ struct Options {
     int frames = 600;
     std::uint64_t seed = 1;
     std::string dataDir, config, scene, screenshot;
-    std::string size;  // empty: 1280x720 in a window, a portrait phone screen headless
+    std::string size = "1280x720";
     std::string logLevel = "info";
     std::vector<std::string> settings;
     bool autoplay = false;
     int levels = 10;
     bool json = false;
+    std::string shots;
 };
 
 bool parseSize(const std::string& s, int& w, int& h) { return std::sscanf(s.c_str(), "%dx%d", &w, &h) == 2 && w > 0 && h > 0; }
@@ -45,7 +47,7 @@ int main(int argc, char** argv) {
     cli.add_flag("--headless", o.headless, "Run with no window and no audio");
     cli.add_flag("--windowed", o.windowed, "Play in a window (the default)");
     cli.add_flag("--fullscreen", o.fullscreen, "Play full screen");
-    cli.add_option("--size", o.size, "Screen size, WxH (1280x720 in a window, 720x1280 headless)");
+    cli.add_option("--size", o.size, "Screen size, WxH (window and headless)");
     cli.add_flag("--no-audio", o.noAudio, "Play without sound");
     cli.add_option("--frames", o.frames, "Frames to run headless")->check(CLI::PositiveNumber);
     cli.add_option("--seed", o.seed, "Seed of the game's random source");
@@ -57,14 +59,15 @@ int main(int argc, char** argv) {
     cli.add_flag("--autoplay", o.autoplay, "Headless: the built-in bot plays");
     cli.add_option("--levels", o.levels, "Levels the bot plays")->check(CLI::PositiveNumber);
     cli.add_flag("--json", o.json, "Print the autoplay report as JSON");
+    cli.add_option("--shots", o.shots, "With --autoplay: save DIR/level-NN.png of each level in play");
     cli.add_option("--log-level", o.logLevel, "debug, info, warning or error")
         ->check(CLI::IsMember({"debug", "info", "warning", "error", "off"}));
     // A wrong flag gets the error and the usage, on stderr, with a non-zero status.
     cli.failure_message(CLI::FailureMessage::help);
     CLI11_PARSE(cli, argc, argv);
 
-    // Headless runs stand in for the phone the game is laid out for: portrait 720x1280.
-    if (o.size.empty()) o.size = o.headless ? "720x1280" : "1280x720";
+    // One size for both, the one the screens are laid out for; a headless run shows what a window
+    // would.
     int width = 1280, height = 720;
     if (!parseSize(o.size, width, height)) {
         std::fprintf(stderr, "yoink: --size takes WxH, for example 1280x720\n");
@@ -95,15 +98,21 @@ int main(int argc, char** argv) {
 
     if (o.headless) {
         std::string error;
-        yoink::RenderSystem* renderer = o.screenshot.empty() ? nullptr : yoink::addHeadlessRenderer(world, width, height, &error);
-        if (!o.screenshot.empty() && !renderer) {
+        const bool render = !o.screenshot.empty() || !o.shots.empty();
+        yoink::RenderSystem* renderer = render ? yoink::addHeadlessRenderer(world, width, height, &error) : nullptr;
+        if (render && !renderer) {
             std::fprintf(stderr, "yoink: no headless rendering: %s\n", error.c_str());
             return 1;
         }
         if (!game.start(o.scene)) return 1;
         if (o.autoplay) {
             yoink::Screen::of(world).setSize(width, height);
-            auto report = yoink::runAutoplay(world, o.levels);
+            yoink::AutoplayOptions play{.levels = o.levels};
+            if (!o.shots.empty()) {
+                std::filesystem::create_directories(o.shots);
+                play.afterFrame = yoink::levelShooter(o.shots);
+            }
+            auto report = yoink::runAutoplay(world, play);
             std::fputs((o.json ? yoink::reportJson(report) + "\n" : yoink::reportText(report)).c_str(), stdout);
             return report.lost == 0 && static_cast<int>(report.levels.size()) >= o.levels ? 0 : 3;
         }

@@ -1,6 +1,10 @@
 #include "devtools/autoplay_bot.h"
 
+#include <cmath>
+#include <cstdlib>
 #include <limits>
+
+#include <fmt/format.h>
 
 #include "enemies/enemy.h"
 #include "engine/core/log.h"
@@ -19,6 +23,8 @@
 namespace yoink {
 
 namespace {
+constexpr float kHazardRange = 14;
+
 Vec3 centreOf(SceneObject& o) {
     if (auto* body = o.getComponent<Rigidbody>()) return body->worldCenterOfMass();
     return o.transform().position();
@@ -49,6 +55,9 @@ void AutoplayBot::release() {
 }
 
 bool AutoplayBot::clickButtonNamed(const std::vector<std::string>& names) {
+    if (std::getenv("YOINK_BOT_TRACE"))
+        for (Button* b : world_.findObjectsOfType<Button>())
+            log::info(fmt::format("[BOT] button {} active={} interactable={}", b->object().name(), b->isActiveAndEnabled(), b->interactable));
     for (Button* b : world_.findObjectsOfType<Button>()) {
         if (!b->isActiveAndEnabled() || !b->interactable) continue;
         const std::string& n = b->object().name();
@@ -57,29 +66,92 @@ bool AutoplayBot::clickButtonNamed(const std::vector<std::string>& names) {
         if (!match) continue;
         auto* rect = b->getComponent<RectTransform>();
         if (!rect) continue;
-        Vec2 c = rect->screenRect().center();
-        press(c.x, c.y);
-        return true;
+        // Press where the button itself is on top: an ad panel may cover part of it.
+        EventSystem* ui = EventSystem::current(world_);
+        auto r = rect->screenRect();
+        for (float fy : {0.5f, 0.75f, 0.25f, 0.9f, 0.1f})
+            for (float fx : {0.5f, 0.25f, 0.75f, 0.1f, 0.9f}) {
+                Vec2 c = r.min + Vec2{fx, fy} * r.size();
+                if (ui && ui->pressTarget(c) != b) continue;
+                press(c.x, c.y);
+                return true;
+            }
+        if (std::getenv("YOINK_BOT_TRACE")) {
+            UiElement* top = ui ? ui->raycast(r.center()) : nullptr;
+            log::info(fmt::format("[BOT] {} is covered by {}", n, top ? top->object().name() : "-"));
+        }
     }
     return false;
 }
+bool AutoplayBot::recentlyThrown(const SceneObject* o) const {
+    const float now = world_.time().time();
+    for (auto& [ref, until] : thrown_)
+        if (ref.get() == o && now < until) return true;
+    return false;
+}
 
-SceneObject* AutoplayBot::chooseThreat() const {
+SceneObject* AutoplayBot::chooseThreat() {
     GameManager* gm = GameManager::Instance();
+    const float now = world_.time().time();
+    std::erase_if(thrown_, [now](auto& t) { return !t.first || now >= t.second; });
     Vec3 me = gm && gm->player ? gm->player->transform().position() : Vec3(0);
     SceneObject* best = nullptr;
     float bestScore = std::numeric_limits<float>::infinity();
     // Bullets in flight come first: they are tagged for grabbing and fly at the player.
     for (SceneObject* o : world_.findAllWithTag(tags::kCanGrab)) {
-        if (o->name().find("Bullet") == std::string::npos) continue;
+        if (o->name().find("Bullet") == std::string::npos || recentlyThrown(o)) continue;
         float d = glm::distance(centreOf(*o), me);
         if (d < bestScore) bestScore = d, best = o;
     }
     if (best) return best;
+    // Then hazards on their way in: they hurt on arrival, enemies take longer.
+    for (Dangerous* h : world_.findObjectsOfType<Dangerous>()) {
+        SceneObject& o = h->object();
+        if (!o.compareTag(tags::kCanGrab) || recentlyThrown(&o)) continue;
+        float d = glm::distance(centreOf(o), me);
+        if (d < kHazardRange && d < bestScore) bestScore = d, best = &o;
+    }
+    if (best) return best;
     for (Enemy* e : world_.findObjectsOfType<Enemy>()) {
-        if (!e->isAlive || !e->object().compareTag(tags::kCanGrab)) continue;
+        if (!e->isAlive || !e->object().compareTag(tags::kCanGrab) || recentlyThrown(&e->object())) continue;
         float d = glm::distance(centreOf(e->object()), me);
         if (d < bestScore) bestScore = d, best = &e->object();
+    }
+    return best;
+}
+
+// The pointer aims at the press point in the press frame; afterwards it steers the aim from
+// where the press started: aim = start + k * (finger - start) plus a fixed vertical lead. This
+// inverts that, so the finger can stay off the HUD while the aim lands on the target.
+Vec2 AutoplayBot::fingerFor(Vec2 aim) const {
+    const float H = static_cast<float>(Screen::of(world_).height());
+    return {start_.x + (aim.x - start_.x) / 1.5f, start_.y + (aim.y - 0.3f * H - 0.5f * start_.y) / 2.5f};
+}
+
+bool AutoplayBot::onScreen(Vec3 s) const {
+    Screen& screen = Screen::of(world_);
+    return s.z > 0 && s.x >= 0 && s.y >= 0 && s.x <= static_cast<float>(screen.width()) && s.y <= static_cast<float>(screen.height());
+}
+
+// The pointer adds half the press point's offset from the centre to the hand's aim when it
+// caught something in the very frame of the press.
+Vec2 AutoplayBot::pressOffset() const {
+    Screen& screen = Screen::of(world_);
+    return {(start_.x - std::floor(static_cast<float>(screen.width()) / 2)) * 0.5f,
+            (start_.y - std::floor(static_cast<float>(screen.height()) / 2)) * 0.5f};
+}
+
+bool AutoplayBot::grabbedOnPress(SceneObject* held) const { return held == aimed_.get() && holdFrames_ == 1 && pressedOnTarget_; }
+
+SceneObject* AutoplayBot::nextTarget(SceneObject* held) const {
+    GameManager* gm = GameManager::Instance();
+    Vec3 me = gm && gm->player ? gm->player->transform().position() : Vec3(0);
+    SceneObject* best = nullptr;
+    float bestD = std::numeric_limits<float>::infinity();
+    for (Enemy* e : world_.findObjectsOfType<Enemy>()) {
+        if (!e->isAlive || &e->object() == held || recentlyThrown(&e->object())) continue;
+        float d = glm::distance(centreOf(e->object()), me);
+        if (d < bestD) bestD = d, best = &e->object();
     }
     return best;
 }
@@ -87,28 +159,88 @@ SceneObject* AutoplayBot::chooseThreat() const {
 void AutoplayBot::playing() {
     GameManager* gm = GameManager::Instance();
     GravityGunPointer* pointer = gm && gm->player ? gm->player->gravityGun.get() : nullptr;
-    if (!pointer) return;
+    Camera* cam = Camera::main(world_);
+    if (!pointer || !cam) return;
+    if (std::getenv("YOINK_BOT_TRACE") && (world_.time().frameCount() % 30 == 0 || (world_.time().time() > 15.4f && world_.time().time() < 16.2f && std::getenv("YOINK_BOT_TRACE")[0] == '2'))) {
+        Vec3 m = world_.input().mousePosition();
+        Vec3 fp = pointer->FloatPoint ? pointer->FloatPoint->position() : Vec3(0);
+        std::string line = fmt::format("[BOT] t={:.1f} pressed={} held={} finger=({:.0f},{:.0f}) overUI={} float=({:.1f},{:.1f},{:.1f}) attr={} launch={} heldAt={}", world_.time().time(), pressed_, pointer->target ? pointer->target->name() : "-", m.x, m.y, gm->isMousePositionOverUI(), fp.x, fp.y, fp.z, pointer->isAttracting, pointer->isLaunching, pointer->target ? glm::distance(pointer->target->transform().position(), fp) : -1.f);
+        line += fmt::format(" hp={}", gm->player->health);
+        for (SceneObject* o : world_.findAllWithTag(tags::kCanGrab))
+            if (!o->getComponent<Enemy>()) {
+                Vec3 c = centreOf(*o);
+                line += fmt::format(" | {} ({:.1f},{:.1f},{:.1f})", o->name(), c.x, c.y, c.z);
+            }
+        for (Enemy* e : world_.findObjectsOfType<Enemy>()) {
+            Vec3 c = centreOf(e->object());
+            Vec3 s = cam->worldToScreenPoint(c);
+            line += fmt::format(" | {} alive={} tag={} ({:.1f},{:.1f},{:.1f}) scr({:.0f},{:.0f},{:.1f})", e->object().name(), e->isAlive, e->object().tag(), c.x, c.y, c.z, s.x, s.y, s.z);
+        }
+        log::info(line);
+    }
     if (pressed_) {
         ++holdFrames_;
         SceneObject* held = pointer->target.get();
         bool atHand = held && pointer->FloatPoint &&
                       glm::distance(held->transform().position(), pointer->FloatPoint->position()) < 0.3f;
         // Let go once it is at the hand (a throw), or give up on a press that caught nothing.
-        if (atHand || holdFrames_ > (held ? 90 : 6)) {
+        if (atHand || holdFrames_ > (held ? 90 : 12)) {
+            // A thrown thing is left alone while it flies; grabbing it again would catch it mid-air.
+            if (held) thrown_.push_back({Ref<SceneObject>(*held), world_.time().time() + 2.0f});
             release();
-            waitFrames_ = held ? 25 : 3;
+            waitFrames_ = held ? 20 : 2;
+            return;
         }
+        if (held) {
+            // Point the hand, and so the throw, at the next enemy, or straight ahead.
+            if (holdFrames_ == 1) grabOffset_ = grabbedOnPress(held) ? pressOffset() : Vec2{0, 0};
+            Screen& screen = Screen::of(world_);
+            Vec2 goal{0.5f * static_cast<float>(screen.width()), 0.5f * static_cast<float>(screen.height())};
+            if (SceneObject* next = nextTarget(held)) {
+                Vec3 n = cam->worldToScreenPoint(centreOf(*next));
+                if (onScreen(n)) goal = {n.x, n.y};
+            }
+            Vec2 f = fingerFor(goal - grabOffset_);
+            if (freeSpot(world_, f)) world_.input().moveMouse(f);
+            return;
+        }
+        // Nothing caught yet: keep the aim on the target as it moves.
+        SceneObject* aimed = aimed_.get();
+        if (!aimed || (aimed->getComponent<Enemy>() && !aimed->getComponent<Enemy>()->isAlive)) {
+            release();
+            return;
+        }
+        Vec3 s = cam->worldToScreenPoint(centreOf(*aimed));
+        if (!onScreen(s)) {
+            release();
+            return;
+        }
+        Vec2 f = fingerFor({s.x, s.y});
+        if (freeSpot(world_, f)) world_.input().moveMouse(f);
         return;
     }
-    Camera* cam = Camera::main(world_);
     SceneObject* threat = chooseThreat();
-    if (!cam || !threat) return;
+    if (!threat) return;
     Vec3 s = cam->worldToScreenPoint(centreOf(*threat));
-    Screen& screen = Screen::of(world_);
-    if (s.z <= 0 || s.x < 0 || s.y < 0 || s.x > static_cast<float>(screen.width()) || s.y > static_cast<float>(screen.height()))
-        return;
+    if (!onScreen(s)) return;
     aimed_ = Ref<SceneObject>(*threat);
-    press(s.x, s.y);
+    pressedOnTarget_ = false;
+    if (freeSpot(world_, {s.x, s.y})) {
+        start_ = {s.x, s.y};
+        pressedOnTarget_ = true;
+        press(s.x, s.y);
+        return;
+    }
+    // The target sits behind the HUD: press on open ground and steer onto it.
+    Screen& screen = Screen::of(world_);
+    const float w = static_cast<float>(screen.width()), h = static_cast<float>(screen.height());
+    for (Vec2 p : {Vec2{0.5f * w, 0.5f * h}, Vec2{0.5f * w, 0.35f * h}, Vec2{0.65f * w, 0.5f * h}, Vec2{0.35f * w, 0.5f * h}}) {
+        if (!freeSpot(world_, p)) continue;
+        start_ = p;
+        if (!freeSpot(world_, fingerFor({s.x, s.y}))) continue;
+        press(p.x, p.y);
+        return;
+    }
 }
 
 void AutoplayBot::beforeFrame() {
@@ -136,6 +268,10 @@ void AutoplayBot::beforeFrame() {
         }
         case GameState::Playing:
             if (world_.time().time() - levelStart_ > levelTimeLimit) return;
+            if (!fight) {
+                if (pressed_) release();
+                return;
+            }
             playing();
             return;
         case GameState::Win:

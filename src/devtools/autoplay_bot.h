@@ -5,8 +5,10 @@
 // the win screen's continue and the fail screen's retry. It is how we know a level can be won.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "game/game_state.h"
 
@@ -36,6 +38,9 @@ public:
     // Levels finished (won, or given up after `maxAttempts` losses).
     int levelsDone() const { return static_cast<int>(results_.size()); }
     int maxAttempts = 3;
+    // False: the bot only starts levels and answers the screens, and never touches the level
+    // itself (how we check that a level left alone is lost).
+    bool fight = true;
     // A level not decided after this many game seconds counts as lost.
     float levelTimeLimit = 180;
 
@@ -43,8 +48,14 @@ private:
     void press(float x, float y);
     void release();
     bool clickButtonNamed(const std::vector<std::string>& names);
-    SceneObject* chooseThreat() const;
+    SceneObject* chooseThreat();
+    bool recentlyThrown(const SceneObject* o) const;
     void playing();
+    Vec2 fingerFor(Vec2 aim) const;
+    bool onScreen(Vec3 screenPoint) const;
+    Vec2 pressOffset() const;
+    bool grabbedOnPress(SceneObject* held) const;
+    SceneObject* nextTarget(SceneObject* held) const;
 
     World& world_;
     std::vector<LevelResult> results_;
@@ -56,6 +67,10 @@ private:
     int attempts_ = 1;
     int indexAtStart_ = 0;
     Ref<SceneObject> aimed_;
+    Vec2 start_{0, 0};  // where the current press began
+    Vec2 grabOffset_{0, 0};
+    bool pressedOnTarget_ = false;
+    std::vector<std::pair<Ref<SceneObject>, float>> thrown_;  // thrown things and until when to leave them be
 };
 
 }  // namespace yoink

@@ -1,22 +1,32 @@
 #include "devtools/autoplay_session.h"
 
 #include <chrono>
+#include <memory>
+#include <set>
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "devtools/state_hash.h"
 #include "engine/app/application.h"
+#include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/render/render_system.h"
+#include "game/game_manager.h"
 
 namespace yoink {
 
-AutoplayReport runAutoplay(World& world, int levels, float frameStep, long maxFrames) {
+AutoplayReport runAutoplay(World& world, const AutoplayOptions& o) {
     AutoplayReport report;
     AutoplayBot bot(world);
+    bot.fight = o.fight;
+    bot.maxAttempts = o.maxAttempts;
+    bot.levelTimeLimit = o.levelTimeLimit;
+    const int levels = o.levels;
     auto wallStart = std::chrono::steady_clock::now();
-    for (long f = 0; f < maxFrames && !app::quitRequested(); ++f) {
+    for (long f = 0; f < o.maxFrames && !app::quitRequested(); ++f) {
         bot.beforeFrame();
-        world.frame(frameStep);
+        world.frame(o.frameStep);
+        if (o.afterFrame) o.afterFrame(world);
         std::size_t before = report.hashes.size();
         bot.afterFrame();
         while (report.hashes.size() < bot.results().size()) report.hashes.push_back(stateHashText(stateHash(world)));
@@ -31,6 +41,28 @@ AutoplayReport runAutoplay(World& world, int levels, float frameStep, long maxFr
     report.gameSeconds = world.time().time();
     report.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     return report;
+}
+
+std::function<void(World&)> levelShooter(const std::string& dir, float secondsIn) {
+    struct State {
+        std::set<int> shot;
+        int index = -1;
+        double since = 0;
+        bool playing = false;
+    };
+    auto st = std::make_shared<State>();
+    return [st, dir, secondsIn](World& world) {
+        GameManager* gm = GameManager::Instance();
+        if (!gm) return;
+        const bool playing = gm->currentState() == GameState::Playing;
+        if (playing && !st->playing) st->index = gm->levelIndex, st->since = world.time().time();
+        st->playing = playing;
+        if (!playing || st->shot.contains(st->index) || world.time().time() - st->since < secondsIn) return;
+        st->shot.insert(st->index);
+        RenderSystem* renderer = RenderSystem::of(world);
+        std::string path = fmt::format("{}/level-{:02d}.png", dir, st->index + 1);
+        if (!renderer || !renderer->saveScreenshot(world, path)) log::warn("[AUTOPLAY] no screenshot " + path);
+    };
 }
 
 std::string reportText(const AutoplayReport& r) {

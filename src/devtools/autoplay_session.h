@@ -1,6 +1,7 @@
 #pragma once
 // A headless autoplay session: the bot plays N levels of a started game, and the report says
 // how each went, with a state hash after each level for determinism checks.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,22 @@ struct AutoplayReport {
 };
 
 // Plays until `levels` are done, a level is lost for good, or `maxFrames` frames pass.
-AutoplayReport runAutoplay(World& world, int levels, float frameStep = 1.0f / 60.0f, long maxFrames = 60L * 60 * 60);
+struct AutoplayOptions {
+    int levels = 10;
+    float frameStep = 1.0f / 60.0f;
+    long maxFrames = 60L * 60 * 60;
+    bool fight = true;      // false: start each level and then leave it alone
+    int maxAttempts = 3;
+    float levelTimeLimit = 180;
+    // Called after every frame (benches time the frames through it).
+    std::function<void(World&)> afterFrame;
+};
+AutoplayReport runAutoplay(World& world, const AutoplayOptions& options);
+inline AutoplayReport runAutoplay(World& world, int levels) { return runAutoplay(world, AutoplayOptions{.levels = levels}); }
+
+// An afterFrame hook that saves <dir>/level-NN.png once per level, a moment into its first
+// attempt (enemies on their way, the hand at work). Needs the world's renderer.
+std::function<void(World&)> levelShooter(const std::string& dir, float secondsIn = 0.8f);
 
 // One line per level and a summary.
 std::string reportText(const AutoplayReport& report);

@@ -9,6 +9,7 @@
 #include "enemies/enemy.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics2d/collider2d.h"
 #include "engine/render/camera.h"
@@ -24,6 +25,12 @@ namespace yoink {
 
 namespace {
 constexpr float kHazardRange = 14;
+
+// YOINK_BOT_TRACE=1: twice a second, what the bot holds and where every enemy is.
+bool tracing() {
+    static const bool on = std::getenv("YOINK_BOT_TRACE") != nullptr;
+    return on;
+}
 
 Vec3 centreOf(SceneObject& o) {
     if (auto* body = o.getComponent<Rigidbody>()) return body->worldCenterOfMass();
@@ -42,6 +49,21 @@ bool freeSpot(World& world, Vec2 p) {
 }
 }  // namespace
 
+void AutoplayBot::trace(GravityGunPointer& pointer) const {
+    GameManager* gm = GameManager::Instance();
+    Camera* cam = Camera::main(world_);
+    Vec3 m = world_.input().mousePosition();
+    std::string line = fmt::format("[BOT] t={:.1f} pressed={} held={} finger=({:.0f},{:.0f}) hp={}", world_.time().time(), pressed_,
+                                   pointer.target ? pointer.target->name() : "-", m.x, m.y, gm && gm->player ? gm->player->health : -1);
+    for (Enemy* e : world_.findObjectsOfType<Enemy>()) {
+        if (!e->isAlive) continue;
+        Vec3 c = centreOf(e->object());
+        Vec3 sp = cam ? cam->worldToScreenPoint(c) : Vec3(0);
+        line += fmt::format(" | {} ({:.1f},{:.1f},{:.1f}) screen ({:.0f},{:.0f})", e->object().name(), c.x, c.y, c.z, sp.x, sp.y);
+    }
+    log::info(line);
+}
+
 void AutoplayBot::press(float x, float y) {
     world_.input().moveMouse({x, y});
     world_.input().mouseDown(0);
@@ -55,9 +77,6 @@ void AutoplayBot::release() {
 }
 
 bool AutoplayBot::clickButtonNamed(const std::vector<std::string>& names) {
-    if (std::getenv("YOINK_BOT_TRACE"))
-        for (Button* b : world_.findObjectsOfType<Button>())
-            log::info(fmt::format("[BOT] button {} active={} interactable={}", b->object().name(), b->isActiveAndEnabled(), b->interactable));
     for (Button* b : world_.findObjectsOfType<Button>()) {
         if (!b->isActiveAndEnabled() || !b->interactable) continue;
         const std::string& n = b->object().name();
@@ -76,13 +95,19 @@ bool AutoplayBot::clickButtonNamed(const std::vector<std::string>& names) {
                 press(c.x, c.y);
                 return true;
             }
-        if (std::getenv("YOINK_BOT_TRACE")) {
+        if (tracing()) {
             UiElement* top = ui ? ui->raycast(r.center()) : nullptr;
-            log::info(fmt::format("[BOT] {} is covered by {}", n, top ? top->object().name() : "-"));
+            log::info(fmt::format("[BOT] '{}' is covered by '{}'", n, top ? top->object().name() : "-"));
         }
     }
     return false;
 }
+
+bool AutoplayBot::visibleNow(SceneObject& o) const {
+    Vec3 s;
+    return visiblePoint(o, s);
+}
+
 bool AutoplayBot::recentlyThrown(const SceneObject* o) const {
     const float now = world_.time().time();
     for (auto& [ref, until] : thrown_)
@@ -99,7 +124,7 @@ SceneObject* AutoplayBot::chooseThreat() {
     float bestScore = std::numeric_limits<float>::infinity();
     // Bullets in flight come first: they are tagged for grabbing and fly at the player.
     for (SceneObject* o : world_.findAllWithTag(tags::kCanGrab)) {
-        if (o->name().find("Bullet") == std::string::npos || recentlyThrown(o)) continue;
+        if (o->name().find("Bullet") == std::string::npos || recentlyThrown(o) || !visibleNow(*o)) continue;
         float d = glm::distance(centreOf(*o), me);
         if (d < bestScore) bestScore = d, best = o;
     }
@@ -107,13 +132,13 @@ SceneObject* AutoplayBot::chooseThreat() {
     // Then hazards on their way in: they hurt on arrival, enemies take longer.
     for (Dangerous* h : world_.findObjectsOfType<Dangerous>()) {
         SceneObject& o = h->object();
-        if (!o.compareTag(tags::kCanGrab) || recentlyThrown(&o)) continue;
+        if (!o.compareTag(tags::kCanGrab) || recentlyThrown(&o) || !visibleNow(o)) continue;
         float d = glm::distance(centreOf(o), me);
         if (d < kHazardRange && d < bestScore) bestScore = d, best = &o;
     }
     if (best) return best;
     for (Enemy* e : world_.findObjectsOfType<Enemy>()) {
-        if (!e->isAlive || !e->object().compareTag(tags::kCanGrab) || recentlyThrown(&e->object())) continue;
+        if (!e->isAlive || !e->object().compareTag(tags::kCanGrab) || recentlyThrown(&e->object()) || !visibleNow(e->object())) continue;
         float d = glm::distance(centreOf(e->object()), me);
         if (d < bestScore) bestScore = d, best = &e->object();
     }
@@ -156,28 +181,31 @@ SceneObject* AutoplayBot::nextTarget(SceneObject* held) const {
     return best;
 }
 
+// A screen point whose ray meets `o` first (the pointer grabs the first thing its ray meets);
+// tries the body's centre, then higher and lower. False when scenery hides all of it.
+bool AutoplayBot::visiblePoint(SceneObject& o, Vec3& screen) const {
+    Camera* cam = Camera::main(world_);
+    if (!cam) return false;
+    const Vec3 c = centreOf(o);
+    for (float dy : {0.0f, 0.45f, 0.7f, -0.3f}) {
+        Vec3 s = cam->worldToScreenPoint(c + Vec3{0, dy, 0});
+        if (!onScreen(s)) continue;
+        Ray ray = cam->screenPointToRay({s.x, s.y, 0});
+        auto hit = PhysicsWorld::of(world_).raycast(ray.origin, ray.direction, 5000);
+        if (hit && hit->object.get() == &o) {
+            screen = s;
+            return true;
+        }
+    }
+    return false;
+}
+
 void AutoplayBot::playing() {
     GameManager* gm = GameManager::Instance();
     GravityGunPointer* pointer = gm && gm->player ? gm->player->gravityGun.get() : nullptr;
     Camera* cam = Camera::main(world_);
     if (!pointer || !cam) return;
-    if (std::getenv("YOINK_BOT_TRACE") && (world_.time().frameCount() % 30 == 0 || (world_.time().time() > 15.4f && world_.time().time() < 16.2f && std::getenv("YOINK_BOT_TRACE")[0] == '2'))) {
-        Vec3 m = world_.input().mousePosition();
-        Vec3 fp = pointer->FloatPoint ? pointer->FloatPoint->position() : Vec3(0);
-        std::string line = fmt::format("[BOT] t={:.1f} pressed={} held={} finger=({:.0f},{:.0f}) overUI={} float=({:.1f},{:.1f},{:.1f}) attr={} launch={} heldAt={}", world_.time().time(), pressed_, pointer->target ? pointer->target->name() : "-", m.x, m.y, gm->isMousePositionOverUI(), fp.x, fp.y, fp.z, pointer->isAttracting, pointer->isLaunching, pointer->target ? glm::distance(pointer->target->transform().position(), fp) : -1.f);
-        line += fmt::format(" hp={}", gm->player->health);
-        for (SceneObject* o : world_.findAllWithTag(tags::kCanGrab))
-            if (!o->getComponent<Enemy>()) {
-                Vec3 c = centreOf(*o);
-                line += fmt::format(" | {} ({:.1f},{:.1f},{:.1f})", o->name(), c.x, c.y, c.z);
-            }
-        for (Enemy* e : world_.findObjectsOfType<Enemy>()) {
-            Vec3 c = centreOf(e->object());
-            Vec3 s = cam->worldToScreenPoint(c);
-            line += fmt::format(" | {} alive={} tag={} ({:.1f},{:.1f},{:.1f}) scr({:.0f},{:.0f},{:.1f})", e->object().name(), e->isAlive, e->object().tag(), c.x, c.y, c.z, s.x, s.y, s.z);
-        }
-        log::info(line);
-    }
+    if (tracing() && world_.time().frameCount() % 30 == 0) trace(*pointer);
     if (pressed_) {
         ++holdFrames_;
         SceneObject* held = pointer->target.get();
@@ -210,8 +238,8 @@ void AutoplayBot::playing() {
             release();
             return;
         }
-        Vec3 s = cam->worldToScreenPoint(centreOf(*aimed));
-        if (!onScreen(s)) {
+        Vec3 s;
+        if (!visiblePoint(*aimed, s)) {
             release();
             return;
         }
@@ -221,8 +249,8 @@ void AutoplayBot::playing() {
     }
     SceneObject* threat = chooseThreat();
     if (!threat) return;
-    Vec3 s = cam->worldToScreenPoint(centreOf(*threat));
-    if (!onScreen(s)) return;
+    Vec3 s;
+    if (!visiblePoint(*threat, s)) return;
     aimed_ = Ref<SceneObject>(*threat);
     pressedOnTarget_ = false;
     if (freeSpot(world_, {s.x, s.y})) {
@@ -283,6 +311,9 @@ void AutoplayBot::beforeFrame() {
             }
             bool won = gm->currentState() == GameState::Win;
             if (won ? clickButtonNamed({"Continue", "Next"}) : clickButtonNamed({"Retry", "Restart"})) return;
+            // On a wide screen the native ad card can cover the continue button; the video
+            // offer above it plays the reward and moves on to the next level by itself.
+            if (won && clickButtonNamed({"Video"})) return;
             waitFrames_ = 10;  // the screen may still be coming in
             return;
         }

@@ -1,8 +1,11 @@
 #pragma once
 // The autoplay bot: plays through injected pointer input only, as a player would. It starts a
-// level from the start menu with a press on the scenery, grabs threats (a bullet coming at the
-// player first, then the nearest living enemy), pulls each to the hand and lets go, and presses
-// the win screen's continue and the fail screen's retry. It is how we know a level can be won.
+// level from the start menu with a press on the scenery, grabs threats it can see (a bullet
+// coming at the player first, then a hazard on its way in, then the nearest living enemy; the
+// pointer tears a shield off first), pulls each to the hand and lets go with the hand turned at
+// the next enemy, and presses the win screen's continue and the fail screen's retry. Its finger
+// never rests on the HUD: a target behind a button is reached by pressing on open ground and
+// dragging, which steers the pointer's aim. It is how we know a level can be won.
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -16,6 +19,7 @@ namespace yoink {
 
 class World;
 class SceneObject;
+class GravityGunPointer;
 
 struct LevelResult {
     int index = 0;       // the level index played
@@ -46,10 +50,13 @@ public:
 
 private:
     void press(float x, float y);
+    void trace(GravityGunPointer& pointer) const;
     void release();
     bool clickButtonNamed(const std::vector<std::string>& names);
     SceneObject* chooseThreat();
     bool recentlyThrown(const SceneObject* o) const;
+    bool visiblePoint(SceneObject& o, Vec3& screen) const;
+    bool visibleNow(SceneObject& o) const;
     void playing();
     Vec2 fingerFor(Vec2 aim) const;
     bool onScreen(Vec3 screenPoint) const;

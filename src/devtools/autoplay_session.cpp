@@ -25,6 +25,7 @@ AutoplayReport runAutoplay(World& world, const AutoplayOptions& o) {
     auto wallStart = std::chrono::steady_clock::now();
     for (long f = 0; f < o.maxFrames && !app::quitRequested(); ++f) {
         bot.beforeFrame();
+        if (o.beforeFrame) o.beforeFrame(world);
         world.frame(o.frameStep);
         if (o.afterFrame) o.afterFrame(world);
         std::size_t before = report.hashes.size();

@@ -27,8 +27,8 @@ struct AutoplayOptions {
     bool fight = true;      // false: start each level and then leave it alone
     int maxAttempts = 3;
     float levelTimeLimit = 180;
-    // Called after every frame (benches time the frames through it).
-    std::function<void(World&)> afterFrame;
+    // Called just before and just after every World::frame (benches time the frames with them).
+    std::function<void(World&)> beforeFrame, afterFrame;
 };
 AutoplayReport runAutoplay(World& world, const AutoplayOptions& options);
 inline AutoplayReport runAutoplay(World& world, int levels) { return runAutoplay(world, AutoplayOptions{.levels = levels}); }

@@ -83,7 +83,10 @@ Sequence NativeAdManger::OpenPlaqueAdDealy(std::string adpos, float dealy) {
     stopAllSequences();
 }
 
-Vec2 NativeAdManger::GetNativeAdSize(int w, int) {
+Vec2 NativeAdManger::GetNativeAdSize(int w, int h) {
+    // Sized for a portrait phone; on a landscape screen the card is measured on the portrait-wide
+    // strip a phone would have, or it would cover the win and fail screens' buttons.
+    if (w > h) w = h * 9 / 16;
     int width = (w / 10) * 9;
     int height = static_cast<int>(static_cast<float>(width) * 0.56f);
     return {static_cast<float>(width), static_cast<float>(height)};

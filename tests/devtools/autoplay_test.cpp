@@ -3,8 +3,12 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+
+#include <fmt/format.h>
 
 #include "devtools/autoplay_session.h"
+#include "engine/app/paths.h"
 #include "engine/core/world.h"
 #include "engine/render/screen.h"
 #include "game/game_app.h"
@@ -44,14 +48,48 @@ TEST(AutoplayTest, TheSameSeedPlaysTheFirstLevelsTheSameWay) {
     }
 }
 
-TEST(AutoplayTest, LeftAloneTheFirstLevelIsLost) {
-    // Started, then not touched: the runners arrive and punch until the player is down.
-    AutoplayReport r = play(3, {.levels = 1, .fight = false, .maxAttempts = 1, .levelTimeLimit = 90}, "idle");
-    ASSERT_EQ(r.levels.size(), 1u);
-    EXPECT_FALSE(r.levels[0].won);
-    EXPECT_EQ(r.levels[0].kills, 0);
-    EXPECT_LT(r.levels[0].seconds, 90) << "lost by the time limit, not by the enemies";
+// The game's assets with `first` moved to the head of the level list, so a fresh save plays it.
+std::filesystem::path assetsStartingWith(const std::string& first) {
+    auto dir = std::filesystem::temp_directory_path() / ("yoink-assets-" + first + "-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::copy(app::assetsDir(), dir, std::filesystem::copy_options::recursive);
+    std::string list = "{\"template\": \"" + first + "\"}";
+    for (int i = 1; i <= 10; ++i) {
+        std::string name = fmt::format("Level{:02d}", i);
+        if (name != first) list += ", {\"template\": \"" + name + "\"}";
+    }
+    std::ofstream(dir / "records" / "levels.json")
+        << R"({"assets": [{"name": "LevelGroupA", "type": "LevelGroup", "fields": {"levels": [)" << list << "]}}]}";
+    return dir;
 }
+
+class LeftAlone : public testing::TestWithParam<int> {};
+
+TEST_P(LeftAlone, TheLevelIsLost) {
+    // Started, then not touched: the enemies arrive (or shoot, or their hazards do) until the
+    // player is down, well before the time limit.
+    const std::string name = fmt::format("Level{:02d}", GetParam());
+    auto assets = assetsStartingWith(name);
+    auto data = assets.string() + "-data";
+    std::filesystem::remove_all(data);
+    AutoplayReport r;
+    {
+        GameApp game({.assets = assets, .dataDir = data, .seed = 3});
+        EXPECT_TRUE(game.loadData());
+        EXPECT_TRUE(game.start());
+        Screen::of(game.world()).setSize(720, 1280);
+        r = runAutoplay(game.world(), {.levels = 1, .fight = false, .maxAttempts = 1, .levelTimeLimit = 120});
+    }
+    std::filesystem::remove_all(assets);
+    std::filesystem::remove_all(data);
+    ASSERT_EQ(r.levels.size(), 1u) << name;
+    EXPECT_FALSE(r.levels[0].won) << name;
+    EXPECT_LT(r.levels[0].seconds, 120) << name << " was lost to the time limit, not to the enemies";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLevel, LeftAlone, testing::Range(1, 11), [](const testing::TestParamInfo<int>& p) {
+    return fmt::format("Level{:02d}", p.param);
+});
 
 }  // namespace
 }  // namespace yoink

@@ -75,6 +75,10 @@ TEST_F(AdsTest, NativeAdRectangleAndToastDeduplication) {
     Vec2 size = NativeAdManger::GetNativeAdSize(1080, 1920);
     EXPECT_EQ(size, (Vec2{972, 544}));
     EXPECT_EQ(NativeAdManger::GetNativeAdPos(1.7f, 1080, 1920, size), (Vec2{54, 1049}));
+    // Landscape: the card keeps clear of the lower half, where the screens have their buttons.
+    Vec2 wide = NativeAdManger::GetNativeAdSize(1280, 720);
+    EXPECT_EQ(wide, (Vec2{360, 201}));
+    EXPECT_GT(NativeAdManger::GetNativeAdPos(1.7f, 1280, 720, wide).y, 360);
     ads->PopTip("金币不足！");
     ads->PopTip("金币不足！");
     frames(20);  // 0.4 s later it shows again

@@ -21,37 +21,17 @@
 #include "game/game_app.h"
 #include "player/gravity_gun_pointer.h"
 
+#include "shipped_game_fixture.h"
+
 namespace yoink::test {
 namespace {
 
-class EnemyTemplatesTest : public ::testing::Test {
+class EnemyTemplatesTest : public ShippedGameTest {
 protected:
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("yoink-enemies-" + std::to_string(::getpid()) + "-" +
-                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    log::Capture logs;
-    std::unique_ptr<GameApp> app;
-    RenderSystem* renderer = nullptr;
-    std::string shotsDir;
-
     void SetUp() override {
-        log::setStderr(false);
-        app = std::make_unique<GameApp>(GameOptions{.dataDir = dir});
-        if (const char* s = std::getenv("YOINK_SHOTS"); s && *s) {
-            shotsDir = s;
-            std::filesystem::create_directories(shotsDir);
-            renderer = addHeadlessRenderer(world(), 1280, 720);
-        }
+        ShippedGameTest::SetUp();
         app->loadData();
     }
-    void TearDown() override {
-        if (HasFailure())
-            for (const auto& l : logs.lines()) std::printf("  log: %s\n", l.text.c_str());
-        app.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-    World& world() { return app->world(); }
     // Data errors in the enemy files (other files are not this test's business).
     std::vector<std::string> enemyDataErrors() const {
         std::vector<std::string> out;
@@ -64,15 +44,9 @@ protected:
                 }
         return out;
     }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) world().frame(0.02f);
-    }
     bool until(const std::function<bool()>& done, int max) {
         for (int i = 0; i < max && !done(); ++i) frames(1);
         return done();
-    }
-    void shot(const std::string& name) {
-        if (renderer) renderer->saveScreenshot(world(), shotsDir + "/" + name + ".png");
     }
     Enemy& enemy(const char* name) {
         SceneObject* o = world().find(name);

@@ -24,50 +24,26 @@
 #include "player/player.h"
 #include "player/player_item.h"
 
+#include "shipped_game_fixture.h"
+
 namespace yoink::test {
 namespace {
 
-class HandSceneTest : public ::testing::Test {
+class HandSceneTest : public ShippedGameTest {
 protected:
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("yoink-handscene-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    log::Capture logs;
-    std::unique_ptr<GameApp> app;
-    RenderSystem* renderer = nullptr;
-    std::string shotsDir;
     bool loaded = false, started = false;
     GravityGunPointer* pointer = nullptr;
     Camera* cam = nullptr;
 
     void SetUp() override {
-        log::setStderr(false);
-        app = std::make_unique<GameApp>(GameOptions{.dataDir = dir});
-        if (const char* s = std::getenv("YOINK_SHOTS"); s && *s) {
-            shotsDir = s;
-            std::filesystem::create_directories(shotsDir);
-            renderer = addHeadlessRenderer(world(), 1280, 720);
-        }
+        ShippedGameTest::SetUp();
         loaded = app->loadData();
         started = app->start("HandTest");
         frames(5);
         pointer = world().findObjectOfType<GravityGunPointer>();
         cam = Camera::main(world());
     }
-    void TearDown() override {
-        if (HasFailure())
-            for (const auto& l : logs.lines()) std::printf("  log: %s\n", l.text.c_str());
-        app.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
 
-    World& world() { return app->world(); }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) world().frame(0.02f);
-    }
-    void shot(const std::string& name) {
-        if (renderer) renderer->saveScreenshot(world(), shotsDir + "/" + name + ".png");
-    }
     Vec2 pixelOf(Vec3 p) const {
         Vec3 s = cam->worldToScreenPoint(p);
         return {s.x, s.y};

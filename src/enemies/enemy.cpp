@@ -185,8 +185,11 @@ void Enemy::shootingClock(float now) {
 void Enemy::onStep() {
     if (!body) return;
     if (noSleep) body->wakeUp();
-    // Standing enemies settle instead of jittering.
-    if (runSpeed == 0 && !isGrabbed && !isFalling && !noSleep && glm::length(body->velocity()) <= 0.15f) {
+    // Standing enemies settle instead of jittering. Slow for two steps in a row: at the top of a
+    // hop the speed is near zero for one step only, and resting there left shooters in the air.
+    bool slow = runSpeed == 0 && !isGrabbed && !isFalling && !noSleep && glm::length(body->velocity()) <= 0.15f;
+    slowSteps_ = slow ? slowSteps_ + 1 : 0;
+    if (slowSteps_ >= 2) {
         body->setVelocity({0, 0, 0});
         body->setAngularVelocity({0, 0, 0});
         body->sleep();

@@ -89,6 +89,7 @@ protected:
     void onTriggerEnter(const Ref<Collider>& other) override;
 
 private:
+    int slowSteps_ = 0;  // consecutive physics steps the standing body has been slow
     void fixRotation();
     void shoot();
     void resetAttack();

@@ -19,6 +19,8 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_system.h"
 #include "game/game_app.h"
+#include "game/game_manager.h"
+#include "player/player.h"
 #include "player/gravity_gun_pointer.h"
 
 #include "shipped_game_fixture.h"
@@ -169,6 +171,31 @@ TEST_F(EnemyTemplatesTest, AThrownEnemyAndTheOneItHitsEndAsRagdollsLyingOnTheFlo
         EXPECT_EQ(e->object().layer(), layers::kDeadEnemy);
         expectLyingOnTheFloor(*e);
     }
+}
+
+}  // namespace
+}  // namespace yoink::test
+
+namespace yoink::test {
+namespace {
+
+TEST_F(EnemyTemplatesTest, AShooterStaysOnTheGroundWhileItShoots) {
+    ASSERT_TRUE(app->start("EnemyTest"));
+    frames(2);
+    GameManager* gm = GameManager::Instance();
+    ASSERT_TRUE(gm && gm->player);
+    gm->player->health = 1000000;  // the bullets land; the player must not die and stop the play
+    std::vector<std::pair<Enemy*, float>> shooters;
+    for (Enemy* e : world().findObjectsOfType<Enemy>())
+        if (e->object().getComponentInChildren<Weapon>()) shooters.emplace_back(e, e->transform().position().y);
+    ASSERT_FALSE(shooters.empty());
+    int shots = 0;
+    world().time().setTimeScale(1);
+    for (int i = 0; i < 1500; ++i) {  // 30 s: several shots each
+        frames(1);
+        shots = std::max(shots, logs.count("[GUN]"));
+    }
+    for (auto [e, y] : shooters) EXPECT_NEAR(e->transform().position().y, y, 0.1f) << e->object().name();
 }
 
 }  // namespace

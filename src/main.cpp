@@ -23,6 +23,7 @@ struct Options {
     bool headless = false;
     bool windowed = false;
     bool fullscreen = false;
+    bool vsync = true;
     bool noAudio = false;
     int frames = 600;
     std::uint64_t seed = 1;
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
     cli.add_flag("--headless", o.headless, "Run with no window and no audio");
     cli.add_flag("--windowed", o.windowed, "Play in a window (the default)");
     cli.add_flag("--fullscreen", o.fullscreen, "Play full screen");
+    cli.add_flag("--vsync,!--no-vsync", o.vsync, "Wait for the display's refresh (on by default)");
     cli.add_option("--size", o.size, "Screen size, WxH (window and headless)");
     cli.add_flag("--no-audio", o.noAudio, "Play without sound");
     cli.add_option("--frames", o.frames, "Frames to run headless")->check(CLI::PositiveNumber);
@@ -129,6 +131,7 @@ int main(int argc, char** argv) {
     window.width = width;
     window.height = height;
     window.fullscreen = o.fullscreen;
+    window.vsync = o.vsync;
     window.shouldQuit = [] { return yoink::app::quitRequested(); };
     // Scenes are built now; their begin hooks run in the first frame, once the window has set
     // the real screen size.

@@ -4,7 +4,7 @@
 
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
-#include "reference_scene.h"
+#include "reference_ragdoll.h"
 
 namespace bench {
 
@@ -25,47 +25,8 @@ Figures runOurs(int variant) {
 
     std::vector<Rigidbody*> bodies;
     for (int r = 0; r < kRagdolls; ++r) {
-        Vec3 at = ragdollPlace(r, variant);
-        SceneObject& root = world.createObject("Ragdoll");
-        root.transform().setPosition(at);
-        SceneObject* limbs[11];
-        for (int i = 0; i < 11; ++i) {
-            const Limb& l = kLimbs[i];
-            SceneObject& o = world.createObject(l.name, &root);
-            o.transform().setLocalPosition(l.offset);
-            o.transform().setLocalRotation(angleAxis(l.rollDegrees, vec3::forward));
-            auto& cap = o.addComponent<CapsuleCollider>();
-            cap.setRadius(l.radius);
-            cap.setHeight(l.cylinder + 2 * l.radius);
-            auto& body = o.addComponent<Rigidbody>();
-            body.setDrag(dragFor(kLinearDamping));
-            body.setAngularDrag(dragFor(kAngularDamping));
-            bodies.push_back(&body);
-            limbs[i] = &o;
-        }
-        for (const Link& k : kLinks) {
-            SceneObject& o = *limbs[k.limb];
-            Transform& t = o.transform();
-            Joint* j;
-            if (k.hinge) {
-                auto& h = o.addComponent<HingeJoint>();
-                h.useLimits = true;
-                h.minAngle = k.a;
-                h.maxAngle = k.b;
-                j = &h;
-            } else {
-                auto& c = o.addComponent<CharacterJoint>();
-                c.swingAxis = t.inverseTransformDirection(k.swingAxis);
-                c.swing1Limit = k.a;
-                c.swing2Limit = k.b;
-                c.lowTwistLimit = -k.twist;
-                c.highTwistLimit = k.twist;
-                j = &c;
-            }
-            j->connectedBody = Ref<Rigidbody>(limbs[k.parent]->getComponent<Rigidbody>());
-            j->anchor = t.inverseTransformPoint(at + k.anchor);
-            j->axis = t.inverseTransformDirection(k.axis);
-        }
+        for (SceneObject* limb : buildRagdoll(world, ragdollPlace(r, variant), dragFor(kLinearDamping), dragFor(kAngularDamping)))
+            bodies.push_back(limb->getComponent<Rigidbody>());
     }
     for (int i = 0; i < kBoxes; ++i) {
         SceneObject& o = world.createObject("Box");

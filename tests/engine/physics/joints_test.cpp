@@ -1,86 +1,17 @@
 // Joints: a ragdoll that settles, hinge limits, links removed at run time, no self-collision.
 #include "physics_fixture.h"
+#include "reference_ragdoll.h"
 
 namespace yoink::test {
 namespace {
 
+using bench::kLinks;
+using bench::Link;
+
 class JointTest : public PhysicsTest {
 protected:
-    struct Limb {
-        const char* name;
-        float radius, cylinder;
-        Vec3 offset;
-        float rollDegrees;  // about z
-    };
-    struct Link {
-        int limb, parent;
-        bool hinge;
-        Vec3 anchor, axis, swingAxis;
-        float a, b, twist;  // hinge: min, max; cone: swing1, swing2, twist
-    };
-    static constexpr Limb kLimbs[11] = {
-        {"Pelvis", 0.15f, 0.20f, {0, 1, 0}, 0},          {"Spine", 0.15f, 0.28f, {0, 1.2f, 0}, 0},
-        {"Head", 0.10f, 0.05f, {0, 1.6f, 0}, 0},         {"UpperLegL", 0.07f, 0.45f, {-0.18f, 0.65f, 0}, 0},
-        {"LowerLegL", 0.05f, 0.37f, {-0.18f, 0.2f, 0}, 0}, {"UpperLegR", 0.07f, 0.45f, {0.18f, 0.65f, 0}, 0},
-        {"LowerLegR", 0.05f, 0.37f, {0.18f, 0.2f, 0}, 0},  {"UpperArmL", 0.05f, 0.33f, {-0.35f, 1.45f, 0}, 90},
-        {"LowerArmL", 0.04f, 0.25f, {-0.7f, 1.45f, 0}, 90}, {"UpperArmR", 0.05f, 0.33f, {0.35f, 1.45f, 0}, -90},
-        {"LowerArmR", 0.04f, 0.25f, {0.7f, 1.45f, 0}, -90},
-    };
-    static constexpr Link kLinks[10] = {
-        {1, 0, true, {0, 1.1f, 0}, {1, 0, 0}, {}, -45, 90, 0},
-        {2, 1, false, {0, 1.48f, 0}, {0, 1, 0}, {1, 0, 0}, 45, 45, 90},
-        {3, 0, false, {-0.18f, 0.9f, 0}, {0, -1, 0}, {1, 0, 0}, 45, 45, 0},
-        {4, 3, true, {-0.18f, 0.4f, 0}, {1, 0, 0}, {}, 0, 90, 0},
-        {5, 0, false, {0.18f, 0.9f, 0}, {0, -1, 0}, {1, 0, 0}, 45, 45, 0},
-        {6, 5, true, {0.18f, 0.4f, 0}, {1, 0, 0}, {}, 0, 90, 0},
-        {7, 1, false, {-0.2f, 1.45f, 0}, {-1, 0, 0}, {0, 1, 0}, 90, 90, 0},
-        {8, 7, true, {-0.55f, 1.45f, 0}, {0, 1, 0}, {}, -90, 0, 0},
-        {9, 1, false, {0.2f, 1.45f, 0}, {1, 0, 0}, {0, 1, 0}, 90, 90, 0},
-        {10, 9, true, {0.55f, 1.45f, 0}, {0, 1, 0}, {}, -90, 0, 0},
-    };
-
-    // The eleven-capsule ragdoll, its limbs children of one root, placed at `at`.
-    std::vector<SceneObject*> ragdoll(Vec3 at) {
-        SceneObject& root = world.createObject("Ragdoll");
-        root.transform().setPosition(at);
-        std::vector<SceneObject*> limbs;
-        for (const Limb& l : kLimbs) {
-            SceneObject& o = world.createObject(l.name, &root);
-            o.transform().setLocalPosition(l.offset);
-            o.transform().setLocalRotation(angleAxis(l.rollDegrees, vec3::forward));
-            auto& cap = o.addComponent<CapsuleCollider>();
-            cap.setRadius(l.radius);
-            cap.setHeight(l.cylinder + 2 * l.radius);
-            auto& body = o.addComponent<Rigidbody>();
-            body.setDrag(0.05f);
-            body.setAngularDrag(0.85f);
-            limbs.push_back(&o);
-        }
-        for (const Link& k : kLinks) {
-            SceneObject& o = *limbs[k.limb];
-            Transform& t = o.transform();
-            Joint* j;
-            if (k.hinge) {
-                auto& h = o.addComponent<HingeJoint>();
-                h.useLimits = true;
-                h.minAngle = k.a;
-                h.maxAngle = k.b;
-                j = &h;
-            } else {
-                auto& c = o.addComponent<CharacterJoint>();
-                c.swingAxis = t.inverseTransformDirection(k.swingAxis);
-                c.swing1Limit = k.a;
-                c.swing2Limit = k.b;
-                c.lowTwistLimit = -k.twist;
-                c.highTwistLimit = k.twist;
-                j = &c;
-            }
-            j->connectedBody = Ref<Rigidbody>(limbs[k.parent]->getComponent<Rigidbody>());
-            j->anchor = t.inverseTransformPoint(at + k.anchor);
-            j->axis = t.inverseTransformDirection(k.axis);
-        }
-        return limbs;
-    }
+    // The reference scene's ragdoll, with its damping, placed at `at`.
+    std::vector<SceneObject*> ragdoll(Vec3 at) { return bench::buildRagdoll(world, at, 0.05f, 0.85f); }
 };
 
 TEST_F(JointTest, ADroppedRagdollComesToRestInOnePiece) {

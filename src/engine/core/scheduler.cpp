@@ -128,26 +128,24 @@ bool Scheduler::driveGuarded(Sequence::Handle root, const Time& time) {
 void Scheduler::run(const Time& time) {
     running_ = true;
     const double now = time.time() + kTimeSlack;
-    // Delayed calls: snapshot the due ones in (due, order) order.
-    std::vector<std::uint64_t> due;
-    for (auto& c : calls_)
-        if (!c.cancelled && c.due <= now) due.push_back(c.order);
-    std::sort(due.begin(), due.end(), [&](std::uint64_t a, std::uint64_t b) {
-        auto fa = std::find_if(calls_.begin(), calls_.end(), [&](const Call& c) { return c.order == a; });
-        auto fb = std::find_if(calls_.begin(), calls_.end(), [&](const Call& c) { return c.order == b; });
-        return fa->due != fb->due ? fa->due < fb->due : a < b;
+    // Delayed calls: the due ones in (due, order) order. Calls are only appended or marked while
+    // this runs (erasing waits for the end), so their indices stay valid.
+    std::vector<std::size_t> due;
+    for (std::size_t i = 0; i < calls_.size(); ++i)
+        if (!calls_[i].cancelled && calls_[i].due <= now) due.push_back(i);
+    std::sort(due.begin(), due.end(), [&](std::size_t a, std::size_t b) {
+        return calls_[a].due != calls_[b].due ? calls_[a].due < calls_[b].due : calls_[a].order < calls_[b].order;
     });
-    for (std::uint64_t order : due) {
-        auto it = std::find_if(calls_.begin(), calls_.end(), [&](const Call& c) { return c.order == order; });
-        if (it == calls_.end() || it->cancelled) continue;
-        Component* owner = it->owner.get();
+    for (std::size_t i : due) {
+        if (calls_[i].cancelled) continue;
+        Component* owner = calls_[i].owner.get();
         if (!owner || owner->destroyRequested()) {
-            it->cancelled = true;
+            calls_[i].cancelled = true;
             continue;
         }
-        std::function<void()> fn = it->fn;  // the call may add calls and move the vector
-        if (it->interval < 0) it->cancelled = true;
-        else it->due += std::max(it->interval, 1e-6f);
+        std::function<void()> fn = calls_[i].fn;  // the call may add calls and move the vector
+        if (calls_[i].interval < 0) calls_[i].cancelled = true;
+        else calls_[i].due += std::max(calls_[i].interval, 1e-6f);
         fn();
     }
     std::erase_if(calls_, [](const Call& c) { return c.cancelled || !c.owner; });

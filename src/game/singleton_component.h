@@ -16,18 +16,13 @@ public:
 
     static T* CreateInstance() {
         if (T* live = instance.get()) return live;
-        World* world = World::current();
-        if (!world) {
-            log::warn(std::string("Can't find singleton object: ") + std::string(T::kTypeName));
-            log::error(std::string("Can't create singleton object: ") + std::string(T::kTypeName));
-            return nullptr;
-        }
-        if (T* found = world->findObjectOfType<T>()) instance = Ref<T>(found);
-        if (!instance) {
-            log::info(std::string("Create singleton object: ") + std::string(T::kTypeName));
-            SceneObject& obj = world->createObject(std::string(T::kTypeName));
-            T& made = obj.addComponent<T>();  // its creation hook registers it first
-            instance = Ref<T>(made);
+        if (World* world = World::current()) {
+            if (T* found = world->findObjectOfType<T>()) instance = Ref<T>(found);
+            if (!instance) {
+                log::info(std::string("Create singleton object: ") + std::string(T::kTypeName));
+                SceneObject& obj = world->createObject(std::string(T::kTypeName));
+                instance = Ref<T>(obj.addComponent<T>());  // its creation hook registers it first
+            }
         }
         if (!instance) {
             log::warn(std::string("Can't find singleton object: ") + std::string(T::kTypeName));

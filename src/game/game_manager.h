@@ -82,6 +82,8 @@ public:
     void operations(OperationList& ops) override;
 
     static GameManager* Instance() { return _instance.get(); }
+    // The registered manager, or this one before registration (its own creation hook).
+    GameManager& registered() { return Instance() ? *Instance() : *this; }
 
     // ---- state and level loop ----
     State currentState() const { return currentState_; }

@@ -31,20 +31,20 @@ Sequence GameManager::showInterstitialDelay(float delayTime) {
 
 void GameManager::TransitionAndLoadScene(const std::string& sceneName) {
     float delay = transitionDelay();
-    GameManager* gm = Instance() ? Instance() : this;
+    GameManager* gm = &registered();
     gm->startSequence(gm->LoadScene(sceneName, delay));
 }
 
 void GameManager::TransitionAndShowInterstitial() {
     float delay = transitionDelay();
     log::error("TransitionAndShowInterstitial :");
-    GameManager* gm = Instance() ? Instance() : this;
+    GameManager* gm = &registered();
     gm->startSequence(gm->showInterstitialDelay(delay));
 }
 
 void GameManager::showInterstitial() {
     log::info("SHOW INTERSITIAL");
-    GameManager* gm = Instance() ? Instance() : this;
+    GameManager* gm = &registered();
     if (gm->RewardedWatchedInLevel) {
         world().loadScene("Main");
         return;
@@ -53,7 +53,7 @@ void GameManager::showInterstitial() {
 }
 
 void GameManager::StartNextLevel() {
-    GameManager* gm = Instance() ? Instance() : this;
+    GameManager* gm = &registered();
     if (gm->showAds && gm->levelIndex >= interstitialMinLevel) {
         TransitionAndShowInterstitial();
         return;

@@ -83,7 +83,7 @@ void GameManager::onCreate() {
 }
 
 void GameManager::AssignLevelGroup() {
-    GameManager* gm = Instance() ? Instance() : this;
+    GameManager* gm = &registered();
     gm->RVFlow = true;
     gm->RVShop = true;
     Levels = LevelGroupA ? LevelGroupA->levels : std::vector<Ref<Level>>{};
@@ -102,7 +102,7 @@ void GameManager::AssignLevelGroup() {
 void GameManager::Save() {
     prefs().setInt("levelIndex", levelIndex);
     prefs().setInt("coins", coins);
-    GameManager* gm = Instance() ? Instance() : this;
+    GameManager* gm = &registered();
     if (gm->handSkin) prefs().setString("skin", gm->handSkin->id);
     if (playerItem) prefs().setString("playerItem", playerItem->id);
     prefs().flush();
@@ -117,7 +117,7 @@ void GameManager::ResetSave() {
 }
 
 void GameManager::unlockSkin(HandSkin& skin) {
-    GameManager* gm = Instance() ? Instance() : this;
+    GameManager* gm = &registered();
     for (auto& s : allSkins)
         if (s.get() == &skin) gm->handSkin = s;
     prefs().setInt(skin.id, 1);

@@ -10,6 +10,7 @@
 
 #include "engine/core/asset.h"
 #include "engine/core/signal.h"
+#include "level/level_foe.h"
 #include "player/grabbable.h"
 
 namespace yoink {
@@ -24,7 +25,7 @@ class Rigidbody;
 class Weapon;
 struct Material;
 
-class Enemy : public Grabbable {
+class Enemy : public Grabbable, public LevelFoe {
     YOINK_COMPONENT(Enemy)
 public:
     // Where enemies run when they have no waypoint: just in front of the player.
@@ -63,7 +64,18 @@ public:
     void OnGrab() override;
     void OnRelease() override;
     // Forgets the shield (layer 0, shield pose off); the caller handles the shield object.
-    void LooseShield();
+    void LooseShield() override;
+
+    int foeCount() const override { return 1; }
+    Signal& foeDied() override { return OnDie; }
+    bool foeAlive() const override { return isAlive; }
+    SceneObject* foeBody() override { return &object(); }
+    void forfeit() override {
+        if (isAlive) die();
+    }
+    SceneObject* tearableShield() const override;
+    // Close to the centre a blast costs a hit point, or the life of an enemy without a shield.
+    void OnBlast(Vec3 centre, float radius) override;
     // Forgets the weapon and stops shooting; the marker goes too.
     void LooseWeapon();
 

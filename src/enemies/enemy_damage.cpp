@@ -117,6 +117,18 @@ void Enemy::OnRelease() {
     cancelInvoke();
 }
 
+SceneObject* Enemy::tearableShield() const {
+    return shieldOfChoice && shieldHolder && shieldHolder->childCount() > 0 ? shieldOfChoice.get() : nullptr;
+}
+
+void Enemy::OnBlast(Vec3 centre, float radius) {
+    noSleep = true;
+    if (glm::distance(centre, transform().position()) < 0.5f * radius) {
+        if (hitPoints >= 2) hitPoints -= 1;
+        else if (!shieldOfChoice) die();
+    }
+}
+
 void Enemy::LooseShield() {
     if (!shieldOfChoice) return;
     shieldOfChoice->setLayer(layers::kDefault);

@@ -4,12 +4,13 @@
 // counts the spawner's `count` in its total and hears each death through the spawner's OnDie.
 #include "engine/core/component.h"
 #include "engine/core/signal.h"
+#include "level/level_foe.h"
 
 namespace yoink {
 
 class Enemy;
 
-class EnemySpawner : public Component {
+class EnemySpawner : public Component, public LevelFoe {
     YOINK_COMPONENT(EnemySpawner)
 public:
     Ref<Transform> preTarget;  // waypoint handed to every enemy made
@@ -26,6 +27,10 @@ public:
 
     // Starts the clock: the first enemy comes spawnRate + startDelay later. Once only.
     virtual void Activate();
+
+    int foeCount() const override { return count; }
+    Signal& foeDied() override { return OnDie; }
+    void forfeit() override { setEnabled(false); }
 
     bool active() const { return startTime >= 0; }
     int spawned() const { return spawnCount; }

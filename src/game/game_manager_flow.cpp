@@ -1,12 +1,11 @@
 // Scene changes after boot: the transition overlay, the wait, the load; the interstitial gate
 // in front of the next level; the level skip.
-#include "enemies/enemy.h"
-#include "enemies/enemy_spawner.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/prefs/pref_store.h"
 #include "game/game_manager.h"
 #include "game/transition.h"
+#include "level/level_foe.h"
 #include "platform/analytics/game_analytics.h"
 #include "platform/services.h"
 
@@ -83,9 +82,7 @@ void GameManager::DebugMenu() {
 
 void GameManager::SkipLevel() {
     if (!level) return;
-    for (Enemy* e : level->object().getComponentsInChildren<Enemy>())
-        if (e->isAlive) e->die();
-    for (EnemySpawner* s : level->object().getComponentsInChildren<EnemySpawner>()) s->setEnabled(false);
+    for (LevelFoe* foe : level->object().getComponentsInChildren<LevelFoe>()) foe->forfeit();
 }
 
 }  // namespace yoink

@@ -2,13 +2,12 @@
 
 #include <fmt/format.h>
 
-#include "enemies/enemy.h"
-#include "enemies/enemy_spawner.h"
 #include "engine/core/layers.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/render/mesh_renderer.h"
+#include "level/level_foe.h"
 
 namespace yoink {
 
@@ -30,13 +29,9 @@ void Level::countKill() {
 }
 
 void Level::onCreate() {
-    for (Enemy* e : object().getComponentsInChildren<Enemy>()) {
-        e->OnDie.add(*this, [this] { countKill(); });
-        ++totalEnemies;
-    }
-    for (EnemySpawner* s : object().getComponentsInChildren<EnemySpawner>()) {
-        s->OnDie.add(*this, [this] { countKill(); });
-        totalEnemies += s->count;
+    for (LevelFoe* foe : object().getComponentsInChildren<LevelFoe>()) {
+        foe->foeDied().add(*this, [this] { countKill(); });
+        totalEnemies += foe->foeCount();
     }
     coinsValue = 150;
     log::info(fmt::format("LEVEL LOADED WITH {} ENEMIES AND COINVALUE {}", totalEnemies, coinsValue));
@@ -46,8 +41,8 @@ void Level::onCreate() {
 
 int Level::CountAllEnemiesDeadOrAlive() {
     int alive = 0;
-    for (Enemy* e : object().getComponentsInChildren<Enemy>())
-        if (e->isAlive) ++alive;
+    for (LevelFoe* foe : object().getComponentsInChildren<LevelFoe>())
+        if (foe->foeAlive()) ++alive;
     aliveEnemiesLastCount = alive;
     return alive;
 }
@@ -60,8 +55,9 @@ void Level::setGroundColor(Color color) {
 
 void Level::setEnemyColor(Color color) {
     log::warn("[LUNA] ENEMY COLOR MATERIAL CHANGE WITHOUT CACHE, DO NOT DO THIS ON THE APP STORE VERSION!");
-    for (Enemy* e : object().getComponentsInChildren<Enemy>())
-        if (auto* r = e->object().getComponentInChildren<SkinnedMeshRenderer>()) r->setColor(color);
+    for (LevelFoe* foe : object().getComponentsInChildren<LevelFoe>())
+        if (SceneObject* body = foe->foeBody())
+            if (auto* r = body->getComponentInChildren<SkinnedMeshRenderer>()) r->setColor(color);
 }
 
 void Level::onFrame() {

@@ -1,6 +1,5 @@
 #include "player/grabbable.h"
 
-#include "enemies/enemy.h"
 #include "engine/app/application.h"
 #include "engine/core/contact.h"
 #include "engine/core/layers.h"

@@ -6,7 +6,7 @@
 namespace yoink {
 
 class Outline;
-class Enemy;
+class SceneObject;
 
 class Grabbable : public Component {
     YOINK_COMPONENT(Grabbable)
@@ -26,6 +26,17 @@ public:
     virtual void OnGrab();
     virtual void OnRelease();
 
+    // What the hand and its blasts do to a carrier such as an enemy; nothing for a plain thing.
+    // The shield the hand would tear off instead of grabbing the carrier, if it holds one.
+    virtual SceneObject* tearableShield() const { return nullptr; }
+    // The carrier forgets its shield; the caller handles the shield object.
+    virtual void LooseShield() {}
+    // An explosion at `centre` with `radius` reached this thing's collider.
+    virtual void OnBlast(Vec3 centre, float radius) {
+        (void)centre;
+        (void)radius;
+    }
+
 protected:
     void onCreate() override;
     void onFrame() override;
@@ -39,7 +50,7 @@ protected:
 class Shield final : public Grabbable {
     YOINK_COMPONENT(Shield)
 public:
-    Ref<Enemy> enemy;
+    Ref<Grabbable> enemy;  // the carrier
     void OnGrab() override;
     void OnRelease() override { Grabbable::OnRelease(); }
 };

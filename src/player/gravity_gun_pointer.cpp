@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "enemies/enemy.h"
 #include "engine/anim/animator.h"
 #include "engine/app/application.h"
 #include "engine/core/layers.h"
@@ -162,9 +161,9 @@ void GravityGunPointer::Attract() {
 
 void GravityGunPointer::grab(SceneObject& hit, Vec2 m, Vec2 size) {
     SceneObject* grabbed = &hit;
-    Enemy* enemy = hit.getComponent<Enemy>();
-    SceneObject* shield = enemy ? enemy->shieldOfChoice.get() : nullptr;
-    bool tearShield = shield && enemy->shieldHolder && enemy->shieldHolder->childCount() > 0 && shield->getComponent<Collider>();
+    Grabbable* carrier = hit.getComponent<Grabbable>();
+    SceneObject* shield = carrier ? carrier->tearableShield() : nullptr;
+    bool tearShield = shield && shield->getComponent<Collider>();
     if (!tearShield && !hit.getComponent<Rigidbody>()) {
         // Level data fault: a grabbable thing must be a body. Grab nothing rather than crash.
         log::errorf("[POINTER] '{}' is tagged CanGrab but has no Rigidbody; not grabbed", hit.name());
@@ -181,7 +180,7 @@ void GravityGunPointer::grab(SceneObject& hit, Vec2 m, Vec2 size) {
         shield->setLayer(layers::kDefault);
         grabbed = shield;
         target = Ref<SceneObject>(*shield);
-        enemy->LooseShield();
+        carrier->LooseShield();
     }
     Rigidbody* body = grabbed->getComponent<Rigidbody>();
     targetBody = Ref<Rigidbody>(body);

@@ -1,7 +1,6 @@
 // The bomb, the buzz saw, and explosions.
 #include <fmt/format.h>
 
-#include "enemies/enemy.h"
 #include "engine/core/contact.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -49,13 +48,7 @@ void Explosion::Explode() {
         Rigidbody* body = c->object().getComponent<Rigidbody>();
         if (!body) continue;
         body->wakeUp();
-        if (Enemy* e = c->object().getComponent<Enemy>()) {
-            e->noSleep = true;
-            if (glm::distance(p, body->transform().position()) < 0.5f * radius) {
-                if (e->hitPoints >= 2) e->hitPoints -= 1;
-                else if (!e->shieldOfChoice) e->die();
-            }
-        }
+        if (Grabbable* g = c->object().getComponent<Grabbable>()) g->OnBlast(p, radius);
         body->addExplosionForce(force, p - Vec3{0, 1.5f, 0}, radius, 0, ForceMode::Force);
     }
 }

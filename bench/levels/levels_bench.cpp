@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
         o.afterFrame = [&](yoink::World&) {
             const double us = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
             yoink::GameManager* gm = yoink::GameManager::Instance();
-            if (gm && gm->currentState() == yoink::GameState::Playing) frameMicros[gm->levelIndex].push_back(us);
+            if (gm && gm->currentState() == yoink::GameState::Playing) frameMicros[gm->levelIndex()].push_back(us);
         };
         report = yoink::runAutoplay(world, o);
     }

@@ -18,6 +18,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
 #include "game/game_manager.h"
+#include "level/level.h"
 #include "player/gravity_gun_pointer.h"
 #include "player/player.h"
 
@@ -329,7 +330,7 @@ void AutoplayBot::afterFrame() {
     if (now != lastState_) {
         if (now == GameState::Playing) {
             levelStart_ = t;
-            indexAtStart_ = gm->levelIndex;
+            indexAtStart_ = gm->levelIndex();
         } else if (now == GameState::Win) {
             results_.push_back({indexAtStart_, true, attempts_, t - levelStart_, gm->level ? gm->level->killedEnemies : 0});
             attempts_ = 1;

@@ -56,7 +56,7 @@ std::function<void(World&)> levelShooter(const std::string& dir, float secondsIn
         GameManager* gm = GameManager::Instance();
         if (!gm) return;
         const bool playing = gm->currentState() == GameState::Playing;
-        if (playing && !st->playing) st->index = gm->levelIndex, st->since = world.time().time();
+        if (playing && !st->playing) st->index = gm->levelIndex(), st->since = world.time().time();
         st->playing = playing;
         if (!playing || st->shot.contains(st->index) || world.time().time() - st->since < secondsIn) return;
         st->shot.insert(st->index);

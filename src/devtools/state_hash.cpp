@@ -38,8 +38,8 @@ void walk(const SceneObject& o, Hasher& h) {
 std::uint64_t stateHash(World& world) {
     Hasher h;
     if (GameManager* gm = GameManager::Instance()) {
-        h.add(gm->levelIndex);
-        h.add(gm->coins);
+        h.add(gm->levelIndex());
+        h.add(gm->coins());
         h.add(static_cast<int>(gm->currentState()));
     }
     h.add(world.time().frameCount());

@@ -119,7 +119,7 @@ void Enemy::addHitPointBonus() {
         // One extra point per pass through the whole level list, at most 6. An empty list gives
         // no bonus instead of a division by zero.
         const int levels = static_cast<int>(gm->Levels.size());
-        const int bonus = levels > 0 ? std::min(gm->levelIndex / levels, 6) : 0;
+        const int bonus = levels > 0 ? std::min(gm->levelIndex() / levels, 6) : 0;
         hitPoints += bonus;
         log::info(fmt::format("EXTRA HITPOINTS:{}", bonus));
     }

@@ -11,7 +11,7 @@
 #include "engine/physics/physics.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/game_manager.h"
-#include "player/player_item.h"
+#include "player/power_ups.h"
 
 namespace yoink {
 

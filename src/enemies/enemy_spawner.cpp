@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "game/game_manager.h"
+#include "level/level.h"
 
 namespace yoink {
 

@@ -1,4 +1,4 @@
-// The state machine and the per-frame level loop.
+// The state machine, the frame, and the hand-offs to the manager's parts.
 #include "game/game_manager.h"
 
 #include "engine/app/application.h"
@@ -6,16 +6,13 @@
 #include "engine/core/world.h"
 #include "engine/physics2d/collider2d.h"
 #include "engine/render/camera.h"
-#include "engine/render/render_system.h"
 #include "engine/ui/event_system.h"
+#include "game/game_rules.h"
 #include "game/platform_bridge.h"
 #include "game/transition.h"
 #include "locale/locale_manager.h"
 #include "platform/analytics/game_analytics.h"
 #include "platform/services.h"
-#include "player/player.h"
-#include "services/attribution_agent.h"
-#include "services/native_ad_manger.h"
 
 namespace yoink {
 
@@ -23,8 +20,6 @@ GameManager::GameManager() = default;
 GameManager::~GameManager() = default;
 
 void GameManager::fields(FieldList& f) {
-    f("Levels", Levels);
-    f("overrideLevel", overrideLevel);
     f("water", water);
     f("instantKill", instantKill);
     f("TransitionOut", TransitionOut);
@@ -35,21 +30,16 @@ void GameManager::fields(FieldList& f) {
     f("OnMoreCoinReward", OnMoreCoinReward);
     f("OnRewardedClosed", OnRewardedClosed);
     f("haptics", haptics);
-    f("levelIndex", levelIndex);
     f("isLunaBuild", isLunaBuild);
-    f("defaultTheme", defaultTheme);
-    f("LevelGroupA", LevelGroupA);
-    f("LevelGroupB", LevelGroupB);
     f("defaultHandSkin", defaultHandSkin);
     f("overrideHandSkin", overrideHandSkin);
     f("allSkins", allSkins);
     f("playerItems", playerItems);
-    f("dynamicPerformance", dynamicPerformance);
+    f("dynamicPerformance", frameRate_.dynamicPerformance);
     f("isTestScene", isTestScene);
     f("ShowDebugInfo", ShowDebugInfo);
-    f("updateRate", updateRate);
+    f("updateRate", frameRate_.updateRate);
     f("interstitialMinLevel", interstitialMinLevel);
-    f("attributionAgent", attributionAgent);
     f("showAds", showAds);
     f("rayColor", rayColor);
     f("localeJson", localeJson);
@@ -71,6 +61,8 @@ void GameManager::operations(OperationList& ops) {
     ops("rewardedVideoCompleted", [this] { rewardedVideoCompleted(); });
 }
 
+GameRules* GameManager::rules() { return registered().object().getComponent<GameRules>(); }
+
 void GameManager::SetState(State state) {
     if (state == currentState_) return;
     currentState_ = state;
@@ -83,68 +75,38 @@ void GameManager::Haptic(HapticKind kind) {
 
 void GameManager::ShortSlowMo() { world().time().setTimeScale(0.2f); }
 
-void GameManager::progression(int status) {
-    if (auto* a = platform::services().analytics)
-        a->progression(static_cast<platform::Progression>(status), "level_" + std::to_string(levelIndex + 1));
+void GameManager::progression(platform::Progression status) {
+    if (auto* a = platform::services().analytics) a->progression(status, "level_" + std::to_string(levelIndex() + 1));
 }
 
 void GameManager::onBegin() {
-    if (!attributionAgent) attributionAgent = Ref<AttributionAgent>(getComponent<AttributionAgent>());
     if (isTestScene) SetState(State::Playing);
     log::info("GAMEMANAGER START");
-    if (NativeAdManger* ads = NativeAdManger::Instance()) ads->OpenBanner();
+    if (GameRules* r = rules()) r->beginRules();
 }
 
 void GameManager::onFrame() {
-    Input& in = world().input();
-    // 1. A press that starts the level: not over the UI, not over a world-space button.
-    if (currentState_ == State::Start && in.getMouseButtonDown(0) && !isMousePositionOverUI()) {
-        clickUI = false;
-        if (!isMousePositionOver2DCollider()) {
-            progression(static_cast<int>(platform::Progression::Start));
-            SetState(State::Playing);
-            if (NativeAdManger* ads = NativeAdManger::Instance()) ads->LevelEnterStat(levelIndex);
-        }
-    }
-    // 2. Win first, then death, in the same frame.
-    if (currentState_ == State::Playing && level && level->totalEnemies > 0) {
-        if (level->killedEnemies >= level->totalEnemies) {
-            progression(static_cast<int>(platform::Progression::Complete));
-            GameManager* gm = Instance();
-            if (gm && gm->attributionAgent) {
-                if (levelIndex == 0) gm->attributionAgent->SendEvent("Level1_complete");
-                else if (levelIndex == 4) gm->attributionAgent->SendEvent("Level5_complete");
-                else if (levelIndex == 9) gm->attributionAgent->SendEvent("Level10_complete");
-            }
-            if (NativeAdManger* ads = NativeAdManger::Instance()) ads->LevelSueccessStat(levelIndex);
-            levelIndex += 1;
-            coins += level->coinsValue;
-            Save();
-            Haptic(HapticKind::Success);
-            SetState(State::Win);
-        }
-        if (player && player->isDead) startGameOver();
-    }
-    // 3. Recover any lowered time scale, 0.01 per frame, in single precision.
+    // The level loop first: the start press, then win before death in the same frame.
+    if (GameRules* r = rules()) r->frameRules();
+    // Any lowered time scale recovers by 0.01 per frame, in single precision.
     Time& t = world().time();
     if (t.timeScale() < 1.0f) t.setTimeScale(t.timeScale() + 0.01f);
-    // 4.
-    updateFPSCounter();
+    frameRate_.frame(world(), world().time().deltaTime());
 }
 
 void GameManager::startGameOver() {
-    if (gameOverStarted || currentState_ == State::Win) return;
-    gameOverStarted = true;
+    if (gameOverStarted_ || currentState_ == State::Win) return;
+    gameOverStarted_ = true;
     invoke("finishGameOver", 1.0f);
-    progression(static_cast<int>(platform::Progression::Fail));
+    progression(platform::Progression::Fail);
 }
 
 void GameManager::finishGameOver() {
-    gameOverStarted = false;
+    gameOverStarted_ = false;
     if (currentState_ == State::Win) return;
     Haptic(HapticKind::Failure);
     SetState(State::Fail);
-    if (NativeAdManger* ads = NativeAdManger::Instance()) ads->LevelFailStat(levelIndex);
+    if (GameRules* r = rules()) r->levelFailed();
 }
 
 bool GameManager::isMousePositionOverUI() {
@@ -177,30 +139,21 @@ bool GameManager::isMousePositionOver2DCollider() {
     return physics2d::anyOverlap(world(), {p.x, p.y});
 }
 
-void GameManager::updateFPSCounter() {
-    frameCount += 1;
-    dt += world().time().deltaTime();
-    if (1.0f / updateRate < dt) {
-        fps = static_cast<float>(frameCount) / dt;
-        frameCount = 0;
-        dt -= 1.0f / updateRate;
-        UpdateDynamicPerformance();
-    }
+void GameManager::AssignLevelGroup() {
+    if (GameRules* r = rules()) r->assignLevelGroup();
 }
 
-void GameManager::UpdateDynamicPerformance() {
-    if (!dynamicPerformance) return;
-    renderScale_ = fps < 30 ? 0.5f : fps < 40 ? 0.75f : 1.0f;
-    if (RenderSystem* renderer = RenderSystem::of(world())) renderer->setRenderScale(renderScale_);
+void GameManager::SkipLevel() {
+    if (GameRules* r = rules()) r->skipLevel();
 }
 
 void GameManager::interstitialAdCompleted() {
     log::info("INTERSTITIAL COMPLETED");
-    if (GameManager* gm = Instance(); gm && gm->attributionAgent) gm->attributionAgent->SendEvent("interstitial_view");
+    if (GameRules* r = rules()) r->sendAttribution("interstitial_view");
 }
 
 void GameManager::rewardedVideoCompleted() {
-    if (GameManager* gm = Instance(); gm && gm->attributionAgent) gm->attributionAgent->SendEvent("rewarded_view");
+    if (GameRules* r = rules()) r->sendAttribution("rewarded_view");
 }
 
 }  // namespace yoink

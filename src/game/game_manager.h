@@ -1,7 +1,10 @@
 #pragma once
-// The game manager: the state machine, the per-frame level loop, the run's progress and its
-// saving, and every scene change after boot. One instance for the run, reached through
-// Instance(); later copies that arrive with a reloaded scene remove themselves.
+// The game manager: the façade the rest of the game calls. It holds the state machine and the
+// run's live links (level, player, skins, power-up) and hands the work to its parts: the saved
+// progress (Progress), the scene changes (SceneFlow), the render-scale policy
+// (FrameRatePolicy) and the rules that need the higher layers (GameRules, the level loop
+// beside it). One instance for the run, reached through Instance(); later copies that arrive
+// with a reloaded scene remove themselves.
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,22 +12,24 @@
 #include "engine/core/asset.h"
 #include "engine/core/sequence.h"
 #include "engine/core/signal.h"
+#include "game/frame_rate_policy.h"
 #include "game/game_state.h"
-#include "level/level.h"
-#include "level/level_group.h"
-#include "player/hand_skin.h"
+#include "game/hand_skin.h"
+#include "game/player_item.h"
+#include "game/progress.h"
+#include "game/scene_flow.h"
+#include "platform/analytics/game_analytics.h"
 #include "platform/haptics/haptics.h"
-#include "player/player_item.h"
 
 namespace yoink {
 
-class Player;
-class Transition;
-class AttributionAgent;
+class GameRules;
+class Level;
 class LocaleManager;
 class MainUI;
+class Player;
+class Transition;
 struct TextAsset;
-
 
 using platform::HapticKind;
 
@@ -32,51 +37,43 @@ class GameManager : public Component {
     YOINK_COMPONENT(GameManager)
 public:
     using State = GameState;
-    static constexpr int VERSION_NUMBER = 100;
+    static constexpr int VERSION_NUMBER = Progress::VERSION_NUMBER;
     static constexpr bool ZH_VERSION = true;
 
     GameManager();
     ~GameManager() override;
 
-    std::vector<Ref<Level>> Levels;
-    Ref<Level> overrideLevel;
+    // ---- set in the data ----
     bool water = false;
     bool instantKill = false;
     Ref<Transition> TransitionOut;
     Signal OnStateChange, OnPlayerItemChange, OnDoubleCoinReward, OnUnlockSkinReward, OnMoreCoinReward, OnRewardedClosed;
-    bool haptics = true;
-    int levelIndex = 0;
-    Ref<Level> level;
-    Ref<Player> player;
     bool isLunaBuild = false;
-    bool RVFlow = false;
-    bool RVShop = false;
-    AssetRef<LevelTheme> defaultTheme;
-    AssetRef<LevelGroup> LevelGroupA, LevelGroupB;
-    AssetRef<HandSkin> handSkin, defaultHandSkin, overrideHandSkin;
+    AssetRef<HandSkin> defaultHandSkin, overrideHandSkin;
     std::vector<AssetRef<HandSkin>> allSkins;
-    std::vector<AssetRef<HandSkin>> sortedSkins;
     std::vector<Ref<PlayerItem>> playerItems;
-    Ref<PlayerItem> playerItem;
-    bool firstUnlockBoom = false;
-    Ref<MainUI> mainUI;
-    bool dynamicPerformance = true;
     bool isTestScene = false;
     bool ShowDebugInfo = false;
-    bool gameOverStarted = false;
-    int frameCount = 0;
-    float dt = 0;
-    float fps = 0;
-    float updateRate = 0.25f;
     int interstitialMinLevel = 2;
-    Ref<AttributionAgent> attributionAgent;
-    int coins = 0;
     bool showAds = true;
-    bool RewardedWatchedInLevel = false;
     Color rayColor;
-    std::unique_ptr<LocaleManager> localeManager;
     AssetRef<TextAsset> localeJson;
+
+    // ---- the run: live links set by the parts that make them ----
+    bool haptics = true;             // the settings' switch
+    Ref<Level> level;                // the level being played (the main scene makes it)
+    Ref<Player> player;              // this scene's player (registers itself)
+    std::vector<Ref<Level>> Levels;  // the run's level list (the level loop assigns it)
+    Ref<MainUI> mainUI;
+    AssetRef<HandSkin> handSkin;     // the worn skin
+    std::vector<AssetRef<HandSkin>> sortedSkins;  // by unlock level
+    Ref<PlayerItem> playerItem;      // the chosen power-up
+    bool RVFlow = false;
+    bool RVShop = false;
+    bool firstUnlockBoom = false;
+    bool RewardedWatchedInLevel = false;
     bool clickUI = false;
+    std::unique_ptr<LocaleManager> localeManager;
 
     void fields(FieldList& f) override;
     void operations(OperationList& ops) override;
@@ -85,18 +82,23 @@ public:
     // The registered manager, or this one before registration (its own creation hook).
     GameManager& registered() { return Instance() ? *Instance() : *this; }
 
-    // ---- state and level loop ----
+    // ---- state ----
     State currentState() const { return currentState_; }
     void SetState(State state);
     void Haptic(HapticKind kind);
     bool isMousePositionOverUI();
     bool isMousePositionOver2DCollider();
     void ShortSlowMo();
-    // Render scale the frame-rate counter chose last (1 until the first window).
-    float renderScale() const { return renderScale_; }
+    // Game over once the player is down: the fail screen a second later, unless the level was won.
+    void startGameOver();
+    bool gameOverStarted() const { return gameOverStarted_; }
+    // A level progression event for the current level.
+    void progression(platform::Progression status);
 
     // ---- progress ----
-    void AssignLevelGroup();
+    Progress& progress() { return registered().progress_; }
+    int levelIndex() const { return progress_.levelIndex(); }
+    int coins() const { return progress_.coins(); }
     void Save();
     void ResetSave();
     void unlockSkin(HandSkin& skin);
@@ -105,17 +107,25 @@ public:
     std::string fixText(const std::string& input);
 
     // ---- scene flow ----
-    void StartNextLevel();
-    void RestartLevel();
-    void StartGame();
-    void OpenShop();
-    void DebugMenu();
-    void SkipLevel();
-    void TransitionAndLoadScene(const std::string& sceneName);
-    void TransitionAndShowInterstitial();
-    void showInterstitial();
+    SceneFlow& flow() { return registered().flow_; }
+    void StartNextLevel() { flow().StartNextLevel(); }
+    void RestartLevel() { flow().RestartLevel(); }
+    void StartGame() { flow().StartGame(); }
+    void OpenShop() { flow().OpenShop(); }
+    void DebugMenu() { flow().DebugMenu(); }
+    void TransitionAndLoadScene(const std::string& sceneName) { flow().TransitionAndLoadScene(sceneName); }
+    void TransitionAndShowInterstitial() { flow().TransitionAndShowInterstitial(); }
+    void showInterstitial() { flow().showInterstitial(); }
 
-    // ---- ad service callbacks ----
+    // ---- frame rate ----
+    FrameRatePolicy& frameRate() { return frameRate_; }
+    // Render scale the frame-rate policy chose last (1 until the first window).
+    float renderScale() const { return frameRate_.renderScale(); }
+
+    // ---- the rules of the layers above ----
+    void AssignLevelGroup();
+    void SkipLevel();
+    // Ad service callbacks.
     void interstitialAdCompleted();
     void rewardedVideoCompleted();
 
@@ -125,18 +135,15 @@ protected:
     void onFrame() override;
 
 private:
-    void startGameOver();
     void finishGameOver();
-    void updateFPSCounter();
-    void UpdateDynamicPerformance();
     bool IsPointerOverUIElement(Vec2 position);
-    Sequence LoadScene(std::string name, float delayTime);
-    Sequence showInterstitialDelay(float delayTime);
-    float transitionDelay();
-    void progression(int status);
+    GameRules* rules();
 
     State currentState_ = State::Menu;
-    float renderScale_ = 1;
+    bool gameOverStarted_ = false;
+    Progress progress_;
+    SceneFlow flow_{*this};
+    FrameRatePolicy frameRate_;
     static inline Ref<GameManager> _instance;
 };
 

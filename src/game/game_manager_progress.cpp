@@ -1,10 +1,10 @@
-// Start-up, loading and saving progress, skins.
+// Start-up, saving, skins and texts: the manager's side of the saved progress.
 #include <algorithm>
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "engine/prefs/pref_store.h"
 #include "game/game_manager.h"
+#include "game/game_rules.h"
 #include "game/platform_bridge.h"
 #include "locale/locale_manager.h"
 #include "locale/locale_source.h"
@@ -12,21 +12,6 @@
 #include "platform/services.h"
 
 namespace yoink {
-
-namespace {
-PrefStore& prefs() {
-    PrefStore* p = platform::services().prefs;
-    assert(p && "the preference store is installed before the game starts");
-    return *p;
-}
-
-// Reads a 0/1 switch, writing 1 the first time.
-int readSwitch(const char* key) {
-    if (prefs().hasKey(key)) return prefs().getInt(key);
-    prefs().setInt(key, 1);
-    return 1;
-}
-}  // namespace
 
 void GameManager::onCreate() {
     if (_instance && _instance.get() != this) {
@@ -36,13 +21,12 @@ void GameManager::onCreate() {
     _instance = Ref<GameManager>(*this);
     world().keepAcrossScenes(object());
 
-    int sound = readSwitch("sound");
-    int haptic = readSwitch("haptic");
+    int sound = Progress::readSwitch("sound");
+    int haptic = Progress::readSwitch("haptic");
     setGlobalVolume(world(), sound == 1 ? 1.0f : 0.0f);
     haptics = haptic == 1;
 
-    levelIndex = prefs().getInt("levelIndex");
-    coins = prefs().getInt("coins");
+    progress_.load();
 
     localeManager = std::make_unique<LocaleManager>();
     setLocaleManagerSource([] {
@@ -52,28 +36,27 @@ void GameManager::onCreate() {
     if (localeJson) localeManager->init(localeJson->text);
 
     if (auto* a = platform::services().analytics) a->initialize();
+    RVFlow = true;
+    RVShop = true;
     AssignLevelGroup();
 
     sortedSkins = allSkins;
     std::sort(sortedSkins.begin(), sortedSkins.end(),
               [](const AssetRef<HandSkin>& a, const AssetRef<HandSkin>& b) { return a->unlockLevel < b->unlockLevel; });
 
-    std::string savedSkin = prefs().getString("skin");
-    if (levelIndex > 2 && !prefs().hasKey("skin") && !prefs().hasKey("checkpoint_lvl2") && !prefs().hasKey("unlockstartlevel"))
-        prefs().setInt("unlockstartlevel", levelIndex);
-    prefs().setInt("version", VERSION_NUMBER);
+    std::string savedSkin = Progress::wornSkin();
+    progress_.markFirstStartOfThisVersion();
     log::info("CURRENTSKINID" + savedSkin);
 
     for (auto& skin : sortedSkins) {
-        skin->locked = !prefs().hasKey(skin->id);
+        skin->locked = !Progress::ownsSkin(skin->id);
         if (skin->id == savedSkin) handSkin = skin;
     }
 
-    std::string savedItem = prefs().getString("playerItem");
+    std::string savedItem = Progress::chosenItem();
     for (auto& item : playerItems) {
         if (!item) continue;
-        item->level = 0;
-        if (prefs().hasKey(item->id)) item->level = prefs().getInt(item->id);
+        item->level = Progress::itemLevel(item->id);
         if (item->id == savedItem) playerItem = item;
     }
 
@@ -82,48 +65,23 @@ void GameManager::onCreate() {
     log::info("[" + list + "]");
 }
 
-void GameManager::AssignLevelGroup() {
-    GameManager* gm = &registered();
-    gm->RVFlow = true;
-    gm->RVShop = true;
-    Levels = LevelGroupA ? LevelGroupA->levels : std::vector<Ref<Level>>{};
-    // The main scene cycles past the end of the list with (N - 3) and (N - 4) as divisors:
-    // a shorter list would fail mid-game, so it is refused here, where the cause is plain.
-    if (Levels.size() < 5) {
-        log::errorf("[LEVELGROUP] the level list has {} levels; at least 5 are needed. No level will be played.",
-                    Levels.size());
-        Levels.clear();
-    }
-    log::info("[LEVELGROUP] " + prefs().getString("levelGroup"));
-    log::info("[RVFLOW]: " + std::to_string(prefs().getInt("RVFlow2")) + " : " + (RVFlow ? "True" : "False"));
-    log::info("AWAKE");
-}
-
 void GameManager::Save() {
-    prefs().setInt("levelIndex", levelIndex);
-    prefs().setInt("coins", coins);
-    GameManager* gm = &registered();
-    if (gm->handSkin) prefs().setString("skin", gm->handSkin->id);
-    if (playerItem) prefs().setString("playerItem", playerItem->id);
-    prefs().flush();
+    GameManager& gm = registered();
+    progress_.save(gm.handSkin ? gm.handSkin->id : std::string(), playerItem ? playerItem->id : std::string());
     log::info("[GAMEMANAGER] SAVED");
 }
 
 void GameManager::ResetSave() {
-    levelIndex = 0;
-    prefs().setInt("levelIndex", 0);
-    prefs().flush();
+    progress_.resetLevel();
     log::info("Reset Save");
 }
 
 void GameManager::unlockSkin(HandSkin& skin) {
-    GameManager* gm = &registered();
+    GameManager& gm = registered();
     for (auto& s : allSkins)
-        if (s.get() == &skin) gm->handSkin = s;
-    prefs().setInt(skin.id, 1);
-    prefs().setString("skin", skin.id);
+        if (s.get() == &skin) gm.handSkin = s;
+    Progress::unlockSkin(skin.id);
     log::info("UNLOCKED SKIN:" + skin.id);
-    prefs().flush();
 }
 
 HandSkin* GameManager::getSkinByID(const std::string& id) {

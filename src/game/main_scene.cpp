@@ -11,6 +11,7 @@
 #include "engine/render/light.h"
 #include "game/game_manager.h"
 #include "level/backgrounds.h"
+#include "level/level_loop.h"
 #include "platform/publisher/publisher_sdk.h"
 #include "platform/services.h"
 #include "player/gravity_gun_pointer.h"
@@ -48,14 +49,15 @@ void MainScene::onBegin() {
     AssetRef<LevelTheme> theme;
     const int n = gm ? static_cast<int>(gm->Levels.size()) : 0;
     if (gm) {
-        Level* tmpl = gm->overrideLevel.get();
-        if (!tmpl && n > 0) tmpl = gm->Levels[static_cast<std::size_t>(templateIndex(gm->levelIndex, n))].get();
+        LevelLoop* loop = LevelLoop::of(*gm);
+        Level* tmpl = loop ? loop->overrideLevel.get() : nullptr;
+        if (!tmpl && n > 0) tmpl = gm->Levels[static_cast<std::size_t>(templateIndex(gm->levelIndex(), n))].get();
         if (tmpl) {
             Level& level = world().instantiate(*tmpl);
             gm->level = Ref<Level>(level);
             Vec3 p = level.transform().position();
             level.transform().setPosition({0, p.y, p.z});
-            if (!level.theme) level.theme = gm->defaultTheme;
+            if (!level.theme && loop) level.theme = loop->defaultTheme;
             theme = level.theme;
         } else {
             log::error("[MAINSCENE] no level to play");
@@ -69,7 +71,7 @@ void MainScene::onBegin() {
     if (theme && theme->EnvironmentTemplate) world().instantiate(*theme->EnvironmentTemplate);
     if (theme && gm && n > 0 && cameraRig)
         if (auto* bg = cameraRig->object().getComponentInChildren<BackgroundGradientPoly>()) {
-            if (alternatePass(gm->levelIndex, n)) bg->SetColors(theme->AlternativebackColorTop, theme->AlternativebackColorBottom);
+            if (alternatePass(gm->levelIndex(), n)) bg->SetColors(theme->AlternativebackColorTop, theme->AlternativebackColorBottom);
             else bg->SetColors(theme->backColorTop, theme->backColorBottom);
         }
     if (theme && MainLight && BounceLight) {

@@ -43,6 +43,7 @@
 #include "level/backgrounds.h"
 #include "level/level.h"
 #include "level/level_group.h"
+#include "level/level_loop.h"
 #include "level/scenery_motion.h"
 #include "player/cameras.h"
 #include "player/grabbable.h"
@@ -51,9 +52,9 @@
 #include "engine/fx/feedbacks.h"
 #include "services/sound_manger.h"
 #include "player/hand_poses.h"
-#include "player/hand_skin.h"
+#include "game/hand_skin.h"
 #include "player/player.h"
-#include "player/player_item.h"
+#include "player/power_ups.h"
 #include "player/scale_fade.h"
 #include "services/attribution_agent.h"
 #include "services/global_date.h"
@@ -67,6 +68,7 @@ void registerGameComponents(ComponentRegistry& r) {
     r.add<CircleCollider2D>();
     // Game flow.
     r.add<GameManager>();
+    r.add<LevelLoop>();
     r.add<Transition>();
     r.add<MainScene>();
     r.add<StateActivator>();

@@ -2,7 +2,7 @@
 // The player's rig: health, hits and death, the worn hand skin and the spawned power-up.
 #include "engine/core/asset.h"
 #include "engine/core/component.h"
-#include "player/hand_skin.h"
+#include "game/hand_skin.h"
 
 namespace yoink {
 

@@ -11,7 +11,7 @@
 #include "player/grabbable.h"
 #include "player/gravity_gun_pointer.h"
 #include "player/player.h"
-#include "player/player_item.h"
+#include "player/power_ups.h"
 #include "services/sound_manger.h"
 
 namespace yoink {

@@ -77,7 +77,7 @@ void NativeAdManger::OpenPlaqueAd(const std::string& adpos, float dealy) { start
 Sequence NativeAdManger::OpenPlaqueAdDealy(std::string adpos, float dealy) {
     co_await waitSeconds(dealy);
     GameManager* gm = GameManager::Instance();
-    int level = gm ? gm->levelIndex : 0;
+    int level = gm ? gm->levelIndex() : 0;
     if (sdk() && sdk()->IsAdBeOpenInLevel(adpos, level)) sdk()->OpenAd(adpos);
     // Any other pending interstitial is dropped.
     stopAllSequences();

@@ -22,14 +22,14 @@ int CoinUI::stepTowards(int shown, int total) {
 }
 
 void CoinUI::onBegin() {
-    if (GameManager* gm = GameManager::Instance()) coins = gm->coins;
+    if (GameManager* gm = GameManager::Instance()) coins = gm->coins();
     show();
 }
 
 void CoinUI::onFrame() {
     GameManager* gm = GameManager::Instance();
-    if (!gm || coins == gm->coins) return;
-    coins = stepTowards(coins, gm->coins);
+    if (!gm || coins == gm->coins()) return;
+    coins = stepTowards(coins, gm->coins());
     show();
 }
 

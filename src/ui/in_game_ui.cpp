@@ -34,11 +34,11 @@ void InGameUI::onBegin() {
     if (btnSkip) btnSkip->object().setActive(ads && ads->IsAdReady("pass_mfzs"));
     GameManager* gm = GameManager::Instance();
     if (!gm) return;
-    if (tutorial) tutorial->setActive(gm->levelIndex < 3);
+    if (tutorial) tutorial->setActive(gm->levelIndex() < 3);
     if (gm->firstUnlockBoom) {
         showBombHint();
         gm->firstUnlockBoom = false;
-    } else if (gm->levelIndex == 4 && gm->playerItem && gm->playerItem->level >= 1) {
+    } else if (gm->levelIndex() == 4 && gm->playerItem && gm->playerItem->level >= 1) {
         showBombHint();
     }
 }

@@ -6,6 +6,7 @@
 #include "engine/render/shapes.h"
 #include "engine/render/text.h"
 #include "game/game_manager.h"
+#include "level/level.h"
 #include "locale/locale_manager.h"
 
 namespace yoink {
@@ -29,9 +30,9 @@ void LevelProgressUI::onBegin() {
     GameManager* gm = GameManager::Instance();
     if (!gm) return;
     std::string level = gm->localeManager ? gm->localeManager->getText("level", true) : std::string("LEVEL");
-    if (levelTitle) levelTitle->text = level + " " + std::to_string(gm->levelIndex + 1);
-    if (levelText1) levelText1->text = std::to_string(gm->levelIndex + 1);
-    if (levelText2) levelText2->text = std::to_string(gm->levelIndex + 2);
+    if (levelTitle) levelTitle->text = level + " " + std::to_string(gm->levelIndex() + 1);
+    if (levelText1) levelText1->text = std::to_string(gm->levelIndex() + 1);
+    if (levelText2) levelText2->text = std::to_string(gm->levelIndex() + 2);
 }
 
 void LevelProgressUI::onFrame() {

@@ -1,7 +1,6 @@
 #include "ui/setting_panel.h"
 
 #include "engine/audio/audio_system.h"
-#include "engine/prefs/pref_store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/toggle.h"
 #include "game/game_manager.h"
@@ -11,20 +10,6 @@
 #include "ui/start_ui.h"
 
 namespace yoink {
-
-namespace {
-int readSwitch(const char* key) {
-    PrefStore* p = platform::services().prefs;
-    if (!p) return 1;
-    if (p->hasKey(key)) return p->getInt(key) == 1 ? 1 : 0;
-    p->setInt(key, 1);
-    return 1;
-}
-
-void writeSwitch(const char* key, int value) {
-    if (PrefStore* p = platform::services().prefs) p->setInt(key, value);
-}
-}  // namespace
 
 void SettingPanel::fields(FieldList& f) {
     f("startUI", startUI);
@@ -41,8 +26,8 @@ void SettingPanel::operations(OperationList& ops) {
 }
 
 void SettingPanel::GetPrefs() {
-    sound = readSwitch("sound");
-    taptic = readSwitch("haptic");
+    sound = Progress::readSwitch("sound");
+    taptic = Progress::readSwitch("haptic");
     if (tgl_vibrator) tgl_vibrator->setIsOnWithoutNotify(taptic == 1);
     if (GameManager* gm = GameManager::Instance()) gm->haptics = taptic == 1;
     AudioSystem::of(world()).setVolume(sound == 1 ? 1.0f : 0.0f);
@@ -60,14 +45,14 @@ void SettingPanel::OnChangeSounde(bool value) {
     if (tgl_sound) tgl_sound->setIsOnWithoutNotify(value);
     sound = value ? 1 : 0;
     AudioSystem::of(world()).setVolume(value ? 1.0f : 0.0f);
-    writeSwitch("sound", sound);
+    Progress::writeSwitch("sound", sound);
 }
 
 void SettingPanel::OnChangeVibrator(bool value) {
     playClick();
     if (tgl_vibrator) tgl_vibrator->setIsOnWithoutNotify(value);
     taptic = value ? 1 : 0;
-    writeSwitch("haptic", taptic);
+    Progress::writeSwitch("haptic", taptic);
     if (GameManager* gm = GameManager::Instance()) gm->haptics = taptic == 1;
 }
 

@@ -18,8 +18,8 @@ void StartScreen::onBegin() {
     GameManager* gm = GameManager::Instance();
     if (!gm) return;
     std::string level = gm->localeManager ? gm->localeManager->getText("level", true) : std::string("LEVEL");
-    if (levelText) levelText->text = level + " " + std::to_string(gm->levelIndex + 1);
-    if (shopbuttonAnchor && gm->levelIndex >= kShopMoveLevel) shopbuttonAnchor->verticalCenter = kShopMovedCenter;
+    if (levelText) levelText->text = level + " " + std::to_string(gm->levelIndex() + 1);
+    if (shopbuttonAnchor && gm->levelIndex() >= kShopMoveLevel) shopbuttonAnchor->verticalCenter = kShopMovedCenter;
     if (shopbuttonAnchor && !gm->RVShop) shopbuttonAnchor->object().setActive(false);
 }
 

@@ -36,7 +36,7 @@ void TutorialArrow::onBegin() {
         if (c) targetCollider = Ref<Collider>(*c);
     }
     GameManager* gm = GameManager::Instance();
-    if (gm && gm->levelIndex > 5) {
+    if (gm && gm->levelIndex() > 5) {
         log::warn("Tutorial arrow not shown because level index over 5");
         world().destroy(object());
         return;

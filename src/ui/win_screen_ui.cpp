@@ -7,6 +7,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/ui_text.h"
 #include "game/game_manager.h"
+#include "level/level.h"
 #include "platform/services.h"
 #include "services/native_ad_manger.h"
 #include "services/sound_manger.h"
@@ -71,11 +72,8 @@ void WinScreenUI::giveReward() {
     if (buttonsContainer) buttonsContainer->object().setActive(false);
     int value = gm && gm->level ? gm->level->coinsValue : 0;
     if (gm) {
-        gm->coins += value * kVideoMultiplier;
-        if (PrefStore* p = platform::services().prefs) {
-            p->setInt("coins", gm->coins);
-            p->flush();
-        }
+        gm->progress().addCoins(value * kVideoMultiplier);
+        gm->progress().saveCoins();
         gm->RewardedWatchedInLevel = true;
     }
     gotReward = true;

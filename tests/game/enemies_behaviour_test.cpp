@@ -263,7 +263,7 @@ TEST_F(EnemyBehaviourTest, MultiHitEnemiesGainAPointPerPassThroughTheLevelsAndAB
         auto kept = gm->Levels;
         ASSERT_EQ(kept.size(), 10u);
         if (c.emptyList) gm->Levels.clear();
-        gm->levelIndex = c.levelIndex;
+        gm->progress().setLevelIndex(c.levelIndex);
         Enemy& e = makeEnemy(0, 8, {.hitPoints = c.hitPoints, .healthBar = true});
         frame();
         EXPECT_EQ(e.hitPoints, c.expected);

@@ -2,7 +2,7 @@
 // instant kill against ragdoll, the ragdoll's freeze and the layer change.
 #include "enemies_fixture.h"
 #include "engine/render/mesh_renderer.h"
-#include "player/player_item.h"
+#include "player/power_ups.h"
 
 namespace yoink::test {
 namespace {

@@ -65,7 +65,7 @@ AssetRef<LevelGroup> GameTest::levelGroup(int n) {
 GameManager& GameTest::makeManager(const std::function<void(GameManager&)>& configure) {
     auto obj = std::make_unique<SceneObject>("GameManager");
     auto& gm = obj->addComponent<GameManager>();
-    gm.LevelGroupA = levelGroup(10);
+    obj->addComponent<LevelLoop>().LevelGroupA = levelGroup(10);
     if (configure) configure(gm);
     world.place(std::move(obj));
     return gm;

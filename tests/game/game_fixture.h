@@ -7,6 +7,9 @@
 #include "enemies/enemy_spawner.h"
 #include "engine/prefs/pref_store.h"
 #include "game/game_manager.h"
+#include "level/level.h"
+#include "level/level_group.h"
+#include "level/level_loop.h"
 #include "platform/analytics/game_analytics.h"
 #include "platform/attribution/attribution.h"
 #include "platform/events/event_store.h"
@@ -39,9 +42,10 @@ protected:
     SceneObject& levelTemplate(const std::string& name, int enemies, std::vector<int> spawners = {}, int inactive = 0);
     // A level group of `n` simple one-enemy levels, registered as asset "GroupA".
     AssetRef<LevelGroup> levelGroup(int n);
-    // Builds and places the game manager (its creation hook runs inside). `configure` sets the
-    // editor values first.
+    // Builds and places the game manager with its level loop (their creation hooks run inside).
+    // `configure` sets the editor values first.
     GameManager& makeManager(const std::function<void(GameManager&)>& configure = {});
+    static LevelLoop& loopOf(GameManager& gm) { return *LevelLoop::of(gm); }
     // A live copy of a level as the main scene would make it, handed to the manager.
     Level& playLevel(GameManager& gm, int enemies = 1);
     Player& makePlayer(GameManager& gm);

@@ -95,7 +95,7 @@ TEST_F(GameManagerTest, NoEventSystemCountsAsNotOverUi) {
 
 TEST_F(GameManagerTest, WinningSavesBeforeTheStateChangeAndSendsInOrder) {
     auto& agent = gm->object().addComponent<AttributionAgent>();
-    gm->attributionAgent = Ref<AttributionAgent>(agent);
+    loopOf(*gm).attributionAgent = Ref<AttributionAgent>(agent);
     Level& level = playLevel(*gm, 2);
     makePlayer(*gm);
     gm->SetState(GameState::Playing);
@@ -109,8 +109,8 @@ TEST_F(GameManagerTest, WinningSavesBeforeTheStateChangeAndSendsInOrder) {
     killAll(level);
     frames(3);
     EXPECT_EQ(gm->currentState(), GameState::Win);
-    EXPECT_EQ(gm->levelIndex, 1);
-    EXPECT_EQ(gm->coins, 150);
+    EXPECT_EQ(gm->levelIndex(), 1);
+    EXPECT_EQ(gm->coins(), 150);
     EXPECT_EQ(savedAtWin, 1);
     EXPECT_EQ(prefs->getInt("coins"), 150);
     EXPECT_EQ(analytics.calls, (std::vector<std::string>{"Complete:level_1"}));
@@ -122,9 +122,9 @@ TEST_F(GameManagerTest, WinningSavesBeforeTheStateChangeAndSendsInOrder) {
 
 TEST_F(GameManagerTest, MilestonesOnlyAtTheirLevels) {
     auto& agent = gm->object().addComponent<AttributionAgent>();
-    gm->attributionAgent = Ref<AttributionAgent>(agent);
+    loopOf(*gm).attributionAgent = Ref<AttributionAgent>(agent);
     for (int index : {1, 4, 9}) {
-        gm->levelIndex = index;
+        gm->progress().setLevelIndex(index);
         Level& level = playLevel(*gm);
         gm->SetState(GameState::Playing);
         killAll(level);
@@ -145,7 +145,7 @@ TEST_F(GameManagerTest, WinAndDeathInOneFrameIsAWin) {
     player.isDead = true;
     frames(80);
     EXPECT_EQ(gm->currentState(), GameState::Win);
-    EXPECT_FALSE(gm->gameOverStarted);
+    EXPECT_FALSE(gm->gameOverStarted());
     EXPECT_EQ(analytics.calls.back(), "Complete:level_1");
     EXPECT_EQ(haptics.calls(), (std::vector<platform::HapticKind>{platform::HapticKind::Success}));
 }
@@ -156,7 +156,7 @@ TEST_F(GameManagerTest, ALateWinCancelsThePendingGameOver) {
     gm->SetState(GameState::Playing);
     player.isDead = true;
     frame();
-    EXPECT_TRUE(gm->gameOverStarted);
+    EXPECT_TRUE(gm->gameOverStarted());
     EXPECT_EQ(analytics.calls.back(), "Fail:level_1");
     frames(20);
     killAll(level);
@@ -224,7 +224,7 @@ class RenderScaleTest : public GameManagerTest, public ::testing::WithParamInter
 TEST_P(RenderScaleTest, FollowsTheFrameRateOverFourSecondWindows) {
     auto [fps, scale] = GetParam();
     for (int i = 0; i < static_cast<int>(fps * 4.2f); ++i) frame(1.0f / fps);
-    EXPECT_NEAR(gm->fps, fps, 0.3f);
+    EXPECT_NEAR(gm->frameRate().fps(), fps, 0.3f);
     EXPECT_FLOAT_EQ(gm->renderScale(), scale);
 }
 

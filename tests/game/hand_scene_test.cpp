@@ -22,7 +22,7 @@
 #include "player/gravity_gun_pointer.h"
 #include "player/hand_poses.h"
 #include "player/player.h"
-#include "player/player_item.h"
+#include "player/power_ups.h"
 
 #include "shipped_game_fixture.h"
 

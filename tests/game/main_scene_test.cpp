@@ -34,7 +34,7 @@ protected:
         theme->backColorTop = {0, 0, 1, 1};
         theme->AlternativebackColorTop = {0, 1, 0, 1};
         world.assets().add("theme", theme);
-        gm = &makeManager([&](GameManager& g) { g.defaultTheme = world.assets().find<LevelTheme>("theme"); });
+        gm = &makeManager([&](GameManager& g) { loopOf(g).defaultTheme = world.assets().find<LevelTheme>("theme"); });
         rig = &world.createObject("CameraRig");
         auto& bg = world.createObject("Background", rig);
         background = &bg.addComponent<RegularPolygon>();
@@ -52,7 +52,7 @@ protected:
 };
 
 TEST_F(MainSceneTest, BuildsTheLevelForTheIndexAndEntersStart) {
-    gm->levelIndex = 10;
+    gm->progress().setLevelIndex(10);
     buildScene();
     ASSERT_TRUE(gm->level);
     EXPECT_EQ(gm->level->object().name(), "Level7");  // index 6

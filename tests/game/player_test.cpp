@@ -1,6 +1,6 @@
 #include "engine/fx/feedbacks.h"
 #include "hand_fixture.h"
-#include "player/player_item.h"
+#include "player/power_ups.h"
 
 namespace yoink::test {
 namespace {

@@ -1,6 +1,6 @@
 #include "enemies/enemy.h"
 #include "hand_fixture.h"
-#include "player/player_item.h"
+#include "player/power_ups.h"
 #include "engine/audio/audio_system.h"
 #include "services/sound_manger.h"
 

@@ -32,8 +32,8 @@ TEST_F(ProgressTest, FirstRunWritesTheSwitchesAndVersionOnly) {
     EXPECT_EQ(prefs->getInt("haptic"), 1);
     EXPECT_EQ(prefs->getInt("version"), 100);
     EXPECT_FALSE(prefs->hasKey("unlockstartlevel"));
-    EXPECT_EQ(gm.levelIndex, 0);
-    EXPECT_EQ(gm.coins, 0);
+    EXPECT_EQ(gm.levelIndex(), 0);
+    EXPECT_EQ(gm.coins(), 0);
     EXPECT_TRUE(gm.haptics);
     for (auto& s : gm.sortedSkins) EXPECT_TRUE(s->locked);
     EXPECT_EQ(gm.sortedSkins.front()->id, "blue");
@@ -59,8 +59,8 @@ TEST_F(ProgressTest, ReturningPlayerGetsProgressSkinAndItems) {
         g.allSkins = skins({{"gold", 3}, {"blue", 1}});
         g.playerItems = {item("saw"), item("bomb")};
     });
-    EXPECT_EQ(gm.levelIndex, 5);
-    EXPECT_EQ(gm.coins, 320);
+    EXPECT_EQ(gm.levelIndex(), 5);
+    EXPECT_EQ(gm.coins(), 320);
     EXPECT_FALSE(gm.haptics);
     EXPECT_EQ(prefs->getInt("sound"), 0);
     ASSERT_TRUE(gm.handSkin);
@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, UnlockStartTest,
 
 TEST_F(ProgressTest, ASecondManagerRemovesItsWholeObject) {
     GameManager& first = makeManager();
-    first.levelIndex = 7;
+    first.progress().setLevelIndex(7);
     auto obj = std::make_unique<SceneObject>("GameManager (copy)");
     obj->addComponent<GameManager>();
     SceneObject& second = world.place(std::move(obj));
@@ -106,7 +106,7 @@ TEST_F(ProgressTest, ASecondManagerRemovesItsWholeObject) {
     frame();
     EXPECT_FALSE(secondRef);
     EXPECT_EQ(GameManager::Instance(), &first);
-    EXPECT_EQ(first.levelIndex, 7);
+    EXPECT_EQ(first.levelIndex(), 7);
     // The first one survives scene loads.
     world.loadSceneNow("Shop");
     EXPECT_EQ(GameManager::Instance(), &first);
@@ -114,8 +114,8 @@ TEST_F(ProgressTest, ASecondManagerRemovesItsWholeObject) {
 
 TEST_F(ProgressTest, SaveWritesOnlyWhatIsSet) {
     GameManager& gm = makeManager();
-    gm.levelIndex = 3;
-    gm.coins = 40;
+    gm.progress().setLevelIndex(3);
+    gm.progress().setCoins(40);
     gm.Save();
     EXPECT_EQ(prefs->getInt("levelIndex"), 3);
     EXPECT_EQ(prefs->getInt("coins"), 40);
@@ -145,7 +145,7 @@ TEST_F(ProgressTest, AShortLevelListIsRefusedAtStartUp) {
         auto group = std::make_shared<LevelGroup>();
         for (int i = 0; i < 4; ++i) group->levels.emplace_back(levelTemplate("Short" + std::to_string(i), 1).getComponent<Level>());
         world.assets().add("Short", group);
-        g.LevelGroupA = world.assets().find<LevelGroup>("Short");
+        loopOf(g).LevelGroupA = world.assets().find<LevelGroup>("Short");
     });
     EXPECT_TRUE(gm.Levels.empty());
     EXPECT_EQ(logs.count("at least 5 are needed"), 1);

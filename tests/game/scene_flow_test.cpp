@@ -38,7 +38,7 @@ class NextLevelTest : public SceneFlowTest, public ::testing::WithParamInterface
 TEST_P(NextLevelTest, WaitsForTheTransitionAndTheInterstitialGate) {
     const NextLevelCase& c = GetParam();
     if (c.transition) useTransition(1.0f);
-    gm->levelIndex = c.levelIndex;
+    gm->progress().setLevelIndex(c.levelIndex);
     gm->RewardedWatchedInLevel = c.rewarded;
     gm->StartNextLevel();
     EXPECT_EQ(framesUntilLoad(), c.frames);

@@ -35,13 +35,13 @@ TEST_F(CoinCounterTest, CountsTowardsTheTotalInShrinkingSteps) {
     };
     GameManager& gm = makeManager();
     for (const Case& c : cases) {
-        gm.coins = c.from;
+        gm.progress().setCoins(c.from);
         auto& text = widget<WorldText>("Coins");
         auto& ui = text.object().addComponent<CoinUI>();
         ui.txtCoins = Ref<WorldText>(text);
         frame();
         EXPECT_EQ(text.text, std::to_string(c.from));
-        gm.coins = c.to;
+        gm.progress().setCoins(c.to);
         std::vector<int> shown{c.from};
         for (int i = 0; i < 100 && ui.coins != c.to; ++i) {
             frame();
@@ -82,7 +82,7 @@ protected:
 
 TEST_F(ProgressBarTest, StartsEmptyAndFillsWithTheKills) {
     GameManager& gm = englishManager();
-    gm.levelIndex = 2;
+    gm.progress().setLevelIndex(2);
     Level& level = playLevel(gm, 4);
     build();
     EXPECT_EQ(title->text, "LEVEL 3");
@@ -153,7 +153,7 @@ TEST_F(InGameUITest, TheHintFollowsTheLevelAndTheBomb) {
     GameManager& gm = englishManager();
     auto& item = world.createObject("Bomb").addComponent<PlayerItem>();
     for (const Case& c : cases) {
-        gm.levelIndex = c.levelIndex;
+        gm.progress().setLevelIndex(c.levelIndex);
         gm.firstUnlockBoom = c.firstUnlockBoom;
         item.level = c.itemLevel;
         gm.playerItem = c.itemLevel >= 0 ? Ref<PlayerItem>(item) : Ref<PlayerItem>();
@@ -241,7 +241,7 @@ TEST_F(TutorialArrowTest, HoversOverItsTargetUntilItIsHeldOrDead) {
 
 TEST_F(TutorialArrowTest, PastTheEarlyLevelsTheArrowNeverShows) {
     makeManager();
-    GameManager::Instance()->levelIndex = 6;
+    GameManager::Instance()->progress().setLevelIndex(6);
     build(false);
     frame();
     EXPECT_FALSE(arrowAlive());

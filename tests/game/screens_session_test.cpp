@@ -19,6 +19,7 @@
 #include "engine/ui/ui_text.h"
 #include "game/game_app.h"
 #include "game/game_manager.h"
+#include "level/level.h"
 #include "platform/publisher/publisher_sdk.h"
 #include "platform/services.h"
 #include "player/player.h"
@@ -132,8 +133,8 @@ TEST_F(ScreensSessionTest, FromTheStartMenuThroughAWinToLevelTwo) {
 
     for (Enemy* e : enemies) e->die();
     ASSERT_TRUE(waitFor(GameState::Win));
-    EXPECT_EQ(gm().levelIndex, 1);
-    EXPECT_EQ(gm().coins, 150);
+    EXPECT_EQ(gm().levelIndex(), 1);
+    EXPECT_EQ(gm().coins(), 150);
     frames(40);  // the counter runs up, the coins fly
     EXPECT_TRUE(shown("Canvas/WinScreen"));
     EXPECT_FALSE(shown("Canvas/HUD"));
@@ -146,7 +147,7 @@ TEST_F(ScreensSessionTest, FromTheStartMenuThroughAWinToLevelTwo) {
     ASSERT_EQ(publisher.callbacks.size(), 1u);
     publisher.callbacks[0](true);
     frames(30);
-    EXPECT_EQ(gm().coins, 750);
+    EXPECT_EQ(gm().coins(), 750);
     EXPECT_TRUE(shown("Canvas/WinScreen/AfterReward"));
     shot("win-reward");
 
@@ -175,7 +176,7 @@ TEST_F(ScreensSessionTest, ALostLevelOffersARetryOfTheSameLevel) {
     frames(80);
     EXPECT_EQ(count("OpenAd:level_fail"), 1);
     EXPECT_EQ(gm().currentState(), GameState::Start);
-    EXPECT_EQ(gm().levelIndex, 0);
+    EXPECT_EQ(gm().levelIndex(), 0);
     EXPECT_EQ(gm().level->object().name(), "Level01");
     EXPECT_TRUE(shown("Canvas/StartMenu"));
     startPlaying();  // the retried level plays

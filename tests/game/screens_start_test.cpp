@@ -115,7 +115,7 @@ TEST_F(StartScreenTest, CaptionAndShopButtonFollowTheLevel) {
     };
     GameManager& gm = englishManager();
     for (auto c : {Case{3, "LEVEL 4", ScreenAnchor::kOff}, Case{4, "LEVEL 5", 4.6f}, Case{11, "LEVEL 12", 4.6f}}) {
-        gm.levelIndex = c.levelIndex;
+        gm.progress().setLevelIndex(c.levelIndex);
         build();
         EXPECT_EQ(caption->text, c.caption);
         EXPECT_FLOAT_EQ(shop->verticalCenter, c.verticalCenter) << c.levelIndex;

@@ -24,8 +24,8 @@ protected:
         gm = &makeManager();
         level = &playLevel(*gm);
         level->coinsValue = 50;
-        gm->levelIndex = index + 1;
-        gm->coins = 100 + 50;
+        gm->progress().setLevelIndex(index + 1);
+        gm->progress().setCoins(100 + 50);
         gm->RewardedWatchedInLevel = true;  // left over from the level: the screen clears it
         NativeAdManger::Instance()->toast = [this](const std::string& t) { tips.push_back(t); };
         coinCounter = &world.createObject("CoinCounter");
@@ -73,7 +73,7 @@ TEST_F(WinScreenTest, TheVideoPaysFourTimesMoreAndSkipsTheInterstitial) {
     ASSERT_EQ(publisher.callbacks.size(), 1u);
     EXPECT_EQ(count("OpenAd:level_win_mfzs:cb"), 1);
     publisher.callbacks[0](true);
-    EXPECT_EQ(gm->coins, 150 + 200);
+    EXPECT_EQ(gm->coins(), 150 + 200);
     EXPECT_EQ(prefs->getInt("coins"), 350);
     EXPECT_TRUE(gm->RewardedWatchedInLevel);
     EXPECT_TRUE(win->gotReward);
@@ -105,7 +105,7 @@ TEST_F(WinScreenTest, APlainContinueIsFollowedByTheInterstitial) {
     EXPECT_EQ(count("IsAdBeOpenInLevel:level_win:4"), 1);
     EXPECT_EQ(count("OpenAd:level_win"), 1);
     EXPECT_EQ(countLoads("Main"), 1);
-    EXPECT_EQ(gm->coins, 150);
+    EXPECT_EQ(gm->coins(), 150);
 }
 
 TEST_F(WinScreenTest, AVideoClosedEarlyPaysNothing) {
@@ -113,7 +113,7 @@ TEST_F(WinScreenTest, AVideoClosedEarlyPaysNothing) {
     build();
     video->onClick.invoke();
     publisher.callbacks[0](false);
-    EXPECT_EQ(gm->coins, 150);
+    EXPECT_EQ(gm->coins(), 150);
     EXPECT_FALSE(win->gotReward);
     EXPECT_TRUE(next->object().activeSelf());
     EXPECT_EQ(tips, (std::vector<std::string>{"视频广告未观看完整！"}));
@@ -136,7 +136,7 @@ TEST_F(WinScreenTest, ARepeatedRewardAnswerPaysOnce) {
     build();
     win->giveReward();
     win->giveReward();
-    EXPECT_EQ(gm->coins, 350);
+    EXPECT_EQ(gm->coins(), 350);
 }
 
 using WinCoinsTest = ScreensTest;
@@ -191,7 +191,7 @@ class FailScreenTest : public ScreensTest {};
 
 TEST_F(FailScreenTest, RetryReloadsTheLevelAndAsksForTheFailInterstitial) {
     GameManager& gm = makeManager();
-    gm.levelIndex = 3;
+    gm.progress().setLevelIndex(3);
     auto& screen = world.createObject("FailScreen");
     screen.setActive(false);
     auto& fail = screen.addComponent<FallScreenUI>();

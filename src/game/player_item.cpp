@@ -1,10 +1,10 @@
-#include "player/player_item.h"
+#include "game/player_item.h"
 
 #include <fmt/format.h>
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "engine/prefs/pref_store.h"
+#include "game/progress.h"
 #include "platform/analytics/game_analytics.h"
 #include "platform/services.h"
 
@@ -28,8 +28,6 @@ void PlayerItem::Upgrade() {
     Save();
 }
 
-void PlayerItem::Save() {
-    if (PrefStore* p = platform::services().prefs) p->setInt(id, level);
-}
+void PlayerItem::Save() { Progress::saveItemLevel(id, level); }
 
 }  // namespace yoink

@@ -1,32 +1,13 @@
 #pragma once
-// Power-ups: the shared record (id, upgrade level, price rule) on each kind's template, the bomb
-// and the buzz saw, and the explosions the bomb makes.
-#include <string>
-
+// Power-ups: the bomb and the buzz saw, and the explosions the bomb makes.
 #include "engine/core/component.h"
+#include "game/player_item.h"
 
 namespace yoink {
 
 class Grabbable;
 class Rigidbody;
 class Explosion;
-
-class PlayerItem : public Component {
-    YOINK_COMPONENT(PlayerItem)
-public:
-    std::string id = "uniqueID";
-    int level = 0;  // 0 = not bought, up to 10
-    int startPrice = 150;
-
-    void fields(FieldList& f) override;
-    // The price of the next level; any level outside 0..9 costs startPrice.
-    virtual int getPrice() const;
-    // One level up, with its design event, saved under `id`.
-    virtual void Upgrade();
-
-protected:
-    virtual void Save();
-};
 
 class Explosive : public Component {
     YOINK_COMPONENT(Explosive)

@@ -1,0 +1,55 @@
+#pragma once
+// The run's saved progress: the level reached, the coins, the worn and the unlocked skins, the
+// power-up levels and the one-off marks. It alone writes those preference keys; the rest of the
+// game reads the values here and changes them through these calls. Values that change during
+// play (level, coins) live in memory until save(); the rest are written when they change.
+#include <string>
+
+namespace yoink {
+
+class Progress {
+public:
+    static constexpr int VERSION_NUMBER = 100;
+
+    // A 0/1 switch of the settings ("sound", "haptic"): 1 and written as 1 when never set.
+    static int readSwitch(const char* key);
+    static void writeSwitch(const char* key, int value);
+
+    // Level and coins from the store.
+    void load();
+    // On an old save that predates skins (past level 3, no skin, no level-2 mark) remembers the
+    // level the skin gauge starts from; stamps the save's version.
+    void markFirstStartOfThisVersion();
+
+    int levelIndex() const { return levelIndex_; }
+    int coins() const { return coins_; }
+    void setLevelIndex(int index) { levelIndex_ = index; }
+    void addCoins(int amount) { coins_ += amount; }
+    void setCoins(int coins) { coins_ = coins; }
+
+    // Level, coins, and (when given) the worn skin and the chosen power-up, committed.
+    void save(const std::string& skinId, const std::string& itemId);
+    // Only the coins, committed (a reward paid outside the level loop).
+    void saveCoins();
+    // Back to level 1, committed.
+    void resetLevel();
+
+    static bool ownsSkin(const std::string& skinId);
+    static std::string wornSkin();
+    // Marks the skin owned and worn, committed.
+    static void unlockSkin(const std::string& skinId);
+
+    static std::string chosenItem();
+    // A power-up's saved level; 0 when never bought.
+    static int itemLevel(const std::string& itemId);
+    static void saveItemLevel(const std::string& itemId, int level);
+
+    // The player reached level 2 without an interstitial in between.
+    static void markLevel2Checkpoint();
+
+private:
+    int levelIndex_ = 0;
+    int coins_ = 0;
+};
+
+}  // namespace yoink

@@ -15,7 +15,7 @@
 #include "engine/render/screen.h"
 #include "engine/render/window.h"
 #include "devtools/autoplay_session.h"
-#include "game/game_app.h"
+#include "app/game_app.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/render/screen.h"
-#include "game/game_app.h"
+#include "app/game_app.h"
 #include "game/game_manager.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
-// Registers every game component and asset record type with the data loader's registry.
+// Registers the component and record types of the game core (manager, transition, skin and power-up records).
 namespace yoink {
 class ComponentRegistry;
-void registerGameComponents(ComponentRegistry& registry);
+void registerGameCoreComponents(ComponentRegistry& registry);
 }  // namespace yoink

@@ -4,7 +4,7 @@
 #include "engine/app/paths.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
-#include "game/game_app.h"
+#include "app/game_app.h"
 
 namespace yoink {
 namespace {

@@ -18,7 +18,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_system.h"
-#include "game/game_app.h"
+#include "app/game_app.h"
 #include "game/game_manager.h"
 #include "player/player.h"
 #include "player/gravity_gun_pointer.h"

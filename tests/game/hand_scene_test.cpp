@@ -16,7 +16,7 @@
 #include "engine/render/outline.h"
 #include "engine/render/render_system.h"
 #include "engine/render/shapes.h"
-#include "game/game_app.h"
+#include "app/game_app.h"
 #include "game/game_manager.h"
 #include "player/grabbable.h"
 #include "player/gravity_gun_pointer.h"

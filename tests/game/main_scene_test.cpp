@@ -1,7 +1,7 @@
 #include "engine/physics2d/collider2d.h"
 #include "engine/render/camera.h"
 #include "engine/render/shapes.h"
-#include "game/main_scene.h"
+#include "app/main_scene.h"
 #include "game_fixture.h"
 #include "level/backgrounds.h"
 #include "services/native_ad_manger.h"
@@ -155,7 +155,7 @@ TEST_F(MainSceneTest, BackKeyOpensTheExitPanelOrThePlatformDialog) {
 }  // namespace yoink::test
 
 #include "engine/physics/physics.h"
-#include "game/pointer_press.h"
+#include "app/pointer_press.h"
 
 namespace yoink::test {
 namespace {

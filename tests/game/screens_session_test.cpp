@@ -17,7 +17,7 @@
 #include "engine/prefs/pref_store.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_text.h"
-#include "game/game_app.h"
+#include "app/game_app.h"
 #include "game/game_manager.h"
 #include "level/level.h"
 #include "platform/publisher/publisher_sdk.h"

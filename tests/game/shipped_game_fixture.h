@@ -11,7 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/render/render_system.h"
-#include "game/game_app.h"
+#include "app/game_app.h"
 
 namespace yoink::test {
 

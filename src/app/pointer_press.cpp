@@ -1,4 +1,4 @@
-#include "game/pointer_press.h"
+#include "app/pointer_press.h"
 
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"

@@ -1,4 +1,4 @@
-#include "game/game_app.h"
+#include "app/game_app.h"
 
 #include <algorithm>
 #include <fstream>
@@ -18,8 +18,8 @@
 #include "engine/tween/path_tween.h"
 #include "engine/ui/register.h"
 #include "enemies/enemy_check.h"
-#include "game/pointer_press.h"
-#include "game/register.h"
+#include "app/pointer_press.h"
+#include "app/register.h"
 #include "platform/analytics/game_analytics.h"
 #include "platform/attribution/attribution.h"
 #include "platform/events/event_store.h"

@@ -1,0 +1,41 @@
+#include "app/register.h"
+
+#include "app/main_scene.h"
+#include "enemies/register.h"
+#include "engine/anim/animator.h"
+#include "engine/data/component_registry.h"
+#include "engine/fx/feedbacks.h"
+#include "engine/physics2d/collider2d.h"
+#include "engine/tween/path_tween.h"
+#include "game/register.h"
+#include "level/register.h"
+#include "player/register.h"
+#include "services/register.h"
+#include "ui/register.h"
+
+namespace yoink {
+
+void registerGameComponents(ComponentRegistry& r) {
+    // Engine pieces that live in small modules of their own.
+    r.add<BoxCollider2D>();
+    r.add<CircleCollider2D>();
+    r.add<Animator>();
+    r.add<Feedbacks>();
+    r.add<TweenPath>();
+    // Each game layer, bottom up, then the main scene's glue.
+    registerGameCoreComponents(r);
+    registerServiceComponents(r);
+    registerPlayerComponents(r);
+    registerLevelComponents(r);
+    registerEnemyComponents(r);
+    registerScreenComponents(r);
+    r.add<MainScene>();
+    r.add<StateActivator>();
+    r.add<UIManager>();
+    r.add<MainUI>();
+    r.add<Quit>();
+    r.add<LoadingUI>();
+    r.add<change>();
+}
+
+}  // namespace yoink

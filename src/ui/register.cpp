@@ -1,0 +1,54 @@
+#include "ui/register.h"
+
+#include "engine/data/component_registry.h"
+#include "ui/click_sound.h"
+#include "ui/coin_ui.h"
+#include "ui/exit_panel.h"
+#include "ui/fall_screen_ui.h"
+#include "ui/force_aspect_ratio.h"
+#include "ui/in_game_ui.h"
+#include "ui/level_progress_ui.h"
+#include "ui/localize_text.h"
+#include "ui/manager_link.h"
+#include "ui/no_scale.h"
+#include "ui/pulse.h"
+#include "ui/screen_anchor.h"
+#include "ui/screen_fade.h"
+#include "ui/setting_panel.h"
+#include "ui/simple_button.h"
+#include "ui/start_screen.h"
+#include "ui/start_ui.h"
+#include "ui/text_shadow.h"
+#include "ui/tutorial_arrow.h"
+#include "ui/win_coins_effect.h"
+#include "ui/win_screen_ui.h"
+
+namespace yoink {
+
+void registerScreenComponents(ComponentRegistry& r) {
+    r.add<SimpleButton>();
+    r.add<MultiButtonsMenu>();
+    r.add<StartUI>();
+    r.add<InGameUI>();
+    r.add<LevelProgressUI>();
+    r.add<CoinUI>();
+    r.add<TutorialArrow>();
+    r.add<WinScreenUI>();
+    r.add<WinCoinsEffect>();
+    r.add<FallScreenUI>();
+    r.add<StartScreen>();
+    r.add<SettingPanel>();
+    r.add<ExitPanel>();
+    r.add<ScreenAnchor>();
+    r.add<NoScaleOrthographic>();
+    r.add<NoScalePerspective>();
+    r.add<ForceAspectRatio>();
+    r.add<LocalizeText>();
+    r.add<ManagerLink>();
+    r.add<ClickSound>();
+    r.add<ScreenFade>();
+    r.add<Pulse>();
+    r.add<TextShadow>();
+}
+
+}  // namespace yoink

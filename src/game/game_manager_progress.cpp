@@ -36,8 +36,6 @@ void GameManager::onCreate() {
     if (localeJson) localeManager->init(localeJson->text);
 
     if (auto* a = platform::services().analytics) a->initialize();
-    RVFlow = true;
-    RVShop = true;
     AssignLevelGroup();
 
     sortedSkins = allSkins;

@@ -30,6 +30,8 @@ GameManager& LevelLoop::manager() {
 
 void LevelLoop::assignLevelGroup() {
     GameManager& gm = manager();
+    gm.registered().RVFlow = true;
+    gm.registered().RVShop = true;
     gm.Levels = LevelGroupA ? LevelGroupA->levels : std::vector<Ref<Level>>{};
     // The main scene cycles past the end of the list with (N - 3) and (N - 4) as divisors:
     // a shorter list would fail mid-game, so it is refused here, where the cause is plain.

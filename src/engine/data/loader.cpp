@@ -87,50 +87,94 @@ public:
         obj->setName(name);
         const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
         static const std::set<std::string, std::less<>> known{"name", "id", "tag", "layer", "active", "transform",
-                                                              "components", "children", "instance"};
+                                                              "components", "children", "instance", "override"};
         for (auto& [key, value] : j.items())
             if (!known.contains(key)) error(path, key, "no such member of an object");
+        members(j, *obj, path);
+        if (auto ov = j.find("override"); ov != j.end()) {
+            if (!j.contains("instance")) error(path, "override", "only an instance can override its children");
+            else overrides(*ov, *obj, path);
+        }
+        children(j, *obj, path);
+        return obj;
+    }
 
+private:
+    // Everything of an object entry but its children: id, tag, layer, active flag, transform
+    // and components (on a copy, a listed type overrides the copy's component of that type).
+    void members(const Json& j, SceneObject& obj, const std::string& path) {
         if (auto id = j.find("id"); id != j.end()) {
             if (!id->is_string()) error(path, "id", "expected a string");
-            else if (!ids_.emplace(id->get<std::string>(), obj.get()).second) error(path, "id", "duplicate id " + id->dump());
+            else if (!ids_.emplace(id->get<std::string>(), &obj).second) error(path, "id", "duplicate id " + id->dump());
         }
         if (auto tag = j.find("tag"); tag != j.end()) {
             if (!tag->is_string()) error(path, "tag", "expected a string");
             else if (!tags::known(tag->get<std::string>())) error(path, "tag", "unknown tag " + tag->dump());
-            else obj->setTag(tag->get<std::string>());
+            else obj.setTag(tag->get<std::string>());
         }
         if (auto layer = j.find("layer"); layer != j.end()) {
             int l = layer->is_string() ? layers::byName(layer->get<std::string>())
                     : layer->is_number_integer() ? layer->get<int>() : -1;
             if (l < 0 || l > 31) error(path, "layer", "unknown layer " + layer->dump());
-            else obj->setLayer(l);
+            else obj.setLayer(l);
         }
         if (auto active = j.find("active"); active != j.end()) {
             if (!active->is_boolean()) error(path, "active", "expected true or false");
-            else obj->setActive(active->get<bool>());
+            else obj.setActive(active->get<bool>());
         }
         ReadContext ctx{world_, [this](const std::string& o, const std::string& f, const std::string& m) { error(o, f, m); },
                         &refs_, path};
         if (auto t = j.find("transform"); t != j.end()) {
             if (!t->is_object()) error(path, "transform", "expected an object");
-            else data::readFields(*t, collectFields(obj->transform()), ctx, "transform.");
+            else data::readFields(*t, collectFields(obj.transform()), ctx, "transform.");
         }
         if (auto comps = j.find("components"); comps != j.end()) {
             if (!comps->is_array()) error(path, "components", "expected a list");
             else
-                for (std::size_t i = 0; i < comps->size(); ++i) component((*comps)[i], *obj, ctx, i);
+                for (std::size_t i = 0; i < comps->size(); ++i) component((*comps)[i], obj, ctx, i);
         }
+    }
+
+    void children(const Json& j, SceneObject& obj, const std::string& path) {
         if (auto children = j.find("children"); children != j.end()) {
             if (!children->is_array()) error(path, "children", "expected a list");
             else
                 for (auto& c : *children)
-                    if (auto child = object(c, path)) obj->addChild(std::move(child));
+                    if (auto child = object(c, path)) obj.addChild(std::move(child));
         }
-        return obj;
     }
 
-private:
+    // {"override": {"Card/Label": {...}, ...}} on an instance: each key is a path below the
+    // copy's root as the template names it, each value an object entry without "instance".
+    // Every path is found before any entry applies, so a renaming entry cannot hide another.
+    void overrides(const Json& ov, SceneObject& root, const std::string& path) {
+        if (!ov.is_object()) {
+            error(path, "override", "expected {\"child/path\": {...}}");
+            return;
+        }
+        static const std::set<std::string, std::less<>> known{"name", "id", "tag", "layer", "active",
+                                                              "transform", "components", "children"};
+        std::vector<std::pair<SceneObject*, const Json*>> found;
+        for (auto& [childPath, entry] : ov.items()) {
+            const std::string field = "override." + childPath;
+            SceneObject* target = root.findChild(childPath);
+            if (!target) error(path, field, "the copy has no child '" + childPath + "'");
+            else if (!entry.is_object()) error(path, field, "expected an object");
+            else found.emplace_back(target, &entry);
+        }
+        for (auto& [target, entry] : found) {
+            auto n = entry->find("name");
+            if (n != entry->end() && n->is_string()) target->setName(n->get<std::string>());
+            std::string at = path;
+            for (const SceneObject* o = target; o != &root; o = o->parent()) at.insert(path.size(), "/" + o->name());
+            if (n != entry->end() && !n->is_string()) error(at, "name", "expected a string");
+            for (auto& [key, value] : entry->items())
+                if (!known.contains(key)) error(at, key, "no such member of an override");
+            members(*entry, *target, at);
+            children(*entry, *target, at);
+        }
+    }
+
     void component(const Json& j, SceneObject& obj, ReadContext& ctx, std::size_t index) {
         const std::string where = "components[" + std::to_string(index) + "]";
         // "component" names the type instead of "type" when the component has a field "type".
@@ -315,6 +359,8 @@ bool DataLoader::loadTemplateText(std::string_view text, const std::string& file
         if (world_.findTemplate(name)) b.error(name, "template", "a template named '" + name + "' already exists; replaced");
         SceneObject& added = world_.addTemplate(name, std::move(root));
         p.roots.push_back(&added);
+        // Later templates of the same file may copy this one: set what resolves already.
+        if (entries.size() > 1) resolve(p.refs, world_, p.ids, p.roots, b, true);
     }
     // In a folder load, what resolves now is set now (copies made by later files need it);
     // references to templates of files not read yet wait until the whole folder is in.

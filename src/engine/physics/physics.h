@@ -4,6 +4,7 @@
 #include "engine/physics/joint.h"
 #include "engine/physics/physics_types.h"
 #include "engine/physics/physics_world.h"
+#include "engine/physics/ramp.h"
 #include "engine/physics/rigidbody.h"
 
 namespace yoink {

@@ -11,6 +11,7 @@ void registerPhysicsComponents(ComponentRegistry& registry) {
     registry.add<HingeJoint>();
     registry.add<CharacterJoint>();
     registry.add<FixedJoint>();
+    registry.add<Ramp>();
 }
 
 }  // namespace yoink

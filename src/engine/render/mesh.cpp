@@ -42,6 +42,7 @@ void MeshShape::fields(FieldList& f) {
     f("height", height);
     f("segments", segments);
     f("smooth", smooth);
+    f("fitCollider", fitCollider);
 }
 
 std::string MeshShape::key() const {

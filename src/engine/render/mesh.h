@@ -45,6 +45,10 @@ struct MeshShape {
     float height = 1;      // capsule (end to end), cylinder, cone
     int segments = 12;     // around the axis; the sphere gets half as many rings
     bool smooth = false;   // soft normals across edges under 60 degrees; faceted by default
+    // A box, sphere or capsule that takes its size from the object's collider of the same
+    // shape (BoxCollider size; SphereCollider radius; CapsuleCollider radius and height), so
+    // the data states it once. Read when the mesh is drawn: it follows size changes.
+    bool fitCollider = false;
 
     void fields(FieldList& f);
     std::string key() const;

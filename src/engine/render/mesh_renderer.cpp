@@ -1,5 +1,7 @@
 #include "engine/render/mesh_renderer.h"
 
+#include "engine/core/field_copy.h"
+#include "engine/core/scene_object.h"
 #include "engine/render/render_scene.h"
 
 namespace yoink {
@@ -48,10 +50,39 @@ void MeshRenderer::fields(FieldList& f) {
     Renderer::fields(f);
 }
 
+namespace {
+// The collider type a fitted shape reads, by name: render does not link physics, and the
+// field list is the collider's public face anyway.
+const char* colliderFor(const std::string& shape) {
+    if (shape == "box") return "BoxCollider";
+    if (shape == "sphere") return "SphereCollider";
+    if (shape == "capsule") return "CapsuleCollider";
+    return nullptr;
+}
+
+MeshShape fitted(const MeshShape& mesh, const SceneObject& object) {
+    MeshShape out = mesh;
+    out.fitCollider = false;
+    const char* type = colliderFor(mesh.shape);
+    if (!type) return out;
+    for (auto& c : object.components()) {
+        if (c->typeName() != type) continue;
+        for (const FieldEntry& f : collectFields(*c)) {
+            if (f.name == "size" && f.type->kind == FieldKind::Vec3) out.size = *static_cast<const Vec3*>(f.field);
+            else if (f.name == "radius" && f.type->kind == FieldKind::Float) out.radius = *static_cast<const float*>(f.field);
+            else if (f.name == "height" && f.type->kind == FieldKind::Float) out.height = *static_cast<const float*>(f.field);
+        }
+        break;
+    }
+    return out;
+}
+}  // namespace
+
 const MeshData* MeshRenderer::meshData() const {
-    if (!cacheValid_ || !(cachedShape_ == mesh)) {
-        cached_ = meshFor(mesh);
-        cachedShape_ = mesh;
+    MeshShape wanted = mesh.fitCollider ? fitted(mesh, object()) : mesh;
+    if (!cacheValid_ || !(cachedShape_ == wanted)) {
+        cached_ = meshFor(wanted);
+        cachedShape_ = std::move(wanted);
         cacheValid_ = true;
     }
     return cached_.get();

@@ -175,6 +175,17 @@ INSTANTIATE_TEST_SUITE_P(
                 "bad.json: object 'A': field 'Walker.material': no asset named 'blue'"},
         BadCase{"UnknownInstance", R"({"template": "T", "root": {"name": "A", "children": [{"instance": "Ghost"}]}})",
                 "bad.json: object 'A/Ghost': field 'instance': no template named \"Ghost\""},
+        BadCase{"OverrideOfNoChild",
+                R"({"templates": [{"template": "Row", "root": {"name": "Row", "children": [{"name": "Label"}]}},
+                                  {"template": "T", "root": {"name": "A", "children": [
+                                      {"instance": "Row", "override": {"Lable": {"active": false}}}]}}]})",
+                "bad.json: object 'A/Row': field 'override.Lable': the copy has no child 'Lable'"},
+        BadCase{"OverrideWithoutInstance", R"({"template": "T", "root": {"name": "A", "override": {"B": {}}}})",
+                "bad.json: object 'A': field 'override': only an instance can override its children"},
+        BadCase{"UnknownOverrideMember",
+                R"({"templates": [{"template": "Row", "root": {"name": "Row", "children": [{"name": "Label"}]}},
+                                  {"template": "T", "root": {"instance": "Row", "override": {"Label": {"instance": "Row"}}}}]})",
+                "bad.json: object 'Row/Label': field 'instance': no such member of an override"},
         BadCase{"NotJson", R"({"template": "T", "root": {"name": )",
                 "bad.json: not valid JSON ([json.exception.parse_error.101] parse error at line 1"},
         BadCase{"ListenerWithoutOp",
@@ -234,6 +245,40 @@ TEST_F(LoaderTest, InstancesOverrideTheirTemplatesFieldsAndLoadInDependencyOrder
     EXPECT_EQ(world.findTemplate("Loop"), nullptr);
     EXPECT_EQ(logs.count("its instances form a cycle"), 2);
     std::filesystem::remove_all(dir);
+}
+
+TEST_F(LoaderTest, AnInstanceOverridesItsCopysChildrenByPath) {
+    // A row template with a nested child that points at its sibling; two rows differ below the root.
+    ASSERT_TRUE(loader.loadTemplateText(R"({"templates": [
+        {"template": "Row", "root": {"name": "Row", "children": [
+            {"name": "Label", "components": [{"type": "Walker", "speed": 1, "hits": 2}]},
+            {"name": "Toggle", "components": [{"type": "Walker", "hand": {"object": "Row/Toggle/Knob"}}],
+             "children": [{"name": "Knob"}]}]}},
+        {"template": "Menu", "root": {"name": "Menu", "children": [
+            {"instance": "Row", "name": "Sound",
+             "override": {"Label": {"components": [{"type": "Walker", "speed": 5}], "children": [{"name": "Icon"}]},
+                          "Toggle": {"name": "SoundToggle", "active": false},
+                          "Toggle/Knob": {"tag": "Player", "transform": {"position": [1, 0, 0]}}}},
+            {"name": "Panel", "components": [{"type": "Walker", "bullet": {"object": "Sound/SoundToggle/Knob"}}]}]}}]})",
+                                        "menu.json"))
+        << loader.errors().front();
+    SceneObject* menu = world.findTemplate("Menu");
+    SceneObject* label = menu->findChild("Sound/Label");
+    ASSERT_NE(label, nullptr);
+    EXPECT_FLOAT_EQ(label->getComponent<Walker>()->speed, 5);
+    EXPECT_EQ(label->getComponent<Walker>()->hits, 2);  // kept from the template
+    EXPECT_NE(label->findChild("Icon"), nullptr);
+    SceneObject* knob = menu->findChild("Sound/SoundToggle/Knob");
+    ASSERT_NE(knob, nullptr);
+    EXPECT_FALSE(menu->findChild("Sound/SoundToggle")->activeSelf());
+    EXPECT_EQ(knob->tag(), "Player");
+    EXPECT_FLOAT_EQ(knob->transform().localPosition().x, 1);
+    // The copy's own reference follows the copy; the outside one finds the renamed child.
+    EXPECT_EQ(menu->findChild("Sound/SoundToggle")->getComponent<Walker>()->hand.get(), &knob->transform());
+    EXPECT_EQ(menu->findChild("Panel")->getComponent<Walker>()->bullet.get(), knob);
+    // The template itself is untouched.
+    EXPECT_NE(world.findTemplate("Row")->findChild("Toggle/Knob"), nullptr);
+    EXPECT_FLOAT_EQ(world.findTemplate("Row")->findChild("Label")->getComponent<Walker>()->speed, 1);
 }
 
 TEST_F(LoaderTest, AssetRecordsNameTemplatesAndEachOtherAcrossFiles) {

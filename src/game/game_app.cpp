@@ -7,13 +7,15 @@
 
 #include "engine/app/paths.h"
 #include "engine/app/settings.h"
+#include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/fx/feedbacks.h"
 #include "engine/physics/physics.h"
+#include "engine/physics2d/collider2d.h"
 #include "engine/prefs/pref_store.h"
-#include "engine/render/material.h"
 #include "engine/render/register.h"
 #include "engine/tween/path_tween.h"
 #include "engine/ui/register.h"
@@ -36,14 +38,17 @@ GameApp::GameApp(GameOptions options) : options_(std::move(options)), world_(std
     world_->random().seed(options_.seed);
     // A desktop plays the touch game with the mouse: the primary button is also the first finger.
     world_->input().simulateTouchesWithMouse = true;
+    // Each module registers its own types; a name registered twice stops the program.
     registerPhysicsComponents(registry_);
+    registerPhysics2dComponents(registry_);
     registerRenderComponents(registry_);
     registerAudioComponents(registry_);
     registerUiComponents(registry_);
     registerTweenComponents(registry_);
+    registerAnimComponents(registry_);
+    registerFxComponents(registry_);
     registerLocaleComponents(registry_);
     registerGameComponents(registry_);
-    registry_.addAsset<Material>();
     loader_ = std::make_unique<DataLoader>(*world_, registry_);
     installServices();
     PhysicsWorld::of(*world_);

@@ -12,9 +12,7 @@
 #include "enemies/object_shooter.h"
 #include "enemies/trajectory_simulation.h"
 #include "enemies/weapon.h"
-#include "engine/tween/path_tween.h"
 #include "engine/data/component_registry.h"
-#include "engine/physics2d/collider2d.h"
 #include "game/game_manager.h"
 #include "game/main_scene.h"
 #include "game/transition.h"
@@ -47,8 +45,6 @@
 #include "player/cameras.h"
 #include "player/grabbable.h"
 #include "player/gravity_gun_pointer.h"
-#include "engine/anim/animator.h"
-#include "engine/fx/feedbacks.h"
 #include "services/sound_manger.h"
 #include "player/hand_poses.h"
 #include "player/hand_skin.h"
@@ -62,9 +58,6 @@
 namespace yoink {
 
 void registerGameComponents(ComponentRegistry& r) {
-    // Engine pieces that live in small modules of their own.
-    r.add<BoxCollider2D>();
-    r.add<CircleCollider2D>();
     // Game flow.
     r.add<GameManager>();
     r.add<Transition>();
@@ -116,8 +109,6 @@ void registerGameComponents(ComponentRegistry& r) {
     r.addAsset<LevelTheme>();
     r.addAsset<LevelGroup>();
     // Player and enemies.
-    r.add<Animator>();
-    r.add<Feedbacks>();
     r.add<Player>();
     r.add<Dangerous>();
     r.add<Grabbable>();
@@ -148,7 +139,6 @@ void registerGameComponents(ComponentRegistry& r) {
     r.add<ObjectShooter>();
     r.add<ObjectShooterPath>();
     r.add<TrajectorySimulation>();
-    r.add<TweenPath>();  // the path launcher's authored path
 }
 
 }  // namespace yoink

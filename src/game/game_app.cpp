@@ -12,6 +12,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/data/tags_and_layers.h"
 #include "engine/fx/feedbacks.h"
 #include "engine/physics/physics.h"
 #include "engine/physics2d/collider2d.h"
@@ -110,7 +111,9 @@ std::vector<std::string> sceneOrder(const std::filesystem::path& dir) {
 
 bool GameApp::loadData() {
     const auto& a = options_.assets;
-    bool ok = loader_->declareAssets(a / "records");
+    // The game's tags and layers first: every template and scene names them.
+    bool ok = declareTagsAndLayersFile(a / "project.json").empty();
+    ok &= loader_->declareAssets(a / "records");
     // Text assets: every file under texts/ by its stem, plus the locale table as "locale".
     std::error_code ec;
     auto addText = [&](const std::string& name, const std::filesystem::path& file) {

@@ -4,7 +4,7 @@
 
 #include "enemies/enemy.h"
 #include "enemies/enemy_spawner.h"
-#include "engine/core/layers.h"
+#include "game/tags_layers.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"

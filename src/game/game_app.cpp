@@ -75,6 +75,7 @@ void GameApp::installServices() {
     auto ads = std::make_unique<platform::HouseAds>(
         *events_, platform::HouseAdsConfig::fromSettings(app::Settings::global(), !options_.audio));
     ads->attach(*world_);
+    houseAds_ = ads.get();
     publisher_ = std::move(ads);
     haptics_ = std::make_unique<platform::DesktopHaptics>();
     auto& s = platform::services();
@@ -114,6 +115,9 @@ bool GameApp::loadData() {
     // The game's tags and layers first: every template and scene names them.
     bool ok = declareTagsAndLayersFile(a / "project.json").empty();
     ok &= loader_->declareAssets(a / "records");
+    platform::Promotions promotions;
+    ok &= platform::loadPromotionsFile(a / "promotions.json", promotions).empty();
+    houseAds_->setPromotions(std::move(promotions));
     // Text assets: every file under texts/ by its stem, plus the locale table as "locale".
     std::error_code ec;
     auto addText = [&](const std::string& name, const std::filesystem::path& file) {

@@ -78,7 +78,7 @@ HouseAds::~HouseAds() {
 void HouseAds::attach(World& world) {
     if (world_ == &world && attached()) return;
     world_ = &world;
-    views_ = std::make_unique<HouseAdViews>(world, guarded(self_, [](HouseAds& a) { a.closeModal(); }),
+    views_ = std::make_unique<HouseAdViews>(world, config_.promotions, guarded(self_, [](HouseAds& a) { a.closeModal(); }),
                                             guarded(self_, [](HouseAds&) {
                                                 // Whatever the run wrote must be on disk first.
                                                 if (PrefStore* p = services().prefs) p->flush();

@@ -73,7 +73,7 @@ void GameApp::installServices() {
     // Without a sound device nobody is there to watch a video either (tests, bots, --headless);
     // ads.headless says otherwise when it is set.
     auto ads = std::make_unique<platform::HouseAds>(
-        *events_, platform::HouseAdsConfig::fromSettings(app::Settings::global(), !options_.audio));
+        *events_, platform::HouseAdsConfig::fromSettings(options_.settings, !options_.audio));
     ads->attach(*world_);
     houseAds_ = ads.get();
     publisher_ = std::move(ads);
@@ -85,6 +85,7 @@ void GameApp::installServices() {
     s.attribution = attribution_.get();
     s.publisher = publisher_.get();
     s.haptics = haptics_.get();
+    s.settings = &options_.settings;
 }
 
 namespace {
@@ -115,9 +116,6 @@ bool GameApp::loadData() {
     // The game's tags and layers first: every template and scene names them.
     bool ok = declareTagsAndLayersFile(a / "project.json").empty();
     ok &= loader_->declareAssets(a / "records");
-    platform::Promotions promotions;
-    ok &= platform::loadPromotionsFile(a / "promotions.json", promotions).empty();
-    houseAds_->setPromotions(std::move(promotions));
     // Text assets: every file under texts/ by its stem, plus the locale table as "locale".
     std::error_code ec;
     auto addText = [&](const std::string& name, const std::filesystem::path& file) {
@@ -132,6 +130,9 @@ bool GameApp::loadData() {
         if (e.is_regular_file()) addText(e.path().stem().string(), e.path());
     ok &= loader_->loadTemplates(a / "templates");
     ok &= loader_->fillAssets();
+    platform::Promotions promotions;
+    ok &= platform::loadPromotionsFile(a / "promotions.json", promotions).empty();
+    houseAds_->setPromotions(std::move(promotions));
     // Enemy templates whose ragdoll limbs lack bodies would fail only at a death; say so now.
     ok &= checkEnemyTemplates(*world_).empty();
     for (const std::string& name : sceneOrder(a / "scenes"))

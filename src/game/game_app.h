@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/app/settings.h"
 #include "engine/data/component_registry.h"
 #include "engine/data/loader.h"
 
@@ -28,6 +29,7 @@ struct GameOptions {
     std::filesystem::path dataDir;  // empty: the XDG folders
     std::uint64_t seed = 1;
     bool audio = false;             // open the sound device (a player's windowed run)
+    app::Settings settings;         // the file and --set; the services read theirs from it
 };
 
 class GameApp {

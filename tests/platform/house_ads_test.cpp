@@ -261,12 +261,11 @@ TEST_F(HouseAdsTest, ExitDialogFollowsTheSettingAndQuitsOnlyWhenAsked) {
     frame();
     tap("ExitDialog/Stay");
     EXPECT_EQ(ads->modal(), HouseAds::Modal::None);
-    EXPECT_FALSE(app::quitRequested());
+    EXPECT_FALSE(world.quitRequested());
     ads->OpenExitGame();
     frame();
     tap("ExitDialog/Quit");
-    EXPECT_TRUE(app::quitRequested());
-    app::resetQuit();
+    EXPECT_TRUE(world.quitRequested());
 }
 
 TEST_F(HouseAdsTest, StatisticsGoToTheEventStoreAndOverlaysSurviveSceneLoads) {

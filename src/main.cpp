@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
     auto paths = yoink::app::Paths::resolve(o.dataDir);
     if (!paths.create()) return 1;
     yoink::log::openFile((paths.state / "yoink.log").string());
-    auto& settings = yoink::app::Settings::global();
+    yoink::app::Settings settings;
     settings.loadFile(o.config.empty() ? paths.config / "settings.toml" : std::filesystem::path(o.config));
     for (auto& s : o.settings)
         if (!settings.setFromText(s)) {
@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
 
     // Headless runs answer ads by themselves; windowed ones wait for the player.
     if (!settings.has("ads.headless")) settings.set("ads.headless", o.headless ? "true" : "false");
-    yoink::GameApp game({.dataDir = o.dataDir, .seed = o.seed, .audio = !o.headless && !o.noAudio});
+    yoink::GameApp game({.dataDir = o.dataDir, .seed = o.seed, .audio = !o.headless && !o.noAudio, .settings = settings});
     game.loadData();
     yoink::World& world = game.world();
 
@@ -124,7 +124,7 @@ int main(int argc, char** argv) {
         int ran = host.runFrames(o.frames);
         if (renderer && !renderer->saveScreenshot(world, o.screenshot)) return 1;
         std::printf("ran %d frames headless (%.2f game seconds)\n", ran, world.time().time());
-        return yoink::app::quitRequested() ? yoink::app::exitCode() : 0;
+        return world.quitRequested() ? world.exitCode() : 0;
     }
 
     yoink::WindowOptions window;
@@ -132,10 +132,10 @@ int main(int argc, char** argv) {
     window.height = height;
     window.fullscreen = o.fullscreen;
     window.vsync = o.vsync;
-    window.shouldQuit = [] { return yoink::app::quitRequested(); };
+    window.shouldQuit = [&world] { return world.quitRequested(); };
     // Scenes are built now; their begin hooks run in the first frame, once the window has set
     // the real screen size.
     if (!game.start(o.scene)) return 1;
     int rc = yoink::runWindowed(world, window);
-    return rc != 0 ? rc : yoink::app::exitCode();
+    return rc != 0 ? rc : world.exitCode();
 }

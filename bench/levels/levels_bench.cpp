@@ -37,14 +37,15 @@ int main(int argc, char** argv) {
     yoink::log::setLevel(yoink::log::Level::Error);
     // No native ad cards: at 1280x720 they cover the win screen's buttons, and the frames
     // measured here are the level's, not the screens'.
-    yoink::app::Settings::global().set("ads.fill_rate", "0");
+    yoink::app::Settings settings;
+    settings.set("ads.fill_rate", "0");
     auto dir = std::filesystem::temp_directory_path() / ("yoink-bench-levels-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
 
     std::map<int, std::vector<double>> frameMicros;  // level index -> frame costs in play
     yoink::AutoplayReport report;
     {
-        yoink::GameApp game({.dataDir = dir, .seed = seed});
+        yoink::GameApp game({.dataDir = dir, .seed = seed, .settings = settings});
         game.loadData();
         if (!game.start()) return 1;
         yoink::World& world = game.world();

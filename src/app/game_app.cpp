@@ -7,13 +7,16 @@
 
 #include "engine/app/paths.h"
 #include "engine/app/settings.h"
+#include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/data/tags_and_layers.h"
+#include "engine/fx/feedbacks.h"
 #include "engine/physics/physics.h"
+#include "engine/physics2d/collider2d.h"
 #include "engine/prefs/pref_store.h"
-#include "engine/render/material.h"
 #include "engine/render/register.h"
 #include "engine/tween/path_tween.h"
 #include "engine/ui/register.h"
@@ -36,14 +39,17 @@ GameApp::GameApp(GameOptions options) : options_(std::move(options)), world_(std
     world_->random().seed(options_.seed);
     // A desktop plays the touch game with the mouse: the primary button is also the first finger.
     world_->input().simulateTouchesWithMouse = true;
+    // Each module registers its own types; a name registered twice stops the program.
     registerPhysicsComponents(registry_);
+    registerPhysics2dComponents(registry_);
     registerRenderComponents(registry_);
     registerAudioComponents(registry_);
     registerUiComponents(registry_);
     registerTweenComponents(registry_);
+    registerAnimComponents(registry_);
+    registerFxComponents(registry_);
     registerLocaleComponents(registry_);
     registerGameComponents(registry_);
-    registry_.addAsset<Material>();
     loader_ = std::make_unique<DataLoader>(*world_, registry_);
     installServices();
     PhysicsWorld::of(*world_);
@@ -67,8 +73,9 @@ void GameApp::installServices() {
     // Without a sound device nobody is there to watch a video either (tests, bots, --headless);
     // ads.headless says otherwise when it is set.
     auto ads = std::make_unique<platform::HouseAds>(
-        *events_, platform::HouseAdsConfig::fromSettings(app::Settings::global(), !options_.audio));
+        *events_, platform::HouseAdsConfig::fromSettings(options_.settings, !options_.audio));
     ads->attach(*world_);
+    houseAds_ = ads.get();
     publisher_ = std::move(ads);
     haptics_ = std::make_unique<platform::DesktopHaptics>();
     auto& s = platform::services();
@@ -78,6 +85,7 @@ void GameApp::installServices() {
     s.attribution = attribution_.get();
     s.publisher = publisher_.get();
     s.haptics = haptics_.get();
+    s.settings = &options_.settings;
 }
 
 namespace {
@@ -105,7 +113,9 @@ std::vector<std::string> sceneOrder(const std::filesystem::path& dir) {
 
 bool GameApp::loadData() {
     const auto& a = options_.assets;
-    bool ok = loader_->declareAssets(a / "records");
+    // The game's tags and layers first: every template and scene names them.
+    bool ok = declareTagsAndLayersFile(a / "project.json").empty();
+    ok &= loader_->declareAssets(a / "records");
     // Text assets: every file under texts/ by its stem, plus the locale table as "locale".
     std::error_code ec;
     auto addText = [&](const std::string& name, const std::filesystem::path& file) {
@@ -120,6 +130,9 @@ bool GameApp::loadData() {
         if (e.is_regular_file()) addText(e.path().stem().string(), e.path());
     ok &= loader_->loadTemplates(a / "templates");
     ok &= loader_->fillAssets();
+    platform::Promotions promotions;
+    ok &= platform::loadPromotionsFile(a / "promotions.json", promotions).empty();
+    houseAds_->setPromotions(std::move(promotions));
     // Enemy templates whose ragdoll limbs lack bodies would fail only at a death; say so now.
     ok &= checkEnemyTemplates(*world_).empty();
     for (const std::string& name : sceneOrder(a / "scenes"))

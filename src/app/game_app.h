@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/app/settings.h"
 #include "engine/data/component_registry.h"
 #include "engine/data/loader.h"
 
@@ -19,6 +20,7 @@ class EventStore;
 class GameAnalytics;
 class AttributionClient;
 class PublisherSdk;
+class HouseAds;
 class Haptics;
 }  // namespace platform
 
@@ -27,6 +29,7 @@ struct GameOptions {
     std::filesystem::path dataDir;  // empty: the XDG folders
     std::uint64_t seed = 1;
     bool audio = false;             // open the sound device (a player's windowed run)
+    app::Settings settings;         // the file and --set; the services read theirs from it
 };
 
 class GameApp {
@@ -38,7 +41,8 @@ public:
     DataLoader& loader() { return *loader_; }
     const ComponentRegistry& registry() const { return registry_; }
 
-    // Registers the scenes found in assets/scenes (build index by the order in
+    // Declares the game's tags and layers (assets/project.json) and the ads' promotions
+    // (assets/promotions.json), registers the scenes found in assets/scenes (build index by the order in
     // assets/scenes/order.json when present, else by name) and loads every template, record and
     // text. False when any data file had an error (the game still runs what loaded).
     bool loadData();
@@ -57,6 +61,7 @@ private:
     std::unique_ptr<platform::GameAnalytics> analytics_;
     std::unique_ptr<platform::AttributionClient> attribution_;
     std::unique_ptr<platform::PublisherSdk> publisher_;
+    platform::HouseAds* houseAds_ = nullptr;  // publisher_, for its promotions
     std::unique_ptr<platform::Haptics> haptics_;
 };
 

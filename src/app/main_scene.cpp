@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include "enemies/enemy_spawner.h"
-#include "engine/app/application.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/physics2d/collider2d.h"
@@ -174,7 +173,7 @@ void MainUI::onBegin() {
 }
 
 void Quit::onFrame() {
-    if (world().input().getKeyDown(key::Escape)) app::quit(0);
+    if (world().input().getKeyDown(key::Escape)) world().requestQuit(0);
 }
 
 }  // namespace yoink

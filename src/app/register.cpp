@@ -2,11 +2,7 @@
 
 #include "app/main_scene.h"
 #include "enemies/register.h"
-#include "engine/anim/animator.h"
 #include "engine/data/component_registry.h"
-#include "engine/fx/feedbacks.h"
-#include "engine/physics2d/collider2d.h"
-#include "engine/tween/path_tween.h"
 #include "game/register.h"
 #include "level/register.h"
 #include "player/register.h"
@@ -16,12 +12,6 @@
 namespace yoink {
 
 void registerGameComponents(ComponentRegistry& r) {
-    // Engine pieces that live in small modules of their own.
-    r.add<BoxCollider2D>();
-    r.add<CircleCollider2D>();
-    r.add<Animator>();
-    r.add<Feedbacks>();
-    r.add<TweenPath>();
     // Each game layer, bottom up, then the main scene's glue.
     registerGameCoreComponents(r);
     registerServiceComponents(r);

@@ -18,6 +18,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
 #include "game/game_manager.h"
+#include "game/tags_layers.h"
 #include "level/level.h"
 #include "player/gravity_gun_pointer.h"
 #include "player/player.h"

@@ -7,7 +7,6 @@
 #include <nlohmann/json.hpp>
 
 #include "devtools/state_hash.h"
-#include "engine/app/application.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/render/render_system.h"
@@ -23,7 +22,7 @@ AutoplayReport runAutoplay(World& world, const AutoplayOptions& o) {
     bot.levelTimeLimit = o.levelTimeLimit;
     const int levels = o.levels;
     auto wallStart = std::chrono::steady_clock::now();
-    for (long f = 0; f < o.maxFrames && !app::quitRequested(); ++f) {
+    for (long f = 0; f < o.maxFrames && !world.quitRequested(); ++f) {
         bot.beforeFrame();
         if (o.beforeFrame) o.beforeFrame(world);
         world.frame(o.frameStep);

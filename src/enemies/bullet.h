@@ -13,7 +13,7 @@ class Camera;
 class Bullet : public Grabbable {
     YOINK_COMPONENT(Bullet)
 public:
-    static inline int BULLET_DAMAGE = 100;
+    static constexpr int BULLET_DAMAGE = 100;
 
     float Speed = 10;  // world units per second; the gun sets it
     float MaxLifeSeconds = 2;

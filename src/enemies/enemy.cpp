@@ -10,7 +10,7 @@
 #include "enemies/in_game_ui_marker.h"
 #include "enemies/weapon.h"
 #include "engine/anim/animator.h"
-#include "engine/core/layers.h"
+#include "game/tags_layers.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"

@@ -6,7 +6,7 @@
 #include "enemies/weapon.h"
 #include "engine/anim/animator.h"
 #include "engine/core/contact.h"
-#include "engine/core/layers.h"
+#include "game/tags_layers.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
 #include "engine/render/mesh_renderer.h"

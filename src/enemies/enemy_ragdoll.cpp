@@ -3,7 +3,7 @@
 #include "enemies/enemy.h"
 #include "enemies/weapon.h"
 #include "engine/anim/animator.h"
-#include "engine/core/layers.h"
+#include "game/tags_layers.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"

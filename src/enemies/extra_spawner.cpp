@@ -1,6 +1,6 @@
 #include "enemies/extra_spawner.h"
 
-#include "engine/core/layers.h"
+#include "game/tags_layers.h"
 #include "engine/core/world.h"
 
 namespace yoink {

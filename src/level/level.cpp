@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "engine/core/layers.h"
+#include "game/tags_layers.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"

@@ -3,7 +3,10 @@
 // by a test (recording doubles). Absent services are skipped by their callers.
 namespace yoink {
 class PrefStore;
+namespace app {
+class Settings;
 }
+}  // namespace yoink
 
 namespace yoink::platform {
 
@@ -20,6 +23,7 @@ struct Services {
     AttributionClient* attribution = nullptr;
     PublisherSdk* publisher = nullptr;
     Haptics* haptics = nullptr;
+    const app::Settings* settings = nullptr;  // the app's: keys and ids the callers pass on
 };
 
 Services& services();

@@ -2,7 +2,7 @@
 
 #include "engine/app/application.h"
 #include "engine/core/contact.h"
-#include "engine/core/layers.h"
+#include "game/tags_layers.h"
 #include "engine/core/world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/outline.h"

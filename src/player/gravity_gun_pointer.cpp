@@ -5,7 +5,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/app/application.h"
-#include "engine/core/layers.h"
+#include "game/tags_layers.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"

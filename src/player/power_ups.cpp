@@ -8,6 +8,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "game/game_manager.h"
+#include "game/tags_layers.h"
 #include "player/grabbable.h"
 #include "player/gravity_gun_pointer.h"
 #include "player/player.h"

@@ -14,7 +14,8 @@ void AttributionAgent::ConnectAgent() {
         return;
     }
     // The key is a setting; it is never logged.
-    instance = client->instanceFor(app::Settings::global().getString("attribution.api_key"));
+    const app::Settings* settings = platform::services().settings;
+    instance = client->instanceFor(settings ? settings->getString("attribution.api_key") : "");
     instance->connect();
     log::info("[ATTRIBUTION] connected");
 }

@@ -1,6 +1,5 @@
 #include "services/native_ad_manger.h"
 
-#include "engine/app/application.h"
 #include "engine/core/world.h"
 #include "engine/prefs/pref_store.h"
 #include "engine/render/screen.h"
@@ -152,7 +151,7 @@ void NativeAdManger::backKey() {
 void NativeAdManger::OnCloseGame() {
     // Nothing of the run may be lost on the way out.
     if (PrefStore* p = store()) p->flush();
-    app::quit(0);
+    world().requestQuit(0);
 }
 
 void NativeAdManger::OnCloseExit() {

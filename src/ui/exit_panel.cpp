@@ -1,6 +1,6 @@
 #include "ui/exit_panel.h"
 
-#include "engine/app/application.h"
+#include "engine/core/world.h"
 #include "engine/prefs/pref_store.h"
 #include "platform/services.h"
 
@@ -13,7 +13,7 @@ void ExitPanel::operations(OperationList& ops) {
 
 void ExitPanel::SureClick() {
     if (PrefStore* p = platform::services().prefs) p->flush();
-    app::quit(0);
+    world().requestQuit(0);
 }
 
 void ExitPanel::CancleClick() { object().setActive(false); }

@@ -20,6 +20,7 @@
 #include "engine/render/render_system.h"
 #include "app/game_app.h"
 #include "game/game_manager.h"
+#include "game/tags_layers.h"
 #include "player/player.h"
 #include "player/gravity_gun_pointer.h"
 

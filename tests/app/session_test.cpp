@@ -191,7 +191,7 @@ TEST_F(ScreensSessionTest, TheBackKeyOpensTheExitPanelAndCancelClosesIt) {
     shot("exit");
     clickButton("Canvas/ExitPanel/Card/Cancel");
     EXPECT_FALSE(shown("Canvas/ExitPanel"));
-    EXPECT_FALSE(app::quitRequested());
+    EXPECT_FALSE(world().quitRequested());
 }
 
 }  // namespace

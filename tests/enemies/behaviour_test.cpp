@@ -2,6 +2,7 @@
 // changes and the hit-point bonus.
 #include "enemies/enemy_change.h"
 #include "enemies_fixture.h"
+#include "game/tags_layers.h"
 
 namespace yoink::test {
 namespace {

@@ -261,12 +261,11 @@ TEST_F(HouseAdsTest, ExitDialogFollowsTheSettingAndQuitsOnlyWhenAsked) {
     frame();
     tap("ExitDialog/Stay");
     EXPECT_EQ(ads->modal(), HouseAds::Modal::None);
-    EXPECT_FALSE(app::quitRequested());
+    EXPECT_FALSE(world.quitRequested());
     ads->OpenExitGame();
     frame();
     tap("ExitDialog/Quit");
-    EXPECT_TRUE(app::quitRequested());
-    app::resetQuit();
+    EXPECT_TRUE(world.quitRequested());
 }
 
 TEST_F(HouseAdsTest, StatisticsGoToTheEventStoreAndOverlaysSurviveSceneLoads) {
@@ -282,6 +281,87 @@ TEST_F(HouseAdsTest, StatisticsGoToTheEventStoreAndOverlaysSurviveSceneLoads) {
     ads->closeModal();
     frame();
     EXPECT_EQ(answers, std::vector<bool>{false});
+}
+
+// ---- promotions --------------------------------------------------------------------------
+
+constexpr const char* kPromotions = R"({
+  "brand": "ACME",
+  "promotions": [
+    {"title": "火箭", "titleEn": "ROCKET", "tagline": "飞！\nFly!", "icon": "blast", "color": [1, 0, 0]},
+    {"title": "盾牌", "titleEn": "SHIELD", "icon": "glove", "color": [0, 0, 1, 0.5]}
+  ]
+})";
+
+TEST_F(HouseAdsTest, AdsShowThePromotionsTheyAreGivenInTurn) {
+    platform::Promotions promotions;
+    ASSERT_TRUE(platform::parsePromotions(kPromotions, "promotions.json", promotions).empty());
+    ASSERT_EQ(promotions.creatives.size(), 2u);
+    EXPECT_EQ(promotions.creatives[1].color, (Color{0, 0, 1, 0.5f}));
+    EXPECT_EQ(promotions.creatives[1].icon, platform::Creative::Icon::Glove);
+    ads->setPromotions(promotions);
+    auto bannerTitle = [&] {
+        SceneObject* t = ads->root()->findChild("HouseAdsDisplay/Banner/Title");
+        return t ? t->getComponent<UiText>()->text : std::string("(no banner)");
+    };
+    waitReady("banner");
+    ads->OpenAd("banner");
+    EXPECT_EQ(bannerTitle(), "ACME · 火箭");
+    ads->CloseAd("banner");
+    frame();
+    waitReady("banner");
+    ads->OpenAd("banner");
+    EXPECT_EQ(bannerTitle(), "ACME · 盾牌");
+
+    waitReady("level_win");
+    ads->OpenAd("level_win");
+    ASSERT_NE(overlay("Card/Ribbon/Label"), nullptr);
+    EXPECT_EQ(overlay("Card/Ribbon/Label")->getComponent<UiText>()->text, "ACME 推荐 · PICKS");
+    EXPECT_EQ(overlay("Card/TitleEn")->getComponent<UiText>()->text, "ROCKET");
+    ads->closeModal();
+
+    // With nothing to promote the ads still open and close, blank.
+    ads->setPromotions({});
+    waitReady("level_win");
+    ads->OpenAd("level_win");
+    ASSERT_NE(overlay("Card/Title"), nullptr);
+    EXPECT_EQ(overlay("Card/Title")->getComponent<UiText>()->text, "");
+    EXPECT_EQ(overlay("Card/Ribbon/Label")->getComponent<UiText>()->text, "推荐 · PICKS");
+}
+
+TEST(Promotions, BadEntriesAreNamedAndSkipped) {
+    log::setStderr(false);
+    struct Case {
+        const char* json;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"[1", "p.json: file: not valid JSON"},
+        {R"({"brand": 3})", "p.json: brand: expected a text"},
+        {R"({"ads": []})", "p.json: ads: no such member"},
+        {R"({"promotions": {}})", "p.json: promotions: expected a list"},
+        {R"({"promotions": [{"title": "A"}, 7]})", "p.json: promotions[1]: expected an object"},
+        {R"({"promotions": [{"title": "A"}, {"titleEn": "B"}]})", "p.json: promotions[1]: a promotion needs a title"},
+        {R"({"promotions": [{"title": "A"}, {"title": 2}]})", "p.json: promotions[1].title: expected a text, got 2"},
+        {R"({"promotions": [{"title": "A"}, {"title": "B", "icon": "star"}]})",
+         "p.json: promotions[1].icon: expected blast, saw, glove, coins or none, got \"star\""},
+        {R"({"promotions": [{"title": "A"}, {"title": "B", "color": [1, 0]}]})",
+         "p.json: promotions[1].color: expected [r, g, b] or [r, g, b, a], got [1,0]"},
+        {R"({"promotions": [{"title": "A"}, {"title": "B", "price": 1}]})", "p.json: promotions[1].price: no such field"},
+    };
+    for (const Case& c : cases) {
+        log::Capture logs;
+        platform::Promotions p;
+        auto errors = platform::parsePromotions(c.json, "p.json", p);
+        ASSERT_EQ(errors.size(), 1u) << c.json << ": " << ::testing::PrintToString(errors);
+        EXPECT_EQ(errors[0], c.error);
+        EXPECT_EQ(logs.count(c.error), 1) << c.json;
+        // The good entry before a bad one is kept; the bad one is not.
+        if (std::string_view(c.json).find(R"({"title": "A"})") != std::string_view::npos) {
+            ASSERT_EQ(p.creatives.size(), 1u) << c.json;
+            EXPECT_EQ(p.creatives[0].title, "A");
+        }
+    }
 }
 
 // ---- drawn -------------------------------------------------------------------------------

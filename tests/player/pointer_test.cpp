@@ -1,6 +1,7 @@
 #include "enemies/enemy.h"
 #include "engine/physics2d/collider2d.h"
 #include "engine/ui/event_system.h"
+#include "game/tags_layers.h"
 #include "hand_fixture.h"
 
 namespace yoink::test {

@@ -90,8 +90,7 @@ TEST_F(AdsTest, NativeAdRectangleAndToastDeduplication) {
 TEST_F(AdsTest, LeavingThroughTheExitPanelKeepsEveryWrite) {
     prefs->setInt("coins", 999);
     ads->OnCloseGame();
-    EXPECT_TRUE(app::quitRequested());
-    app::resetQuit();
+    EXPECT_TRUE(world.quitRequested());
     reopenPrefs();
     EXPECT_EQ(prefs->getInt("coins"), 999);
 }

@@ -1,6 +1,7 @@
 #include "engine/anim/animator.h"
 
 #include "engine/core/world.h"
+#include "engine/data/component_registry.h"
 
 namespace yoink {
 
@@ -25,5 +26,7 @@ bool Animator::ConsumeTrigger(std::string_view name) {
 }
 
 void Animator::onFrame() { clock_ += world().time().deltaTime() * speed; }
+
+void registerAnimComponents(ComponentRegistry& registry) { registry.add<Animator>(); }
 
 }  // namespace yoink

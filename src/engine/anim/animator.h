@@ -10,6 +10,8 @@
 
 namespace yoink {
 
+class ComponentRegistry;
+
 class Animator final : public Component {
     YOINK_COMPONENT(Animator)
 public:
@@ -42,5 +44,8 @@ private:
     std::map<std::string, int, std::less<>> ints_;
     float clock_ = 0;
 };
+
+// Registers Animator with the data loader's registry.
+void registerAnimComponents(ComponentRegistry& registry);
 
 }  // namespace yoink

@@ -7,8 +7,6 @@
 namespace yoink::app {
 
 namespace {
-bool g_quit = false;
-int g_code = 0;
 std::optional<std::string> g_platform, g_language;
 
 std::string languageFromEnvironment() {
@@ -37,17 +35,6 @@ std::string languageOfLocale(std::string_view locale) {
     for (auto [c, name] : table)
         if (code == c) return std::string(name);
     return code.empty() || code == "C" || code == "POSIX" ? "English" : "Unknown";
-}
-
-void quit(int code) {
-    g_quit = true;
-    g_code = code;
-}
-bool quitRequested() { return g_quit; }
-int exitCode() { return g_code; }
-void resetQuit() {
-    g_quit = false;
-    g_code = 0;
 }
 
 const std::string& platform() {

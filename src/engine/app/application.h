@@ -1,17 +1,10 @@
 #pragma once
-// Process-wide facts and requests the game asks of the platform: quitting, the platform name,
-// the system language, the version text.
+// Process-wide facts about the machine the game runs on: the platform name, the system
+// language, the version text. (Quitting is asked of the world: World::requestQuit.)
 #include <string>
 #include <string_view>
 
 namespace yoink::app {
-
-// Asks the host to stop after the current frame with `code` as the exit status.
-void quit(int code = 0);
-bool quitRequested();
-int exitCode();
-// Clears a quit request (tests, and hosts that run several sessions).
-void resetQuit();
 
 // "LinuxPlayer" on a desktop; a test may pretend to be another platform.
 const std::string& platform();

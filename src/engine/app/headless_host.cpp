@@ -1,18 +1,17 @@
 #include "engine/app/headless_host.h"
 
-#include "engine/app/application.h"
 #include "engine/core/world.h"
 
 namespace yoink {
 
 int HeadlessHost::runFrames(int n) {
     int i = 0;
-    for (; i < n && !app::quitRequested(); ++i) world_.frame(step_);
+    for (; i < n && !world_.quitRequested(); ++i) world_.frame(step_);
     return i;
 }
 
 bool HeadlessHost::runUntil(const std::function<bool()>& done, int maxFrames) {
-    for (int i = 0; i < maxFrames && !app::quitRequested(); ++i) {
+    for (int i = 0; i < maxFrames && !world_.quitRequested(); ++i) {
         world_.frame(step_);
         if (done()) return true;
     }

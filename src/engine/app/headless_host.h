@@ -13,7 +13,7 @@ public:
     explicit HeadlessHost(World& world, float frameStep = 1.0f / 60.0f) : world_(world), step_(frameStep) {}
 
     float frameStep() const { return step_; }
-    // Runs up to n frames; stops early when the game asks to quit. Returns frames run.
+    // Runs up to n frames; stops early when the world is asked to quit. Returns frames run.
     int runFrames(int n);
     // Runs until `done` holds after a frame (true), the game quits or maxFrames pass (false).
     bool runUntil(const std::function<bool()>& done, int maxFrames);

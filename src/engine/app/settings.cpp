@@ -8,11 +8,6 @@
 
 namespace yoink::app {
 
-Settings& Settings::global() {
-    static Settings s;
-    return s;
-}
-
 namespace {
 void flatten(const toml::table& table, const std::string& prefix, std::map<std::string, std::string, std::less<>>& out) {
     for (auto&& [k, node] : table) {

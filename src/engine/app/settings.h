@@ -8,11 +8,10 @@
 
 namespace yoink::app {
 
+// The command line reads them into one value that the app passes to whoever needs them; there
+// is no process-wide instance.
 class Settings {
 public:
-    // The process-wide settings the game reads.
-    static Settings& global();
-
     // Reads `file`; a missing file is fine, a broken one is logged and ignored. False on error.
     bool loadFile(const std::filesystem::path& file);
     // "section.key=value"; false when the text has no '='.

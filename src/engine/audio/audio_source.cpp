@@ -41,8 +41,8 @@ void AudioSource::stop() {
 }
 
 void AudioSource::setClip(std::string_view name) {
-    World* w = object().world() ? object().world() : World::current();
-    if (w) clip = AudioSystem::of(*w).clip(name);
+    // Clips are the world's assets: a template, which has no world, finds none.
+    if (World* w = object().world()) clip = AudioSystem::of(*w).clip(name);
     if (!clip) {
         clip = {};
         log::warnf("[AUDIO] no audio clip named '{}'", name);

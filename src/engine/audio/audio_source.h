@@ -37,7 +37,8 @@ public:
     // Seconds into the clip (wrapped for a loop).
     float time() const { return position_; }
 
-    // Sets the clip by asset name; an unknown name logs a warning and clears it.
+    // Sets the clip by the name of one of its world's clips; an unknown name (or an object with no
+    // world: a template) logs a warning and clears it.
     void setClip(std::string_view name);
     void clearClip() { clip = {}; }
 

@@ -9,24 +9,15 @@ namespace {
 std::array<std::string, 32>& layerNames() {
     static std::array<std::string, 32> names = [] {
         std::array<std::string, 32> n;
-        n[0] = "Default";
-        n[1] = "TransparentFX";
-        n[2] = "Ignore Raycast";
-        n[4] = "Water";
-        n[5] = "UI";
-        n[8] = "Enemy";
-        n[9] = "DeadEnemy";
-        n[10] = "Player";
-        n[11] = "Ground";
+        n[layers::kDefault] = "Default";
+        n[layers::kIgnoreRaycast] = "Ignore Raycast";
         return n;
     }();
     return names;
 }
 
 std::set<std::string, std::less<>>& tagSet() {
-    static std::set<std::string, std::less<>> set{"Untagged", "CanGrab", "NoDamage", "Player",
-                                                  "UICamera", "Ground", "MainCamera", "Respawn",
-                                                  "Finish", "EditorOnly"};
+    static std::set<std::string, std::less<>> set{std::string(tags::kUntagged), std::string(tags::kMainCamera)};
     return set;
 }
 }  // namespace
@@ -44,12 +35,18 @@ std::string_view layers::name(int layer) {
 }
 
 bool layers::define(int layer, std::string_view n) {
-    if (layer < 0 || layer >= 32 || !layerNames()[layer].empty() || byName(n) >= 0) return false;
+    if (layer < 0 || layer >= 32 || n.empty()) return false;
+    if (layerNames()[layer] == n) return true;
+    if (!layerNames()[layer].empty() || byName(n) >= 0) return false;
     layerNames()[layer] = std::string(n);
     return true;
 }
 
 bool tags::known(std::string_view tag) { return tagSet().contains(tag); }
-void tags::define(std::string_view tag) { tagSet().emplace(tag); }
+bool tags::define(std::string_view tag) {
+    if (tag.empty()) return false;
+    tagSet().emplace(tag);
+    return true;
+}
 
 }  // namespace yoink

@@ -47,7 +47,9 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    // The world the game runs in (the most recently created one that is still alive).
+    // The world the game runs in (the most recently created one that is still alive), for the
+    // game's one-instance components, which are found by type from anywhere. Engine code never
+    // reads it: it is given its world.
     static World* current();
 
     Time& time() { return time_; }
@@ -127,6 +129,21 @@ public:
     std::shared_ptr<SceneLoad> loadSceneAsync(std::string_view name);
     // Replaces the current scene now (start-up and tests; never from inside a hook).
     bool loadSceneNow(std::string_view name);
+
+    // ---- leaving ------------------------------------------------------------------------
+    // Asks the host that runs this world to stop after the current frame, with `code` as the
+    // program's exit status. Hosts check between frames; the frame in progress finishes.
+    void requestQuit(int code = 0) {
+        quitRequested_ = true;
+        exitCode_ = code;
+    }
+    bool quitRequested() const { return quitRequested_; }
+    int exitCode() const { return exitCode_; }
+    // Withdraws the request (a host that runs several sessions of one world, tests).
+    void clearQuitRequest() {
+        quitRequested_ = false;
+        exitCode_ = 0;
+    }
 
     // ---- templates ---------------------------------------------------------------------
     // Takes a detached tree as the template `name`; it stays live and editable.
@@ -222,6 +239,8 @@ private:
     std::map<std::string, std::unique_ptr<SceneObject>, std::less<>> templates_;
     std::vector<std::pair<std::type_index, std::unique_ptr<Subsystem>>> subsystems_;
     World* previous_ = nullptr;
+    bool quitRequested_ = false;
+    int exitCode_ = 0;
 };
 
 template <class T>

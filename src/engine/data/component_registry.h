@@ -1,7 +1,10 @@
 #pragma once
 // Component types by name, for the data loader. Each module registers its own types in one
 // function (registerPhysicsComponents, ...) that the app calls at start-up; nothing registers
-// itself behind the linker's back.
+// itself behind the linker's back. A name is registered once: a second registration, of the
+// same type or another, is a programmer error that stops the program with the name in the log
+// (two modules claiming one name would otherwise decide by call order which one data gets).
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
@@ -11,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/log.h"
 
 namespace yoink {
 
@@ -22,7 +26,10 @@ public:
     void add() {
         add(std::string(T::kTypeName), [] { return std::make_unique<T>(); });
     }
-    void add(std::string name, Factory factory) { factories_[std::move(name)] = std::move(factory); }
+    void add(std::string name, Factory factory) {
+        if (factories_.contains(name)) taken("component type", name);
+        factories_.emplace(std::move(name), std::move(factory));
+    }
 
     // Null when the type is unknown.
     std::unique_ptr<Component> create(std::string_view name) const {
@@ -45,9 +52,10 @@ public:
     };
     template <class T>
     void addAsset() {
-        assets_.insert_or_assign(std::string(T::kAssetType),
-                                 AssetType{typeid(T), [] { return std::static_pointer_cast<void>(std::make_shared<T>()); },
-                                           [](void* r, FieldList& f) { static_cast<T*>(r)->fields(f); }});
+        if (assets_.contains(T::kAssetType)) taken("asset type", T::kAssetType);
+        assets_.emplace(std::string(T::kAssetType),
+                        AssetType{typeid(T), [] { return std::static_pointer_cast<void>(std::make_shared<T>()); },
+                                  [](void* r, FieldList& f) { static_cast<T*>(r)->fields(f); }});
     }
     const AssetType* assetType(std::string_view name) const {
         auto it = assets_.find(name);
@@ -55,6 +63,11 @@ public:
     }
 
 private:
+    [[noreturn]] static void taken(std::string_view what, std::string_view name) {
+        log::error(std::string(what) + " '" + std::string(name) + "' is registered twice");
+        std::abort();
+    }
+
     std::map<std::string, Factory, std::less<>> factories_;
     std::map<std::string, AssetType, std::less<>> assets_;
 };

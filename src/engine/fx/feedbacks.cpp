@@ -2,6 +2,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/world.h"
+#include "engine/data/component_registry.h"
 
 namespace yoink {
 
@@ -44,5 +45,7 @@ void Feedbacks::onLateFrame() {
         if (flashLeft_ <= 0 && flash) flash->setActive(false);
     }
 }
+
+void registerFxComponents(ComponentRegistry& registry) { registry.add<Feedbacks>(); }
 
 }  // namespace yoink

@@ -6,6 +6,7 @@
 namespace yoink {
 
 class AudioSource;
+class ComponentRegistry;
 
 class Feedbacks final : public Component {
     YOINK_COMPONENT(Feedbacks)
@@ -29,5 +30,8 @@ private:
     Vec3 shakeRest_{0, 0, 0};
     Vec3 lastOffset_{0, 0, 0};
 };
+
+// Registers Feedbacks with the data loader's registry.
+void registerFxComponents(ComponentRegistry& registry);
 
 }  // namespace yoink

@@ -9,10 +9,16 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/math.h"
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
 #include "engine/input/key_codes.h"
 
 namespace yoink {
+
+// The same aliases as engine/core/math.h: input sits below core and needs only these two.
+using Vec2 = glm::vec2;
+using Vec3 = glm::vec3;
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
+#include "engine/data/component_registry.h"
 
 namespace yoink {
 
@@ -64,4 +65,9 @@ std::optional<RaycastHit2D> raycast(World& world, Vec3 origin, Vec3 direction, s
 }
 
 }  // namespace physics2d
+void registerPhysics2dComponents(ComponentRegistry& registry) {
+    registry.add<BoxCollider2D>();
+    registry.add<CircleCollider2D>();
+}
+
 }  // namespace yoink

@@ -10,6 +10,7 @@
 namespace yoink {
 
 class World;
+class ComponentRegistry;
 
 class Collider2D : public Component {
 public:
@@ -61,5 +62,8 @@ bool anyOverlap(World& world, Vec2 worldPoint);
 // `mask` only; the default skips "Ignore Raycast".
 std::optional<RaycastHit2D> raycast(World& world, Vec3 origin, Vec3 direction, std::uint32_t mask = ~(1u << 2));
 }  // namespace physics2d
+
+// Registers BoxCollider2D and CircleCollider2D with the data loader's registry.
+void registerPhysics2dComponents(ComponentRegistry& registry);
 
 }  // namespace yoink

@@ -1,6 +1,6 @@
 #pragma once
 // Materials: a colour and a shading model. Materials are named assets shared by every
-// renderer that uses them (world.assets().add<Material>("Crate", ...)); a renderer that
+// renderer that uses them (world.assets().add<Material>("Box", ...)); a renderer that
 // changes its own colour gets its own copy first (Renderer::materialInstance).
 #include <memory>
 #include <span>

@@ -4,6 +4,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/line_renderer.h"
+#include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/outline.h"
 #include "engine/render/shapes.h"
@@ -26,6 +27,7 @@ void registerRenderComponents(ComponentRegistry& r) {
     r.add<TrailRenderer>();
     r.add<WorldText>();
     r.add<ScreenText>();
+    r.addAsset<Material>();
 }
 
 }  // namespace yoink

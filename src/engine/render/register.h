@@ -1,5 +1,6 @@
 #pragma once
-// Registers every component type of engine/render with the data loader's registry.
+// Registers every component type of engine/render, and the material asset type, with the data
+// loader's registry.
 namespace yoink {
 
 class ComponentRegistry;

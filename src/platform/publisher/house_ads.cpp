@@ -78,11 +78,11 @@ HouseAds::~HouseAds() {
 void HouseAds::attach(World& world) {
     if (world_ == &world && attached()) return;
     world_ = &world;
-    views_ = std::make_unique<HouseAdViews>(world, guarded(self_, [](HouseAds& a) { a.closeModal(); }),
-                                            guarded(self_, [](HouseAds&) {
+    views_ = std::make_unique<HouseAdViews>(world, config_.promotions, guarded(self_, [](HouseAds& a) { a.closeModal(); }),
+                                            guarded(self_, [](HouseAds& a) {
                                                 // Whatever the run wrote must be on disk first.
                                                 if (PrefStore* p = services().prefs) p->flush();
-                                                app::quit(0);
+                                                if (World* w = a.world_) w->requestQuit(0);
                                             }));
     world.addSubsystem<HouseAdsDriver>(std::weak_ptr<HouseAds*>(self_));
     if (bannerShown_ && slot("banner").ready) views_->showBanner(true);

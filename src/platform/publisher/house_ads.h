@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "engine/core/ref.h"
+#include "platform/publisher/promotions.h"
 #include "platform/publisher/publisher_sdk.h"
 
 namespace yoink {
@@ -63,6 +64,7 @@ struct HouseAdsConfig {
     std::string policyUrl, agreementUrl;  // when set, open in the desktop's viewer
     bool hotPushItem = false;
     bool supportExit = false;
+    Promotions promotions;          // what the ads show: the game's data, not settings
 
     // The ads.* and publisher.* keys; `headlessDefault` when ads.headless is not set.
     static HouseAdsConfig fromSettings(const app::Settings& settings, bool headlessDefault);
@@ -84,6 +86,8 @@ public:
     // Builds the overlay root in `world`'s survivor scene and drives update() from its frame.
     void attach(World& world);
     const HouseAdsConfig& config() const { return config_; }
+    // The ads built from now on show these.
+    void setPromotions(Promotions promotions) { config_.promotions = std::move(promotions); }
     // What opens the policy URLs; tests swap it for a recorder.
     ProcessSpawner spawner = spawnProcess;
 

@@ -23,13 +23,6 @@ constexpr Color kInk{0.13f, 0.13f, 0.2f, 1};
 constexpr Color kGold{1, 0.84f, 0.16f, 1};
 constexpr Color kShadow{0, 0, 0, 0.35f};
 
-const Creative kCreatives[] = {
-    {Creative::Icon::Bomb, "超级炸弹", "SUPER BOMB", "升级威力，一炸一大片！\nUpgrade it and clear the room!", {0.98f, 0.47f, 0.1f, 1}},
-    {Creative::Icon::Saw, "旋风电锯", "BUZZ SAW", "抓起电锯，甩向敌人！\nGrab the saw, fling it at them!", {0.04f, 0.6f, 0.68f, 1}},
-    {Creative::Icon::Skin, "炫酷手套皮肤", "COOL HAND SKINS", "黄金、机器人、熔岩，全部收集！\nGold, robot, lava: collect them all!", {0.55f, 0.3f, 0.92f, 1}},
-    {Creative::Icon::Coins, "金币大礼包", "COIN BONANZA", "过关看视频，金币翻五倍！\nWatch after a win for 5x coins!", {0.16f, 0.64f, 0.26f, 1}},
-};
-
 Color darker(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 
 // A child laid out by anchors (fractions of the parent), pivot, position and size.
@@ -85,7 +78,7 @@ void drawIcon(World& w, SceneObject& box, Creative::Icon icon, float size) {
         return paint(span(w, box, name, min, max), shape, c, radius * size);
     };
     switch (icon) {
-        case Creative::Icon::Bomb:
+        case Creative::Icon::Blast:
             part("Fuse", {0.56f, 0.62f}, {0.68f, 0.84f}, ImageShape::Rounded, {0.55f, 0.36f, 0.2f, 1}, 0.05f);
             part("Body", {0.14f, 0.06f}, {0.8f, 0.72f}, ImageShape::Circle, {0.17f, 0.17f, 0.24f, 1});
             part("Shine", {0.26f, 0.44f}, {0.4f, 0.58f}, ImageShape::Circle, {1, 1, 1, 0.4f});
@@ -97,7 +90,7 @@ void drawIcon(World& w, SceneObject& box, Creative::Icon icon, float size) {
             part("Ring", {0.3f, 0.3f}, {0.7f, 0.7f}, ImageShape::Circle, {0.62f, 0.67f, 0.75f, 1});
             part("Hub", {0.42f, 0.42f}, {0.58f, 0.58f}, ImageShape::Circle, {0.25f, 0.27f, 0.34f, 1});
             break;
-        case Creative::Icon::Skin: {
+        case Creative::Icon::Glove: {
             const Color glove{1, 0.78f, 0.15f, 1};
             part("Thumb", {0.1f, 0.3f}, {0.34f, 0.46f}, ImageShape::Rounded, glove, 0.08f);
             const float tops[] = {0.8f, 0.9f, 0.86f, 0.74f};
@@ -110,6 +103,7 @@ void drawIcon(World& w, SceneObject& box, Creative::Icon icon, float size) {
             part("Star", {0.38f, 0.22f}, {0.66f, 0.5f}, ImageShape::Star, {1, 1, 1, 1});
             break;
         }
+        case Creative::Icon::None: break;
         case Creative::Icon::Coins:
             part("Coin", {0.04f, 0.04f}, {0.58f, 0.58f}, ImageShape::Coin, kWhite);
             part("Coin", {0.42f, 0.1f}, {0.96f, 0.64f}, ImageShape::Coin, kWhite);
@@ -122,13 +116,9 @@ std::string countdown(float seconds) { return std::to_string(std::max(0, int(std
 
 }  // namespace
 
-const Creative& creative(int index) {
-    constexpr int n = int(std::size(kCreatives));
-    return kCreatives[((index % n) + n) % n];
-}
-
-HouseAdViews::HouseAdViews(World& world, std::function<void()> onClose, std::function<void()> onQuit)
-    : world_(world), onClose_(std::move(onClose)), onQuit_(std::move(onQuit)) {
+HouseAdViews::HouseAdViews(World& world, const Promotions& promotions, std::function<void()> onClose,
+                           std::function<void()> onQuit)
+    : world_(world), promotions_(promotions), onClose_(std::move(onClose)), onQuit_(std::move(onQuit)) {
     SceneObject& root = world_.createObject("HouseAds");
     world_.keepAcrossScenes(root);
     root_ = Ref<SceneObject>(root);
@@ -158,7 +148,7 @@ void HouseAdViews::showBanner(bool on) {
         return;
     }
     if (banner_) return;
-    const Creative& c = creative(bannerCount_++);
+    const Creative& c = promotions_.at(bannerCount_++);
     SceneObject& strip = node(world_, *display_, "Banner", {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 100});
     paint(strip, ImageShape::Rect, c.color, 0, 0.35f);
     paint(node(world_, strip, "Edge", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 5}), ImageShape::Rect, {1, 1, 1, 0.55f});
@@ -166,7 +156,7 @@ void HouseAdViews::showBanner(bool on) {
     paint(badge, ImageShape::Circle, {1, 1, 1, 0.95f});
     drawIcon(world_, span(world_, badge, "Art", {0.14f, 0.14f}, {0.86f, 0.86f}), c.icon, 58);
     write(node(world_, strip, "Title", {0, 0.5f}, {1, 1}, {0, 0.5f}, {116, -2}, {-360, -8}),
-          std::string("YOINK · ") + c.title, 36, kWhite, TextAlignment::Left, true);
+          promotions_.brand.empty() ? c.title : promotions_.brand + " · " + c.title, 36, kWhite, TextAlignment::Left, true);
     write(node(world_, strip, "Subtitle", {0, 0}, {1, 0.5f}, {0, 0.5f}, {116, 7}, {-360, -12}), c.titleEn, 25,
           {1, 1, 1, 0.9f}, TextAlignment::Left);
     SceneObject& cta = at(world_, strip, "Play", {1, 0.5f}, {-22, 0}, {200, 66});
@@ -186,7 +176,7 @@ void HouseAdViews::showNative(bool on, ScreenRect area) {
     if (!on) return;
     const float k = display_->getComponent<Canvas>()->scaleFactor;
     const float w = area.width / k, h = area.height / k;
-    const Creative& c = creative(++nativeCount_);
+    const Creative& c = promotions_.at(++nativeCount_);
     SceneObject& card = node(world_, *display_, "NativeAd", {0, 0}, {0, 0}, {0, 0}, {area.x / k, area.y / k}, {w, h});
     paint(card, ImageShape::Rounded, {0.99f, 0.99f, 1, 1}, h * 0.08f);
     SceneObject& head = node(world_, card, "Header", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, h * 0.2f});
@@ -238,7 +228,7 @@ void HouseAdViews::buildCard(SceneObject& parent, const Creative& c) {
     paint(card, ImageShape::Rounded, c.color, 56, 0.35f);
     SceneObject& ribbon = at(world_, card, "Ribbon", {0.5f, 1}, {0, -36}, {440, 70});
     paint(ribbon, ImageShape::Rounded, {1, 1, 1, 0.95f}, 35);
-    write(span(world_, ribbon, "Label", {0.05f, 0}, {0.95f, 1}), "YOINK 推荐 · PICKS", 34, darker(c.color, 0.7f));
+    write(span(world_, ribbon, "Label", {0.05f, 0}, {0.95f, 1}), (promotions_.brand.empty() ? "" : promotions_.brand + " ") + "推荐 · PICKS", 34, darker(c.color, 0.7f));
     paint(at(world_, card, "Halo", {0.5f, 0.5f}, {0, 150}, {330, 330}), ImageShape::Circle, {1, 1, 1, 0.25f});
     SceneObject& badge = at(world_, card, "Icon", {0.5f, 0.5f}, {0, 150}, {270, 270});
     paint(badge, ImageShape::Circle, {1, 1, 1, 0.96f});
@@ -253,7 +243,7 @@ void HouseAdViews::buildCard(SceneObject& parent, const Creative& c) {
 
 void HouseAdViews::buildVideo(SceneObject& canvas) {
     topBar(canvas, true);
-    buildCard(canvas, creative(modalCount_));
+    buildCard(canvas, promotions_.at(modalCount_));
     SceneObject& track = at(world_, canvas, "Progress", {0.5f, 0.5f}, {0, -405}, {760, 22});
     paint(track, ImageShape::Rounded, {1, 1, 1, 0.2f}, 11);
     Image& fill = paint(span(world_, track, "Fill", {0, 0}, {1, 1}), ImageShape::Rounded, kGold, 11);
@@ -266,7 +256,7 @@ void HouseAdViews::buildVideo(SceneObject& canvas) {
 
 void HouseAdViews::buildInterstitial(SceneObject& canvas) {
     topBar(canvas, true);
-    buildCard(canvas, creative(modalCount_));
+    buildCard(canvas, promotions_.at(modalCount_));
     write(at(world_, canvas, "Hint", {0.5f, 0.5f}, {0, -420}, {960, 50}), "关闭广告后继续游戏 · Close the ad to keep playing",
           32, {1, 1, 1, 0.85f});
 }

@@ -9,6 +9,7 @@
 
 #include "engine/core/ref.h"
 #include "platform/publisher/house_ads.h"
+#include "platform/publisher/promotions.h"
 
 namespace yoink {
 class Canvas;
@@ -18,17 +19,6 @@ class UiText;
 
 namespace yoink::platform {
 
-// One house ad: something of the game's own to promote.
-struct Creative {
-    enum class Icon { Bomb, Saw, Skin, Coins };
-    Icon icon;
-    const char* title;     // Chinese
-    const char* titleEn;
-    const char* tagline;   // Chinese, then English on a second line
-    Color color;
-};
-const Creative& creative(int index);  // any index; they go round
-
 struct PageText {
     std::string title, body;
 };
@@ -36,7 +26,8 @@ struct PageText {
 class HouseAdViews {
 public:
     // `onClose` is the close button of the overlay on top; `onQuit` the exit dialog's quit.
-    HouseAdViews(World& world, std::function<void()> onClose, std::function<void()> onQuit);
+    // `promotions` is read as each ad is built and must outlive the views.
+    HouseAdViews(World& world, const Promotions& promotions, std::function<void()> onClose, std::function<void()> onQuit);
     ~HouseAdViews();
 
     SceneObject* root() const { return root_.get(); }
@@ -59,6 +50,7 @@ private:
     SceneObject& topBar(SceneObject& canvas, bool timer);
 
     World& world_;
+    const Promotions& promotions_;
     std::function<void()> onClose_, onQuit_;
     Ref<SceneObject> root_, display_, banner_, native_, modal_;
     Ref<UiText> timerText_, hintText_;

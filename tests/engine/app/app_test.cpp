@@ -15,22 +15,22 @@ public:
 
 protected:
     void onFrame() override {
-        if (++frames == 5) app::quit(3);
+        if (++frames == 5) world().requestQuit(3);
     }
 };
 
 using HostTest = WorldTest;
 
 TEST_F(HostTest, RunsFixedStepsAndStopsWhenTheGameQuits) {
-    app::resetQuit();
     HeadlessHost host(world, 0.02f);
     auto& q = world.createObject("q").addComponent<Quitter>();
     EXPECT_EQ(host.runFrames(100), 5);
     EXPECT_EQ(q.frames, 5);
-    EXPECT_TRUE(app::quitRequested());
-    EXPECT_EQ(app::exitCode(), 3);
+    EXPECT_TRUE(world.quitRequested());
+    EXPECT_EQ(world.exitCode(), 3);
     EXPECT_NEAR(world.time().time(), 0.1f, 1e-5);
-    app::resetQuit();
+    EXPECT_EQ(host.runFrames(10), 0);  // asked: no further frame
+    world.clearQuitRequest();
     EXPECT_TRUE(host.runUntil([&] { return q.frames == 8; }, 10));
     EXPECT_FALSE(host.runUntil([] { return false; }, 3));
 }

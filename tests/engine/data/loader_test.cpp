@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "engine/core/layers.h"
+#include "engine/data/tags_and_layers.h"
 #include "engine/core/signal.h"
 #include "world_fixture.h"
 
@@ -77,6 +77,8 @@ protected:
     ComponentRegistry registry;
     DataLoader loader{world, registry};
     void SetUp() override {
+        // The names the files below use are the project's, as a game declares them.
+        ASSERT_TRUE(declareTagsAndLayers(R"({"tags": ["CanGrab", "Player"], "layers": {"Enemy": 8}})", "project.json").empty());
         registry.add<Walker>();
         registry.addAsset<Theme>();
         world.assets().add("red", std::make_shared<Material>(Material{{1, 0, 0, 1}}));
@@ -118,7 +120,7 @@ TEST_F(LoaderTest, TemplateWithEveryKindOfField) {
     EXPECT_EQ(w->buddy.get(), copy.findChild("Buddy")->getComponent<Walker>());
     EXPECT_FALSE(w->buddy->enabled());
     EXPECT_EQ(w->bullet.get(), world.findTemplate("Bullet"));
-    EXPECT_EQ(w->bullet->layer(), layers::kEnemy);
+    EXPECT_EQ(w->bullet->layer(), 8);
     ASSERT_EQ(w->skins.size(), 1u);
     EXPECT_EQ(w->skins[0].unlockLevel, 3);
     EXPECT_EQ(w->names, (std::vector<std::string>{"a", "b"}));

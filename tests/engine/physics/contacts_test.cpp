@@ -164,7 +164,7 @@ TEST_F(ContactTest, HooksMayDestroyAddAndChangeBodiesMidStep) {
 }
 
 TEST_F(ContactTest, TheLayerMatrixDecidesWhichLayersMeet) {
-    const int ghosts = layers::kDeadEnemy;
+    const int ghosts = 9;
     physics.setLayersCollide(ghosts, layers::kDefault, false);
     EXPECT_FALSE(physics.layersCollide(layers::kDefault, ghosts));
     floor();

@@ -4,9 +4,11 @@
 namespace yoink::test {
 namespace {
 
+constexpr int kEnemy = 8;  // any layer but the engine's own
+
 class QueryTest : public PhysicsTest {
 protected:
-    // Three unit boxes along +x at 3, 6 and 9; the middle one dynamic, on layer Enemy.
+    // Three unit boxes along +x at 3, 6 and 9; the middle one dynamic, on a layer of its own.
     SceneObject* near_ = nullptr;
     SceneObject* middle_ = nullptr;
     SceneObject* far_ = nullptr;
@@ -14,7 +16,7 @@ protected:
         near_ = &box({3, 0, 0}, {1, 1, 1}, 0, "Near");
         middle_ = &box({6, 0, 0}, {1, 1, 1}, 1, "Middle");
         rb(*middle_).setUseGravity(false);
-        middle_->setLayer(layers::kEnemy);
+        middle_->setLayer(kEnemy);
         far_ = &box({9, 0, 0}, {1, 1, 1}, 0, "Far");
     }
 };
@@ -50,7 +52,7 @@ TEST_F(QueryTest, AllHitsComeNearestFirstWithinTheMaximumDistance) {
 }
 
 TEST_F(QueryTest, MasksSkipLayersAndTheDefaultSkipsIgnoreRaycast) {
-    std::uint32_t enemiesOnly = layers::mask(layers::kEnemy);
+    std::uint32_t enemiesOnly = layers::mask(kEnemy);
     auto hit = physics.raycast({0, 0, 0}, vec3::right, 100, enemiesOnly);
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->object.get(), middle_);
@@ -121,13 +123,13 @@ TEST_F(PhysicsTest, OverlapsReportEachColliderOfACompoundAndHonourMasks) {
         part.addComponent<SphereCollider>().setRadius(0.5f);
     }
     SceneObject& off = ball({0, 0, 3}, 0.5f, false);
-    off.setLayer(layers::kEnemy);
+    off.setLayer(kEnemy);
     SceneObject& disabled = ball({0, 0, -1}, 0.5f, false);
     disabled.getComponent<Collider>()->setEnabled(false);
 
     EXPECT_EQ(physics.overlapSphere({0, 0, 0}, 0.2f).size(), 2u);
     EXPECT_EQ(physics.overlapSphere({0, 0, 0}, 3).size(), 3u);
-    EXPECT_EQ(physics.overlapSphere({0, 0, 0}, 3, ~layers::mask(layers::kEnemy)).size(), 2u);
+    EXPECT_EQ(physics.overlapSphere({0, 0, 0}, 3, ~layers::mask(kEnemy)).size(), 2u);
 }
 
 }  // namespace

@@ -74,7 +74,7 @@ MeshShape shape(const char* kind, Vec3 size = {1, 1, 1}, float radius = 0.5f, fl
 
 // A runner: capsule body and sphere head on child bones, one material for all.
 void character(World& w, Vec3 pos, const AssetRef<Material>& mat, float turn) {
-    SceneObject& root = w.createObject("Enemy");
+    SceneObject& root = w.createObject("Figure");
     root.setLayer(8);
     root.transform().setPosition(pos);
     root.transform().setEulerAngles({0, turn, 0});
@@ -129,18 +129,18 @@ void buildScene(World& w) {
     bounce.color = rgb(0x6a5acd);
     bounce.intensity = 0.35f;
 
-    auto ground = material(w, "Ground", rgb(0xa8e07a));
+    auto ground = material(w, "Floor", rgb(0xa8e07a));
     auto path = material(w, "Path", rgb(0xf2dfa7));
-    auto crate = material(w, "Crate", rgb(0xf5a142));
-    auto red = material(w, "Enemy", rgb(0xf0544f));
+    auto crate = material(w, "Box", rgb(0xf5a142));
+    auto red = material(w, "Figure", rgb(0xf0544f));
     auto blue = material(w, "Enemy2", rgb(0x4f8ef0));
     auto wood = material(w, "Trunk", rgb(0x9b6b43));
     auto leaf = material(w, "Leaves", rgb(0x3fbf6f));
     auto stone = material(w, "Stone", rgb(0xdad7e6));
 
-    prop(w, "Ground", shape("plane", {30, 1, 40}), ground, {0, 0, 8}, false);
+    prop(w, "Floor", shape("plane", {30, 1, 40}), ground, {0, 0, 8}, false);
     prop(w, "Path", shape("plane", {3, 1, 40}), path, {0, 0.005f, 8}, false);
-    prop(w, "Crate", shape("box", {1, 1, 1}), crate, {-2.2f, 0.5f, 3});
+    prop(w, "Box", shape("box", {1, 1, 1}), crate, {-2.2f, 0.5f, 3});
     prop(w, "Crate2", shape("box", {0.8f, 0.8f, 0.8f}), crate, {-2.7f, 0.4f, 4.4f}).transform().setEulerAngles({0, 25, 0});
     auto& held = prop(w, "Held", shape("box", {0.7f, 0.7f, 0.7f}), crate, {0.8f, 1.7f, 1.8f});
     held.transform().setEulerAngles({20, 35, 10});
@@ -148,8 +148,8 @@ void buildScene(World& w) {
     outline.outlineColor = {9.932f, 8.684f, 3.952f, 1};
     outline.outlineWidth = 6;
     held.object().addComponent<Bob>().speed = 30;
-    prop(w, "Barrel", shape("cylinder", {}, 0.4f, 1, 10), stone, {2.4f, 0.5f, 3.5f});
-    prop(w, "Ball", shape("sphere", {}, 0.45f, 1, 12), blue, {1.6f, 0.45f, 5.5f});
+    prop(w, "Drum", shape("cylinder", {}, 0.4f, 1, 10), stone, {2.4f, 0.5f, 3.5f});
+    prop(w, "Sphere", shape("sphere", {}, 0.45f, 1, 12), blue, {1.6f, 0.45f, 5.5f});
     for (int i = 0; i < 4; ++i) {
         float x = i % 2 ? 5.0f : -5.0f, z = 6.0f + float(i) * 3.5f;
         prop(w, "Trunk", shape("cylinder", {}, 0.18f, 1, 6), wood, {x, 0.5f, z});
@@ -170,9 +170,9 @@ void buildScene(World& w) {
     line.color = {1, 1, 1, 0.1f};
     line.endColor = {1, 1, 1, 0.9f};
     line.endCaps = LineCap::Round;
-    SceneObject& bullet = w.createObject("Bullet");
+    SceneObject& bullet = w.createObject("Pellet");
     bullet.addComponent<MeshRenderer>().mesh = shape("sphere", {}, 0.12f, 1, 8);
-    bullet.getComponent<MeshRenderer>()->material = material(w, "Bullet", rgb(0xffe14d), Shading::Unlit);
+    bullet.getComponent<MeshRenderer>()->material = material(w, "Pellet", rgb(0xffe14d), Shading::Unlit);
     auto& trail = bullet.addComponent<TrailRenderer>();
     trail.startWidth = 0.18f;
     trail.time = 0.6f;

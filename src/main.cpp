@@ -16,6 +16,8 @@
 #include "engine/render/window.h"
 #include "devtools/autoplay_session.h"
 #include "app/game_app.h"
+#include "platform/crash/crash_reporter.h"
+#include "platform/services.h"
 
 namespace {
 
@@ -35,6 +37,7 @@ struct Options {
     int levels = 10;
     bool json = false;
     std::string shots;
+    std::string crashTest;
 };
 
 bool parseSize(const std::string& s, int& w, int& h) { return std::sscanf(s.c_str(), "%dx%d", &w, &h) == 2 && w > 0 && h > 0; }
@@ -64,6 +67,10 @@ int main(int argc, char** argv) {
     cli.add_option("--shots", o.shots, "With --autoplay: save DIR/level-NN.png of each level in play");
     cli.add_option("--log-level", o.logLevel, "debug, info, warning or error")
         ->check(CLI::IsMember({"debug", "info", "warning", "error", "off"}));
+    // Not in the usage: crashes on purpose once the crash reporter is on, to check it end to end.
+    cli.add_option("--crash-test", o.crashTest)
+        ->check(CLI::IsMember({"segv", "fpe", "ill", "abort", "terminate"}))
+        ->group("");
     // A wrong flag gets the error and the usage, on stderr, with a non-zero status.
     cli.failure_message(CLI::FailureMessage::help);
     CLI11_PARSE(cli, argc, argv);
@@ -95,6 +102,12 @@ int main(int argc, char** argv) {
     // Headless runs answer ads by themselves; windowed ones wait for the player.
     if (!settings.has("ads.headless")) settings.set("ads.headless", o.headless ? "true" : "false");
     yoink::GameApp game({.dataDir = o.dataDir, .seed = o.seed, .audio = !o.headless && !o.noAudio});
+    // As early as the services exist: a crash of the last run is reported now.
+    if (auto* crash = yoink::platform::services().crash) {
+        crash->initialize(settings.getString("crash.app_id"));
+        crash->enableExceptionHandler();
+    }
+    if (!o.crashTest.empty()) yoink::platform::crashOnPurpose(o.crashTest);
     game.loadData();
     yoink::World& world = game.world();
 

@@ -22,6 +22,7 @@
 #include "app/register.h"
 #include "platform/analytics/game_analytics.h"
 #include "platform/attribution/attribution.h"
+#include "platform/crash/crash_reporter.h"
 #include "platform/events/event_store.h"
 #include "platform/haptics/haptics.h"
 #include "platform/publisher/house_ads.h"
@@ -71,6 +72,8 @@ void GameApp::installServices() {
     ads->attach(*world_);
     publisher_ = std::move(ads);
     haptics_ = std::make_unique<platform::DesktopHaptics>();
+    // Installed only when started (main, later the boot scene): tests keep their own handlers.
+    crash_ = std::make_unique<platform::DesktopCrashReporter>(paths.state, events_.get());
     auto& s = platform::services();
     s.prefs = prefs_.get();
     s.events = events_.get();
@@ -78,6 +81,7 @@ void GameApp::installServices() {
     s.attribution = attribution_.get();
     s.publisher = publisher_.get();
     s.haptics = haptics_.get();
+    s.crash = crash_.get();
 }
 
 namespace {

@@ -20,6 +20,7 @@ class GameAnalytics;
 class AttributionClient;
 class PublisherSdk;
 class Haptics;
+class CrashReporter;
 }  // namespace platform
 
 struct GameOptions {
@@ -58,6 +59,7 @@ private:
     std::unique_ptr<platform::AttributionClient> attribution_;
     std::unique_ptr<platform::PublisherSdk> publisher_;
     std::unique_ptr<platform::Haptics> haptics_;
+    std::unique_ptr<platform::CrashReporter> crash_;
 };
 
 }  // namespace yoink

@@ -12,6 +12,7 @@ class GameAnalytics;
 class AttributionClient;
 class PublisherSdk;
 class Haptics;
+class CrashReporter;
 
 struct Services {
     PrefStore* prefs = nullptr;
@@ -20,6 +21,7 @@ struct Services {
     AttributionClient* attribution = nullptr;
     PublisherSdk* publisher = nullptr;
     Haptics* haptics = nullptr;
+    CrashReporter* crash = nullptr;
 };
 
 Services& services();

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 
 #include "engine/app/application.h"
 #include "engine/app/headless_host.h"
@@ -17,6 +18,7 @@
 #include "devtools/autoplay_session.h"
 #include "app/game_app.h"
 #include "platform/crash/crash_reporter.h"
+#include "platform/events/event_export.h"
 #include "platform/services.h"
 
 namespace {
@@ -38,6 +40,7 @@ struct Options {
     bool json = false;
     std::string shots;
     std::string crashTest;
+    std::string eventsFormat = "table", eventsSince;
 };
 
 bool parseSize(const std::string& s, int& w, int& h) { return std::sscanf(s.c_str(), "%dx%d", &w, &h) == 2 && w > 0 && h > 0; }
@@ -71,9 +74,21 @@ int main(int argc, char** argv) {
     cli.add_option("--crash-test", o.crashTest)
         ->check(CLI::IsMember({"segv", "fpe", "ill", "abort", "terminate"}))
         ->group("");
+    auto* events = cli.add_subcommand("events", "List or export the event store's rows (read-only)");
+    events->add_option("--format", o.eventsFormat, "table (the default), jsonl or csv")
+        ->check(CLI::IsMember({"table", "jsonl", "csv"}));
+    events->add_option("--since", o.eventsSince, "Only rows after this row id, or at or after this ISO-8601 time (UTC)");
+    events->fallthrough();  // --data-dir may come after the subcommand
     // A wrong flag gets the error and the usage, on stderr, with a non-zero status.
     cli.failure_message(CLI::FailureMessage::help);
     CLI11_PARSE(cli, argc, argv);
+
+    if (*events) {
+        // Reads the store as it is: nothing is created, logged to a file or moved aside.
+        auto store = yoink::app::Paths::resolve(o.dataDir).state / "events.db";
+        return yoink::platform::runEventsCommand(
+            store, {.format = *yoink::platform::exportFormat(o.eventsFormat), .since = o.eventsSince}, std::cout, std::cerr);
+    }
 
     // One size for both, the one the screens are laid out for; a headless run shows what a window
     // would.

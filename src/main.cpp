@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 
 #include "engine/app/application.h"
 #include "engine/app/headless_host.h"
@@ -19,6 +20,8 @@
 #include "app/game_app.h"
 #include "platform/crash/crash_reporter.h"
 #include "platform/events/event_export.h"
+#include "platform/events/event_store.h"
+#include "platform/events/event_uploader.h"
 #include "platform/services.h"
 
 namespace {
@@ -123,8 +126,13 @@ int main(int argc, char** argv) {
         crash->enableExceptionHandler();
     }
     if (!o.crashTest.empty()) yoink::platform::crashOnPurpose(o.crashTest);
+    // Off unless events.upload_url is set; works on its own thread and connection.
+    std::unique_ptr<yoink::platform::EventUploader> uploads;
+    if (auto* store = yoink::platform::services().events; store && store->persistent())
+        uploads = yoink::platform::EventUploader::startIfConfigured(paths.state / "events.db", settings);
     game.loadData();
     yoink::World& world = game.world();
+    if (uploads) uploads->attach(world);
 
     if (o.headless) {
         std::string error;

@@ -13,7 +13,7 @@ namespace yoink::platform {
 struct EventRow {
     long long id = 0;
     double time = 0;      // seconds since the Unix epoch, UTC
-    std::string service;  // "analytics", "attribution" or "publisher"
+    std::string service;  // "analytics", "attribution", "publisher" or "crash"
     std::string name;
     std::string fields;   // a JSON object
     double sent = 0;      // when the uploader's batch was acknowledged; 0 while not sent

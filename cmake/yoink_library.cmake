@@ -14,10 +14,13 @@
 # holds another library's folder (src/platform holds platform/events) is linked entry by entry,
 # leaving the other library's folder out.
 #
-# Several folders for one target (FOLDERS) is for the game code while it is still one library.
-# Several targets may share one folder (src/locale).
+# Several folders for one target (FOLDERS) is for the game code while it is still one library;
+# the layer check tolerates include cycles between the folders of such a target only.
+# Several targets may share one folder (src/locale): the layer check gives a header to the target
+# that compiles the source file of the same name, else to the first target of the folder.
 #
-# Call yoink_finish_libraries() once, after every add_subdirectory: it makes the links.
+# Call yoink_finish_libraries() once, after every add_subdirectory: it makes the links and writes
+# the folder and link map the layer check reads.
 
 set(YOINK_INCLUDE_ROOTS ${PROJECT_BINARY_DIR}/include)
 
@@ -125,6 +128,48 @@ function(_yoink_link_folder root folder skip)
   endforeach()
 endfunction()
 
+# Every target defined under <dir>, recursively.
+function(_yoink_targets_under dir out)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub IN LISTS subdirs)
+    _yoink_targets_under(${sub} more)
+    list(APPEND targets ${more})
+  endforeach()
+  set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
+# The targets whose headers <target>'s sources see: what it links, and what those pass on to
+# their users (not what they link privately), transitively. Only targets in <known> count.
+function(_yoink_visible target known out)
+  get_target_property(direct ${target} LINK_LIBRARIES)
+  if(NOT direct)
+    get_target_property(direct ${target} INTERFACE_LINK_LIBRARIES)
+  endif()
+  set(todo "")
+  foreach(d IN LISTS direct)
+    if(d IN_LIST known)
+      list(APPEND todo ${d})
+    endif()
+  endforeach()
+  set(seen "")
+  while(todo)
+    list(POP_FRONT todo t)
+    if(t IN_LIST seen OR t STREQUAL target)
+      continue()
+    endif()
+    list(APPEND seen ${t})
+    get_target_property(passed ${t} INTERFACE_LINK_LIBRARIES)
+    foreach(d IN LISTS passed)
+      if(d IN_LIST known)
+        list(APPEND todo ${d})
+      endif()
+    endforeach()
+  endwhile()
+  list(SORT seen)
+  set(${out} ${seen} PARENT_SCOPE)
+endfunction()
+
 function(yoink_finish_libraries)
   get_property(libraries GLOBAL PROPERTY YOINK_LIBRARIES)
   set(owned "")
@@ -142,4 +187,57 @@ function(yoink_finish_libraries)
       _yoink_link_folder(${YOINK_INCLUDE_ROOTS}/${lib} ${folder} "${others}")
     endforeach()
   endforeach()
+
+  # The map for the layer check: which target builds each file under src/, which folders each
+  # library owns, and which targets each one sees.
+  set(src ${PROJECT_SOURCE_DIR}/src)
+  _yoink_targets_under(${PROJECT_SOURCE_DIR} all)
+  set(known "")
+  foreach(t IN LISTS all)
+    get_target_property(type ${t} TYPE)
+    if(type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|OBJECT_LIBRARY|INTERFACE_LIBRARY|EXECUTABLE)$")
+      list(APPEND known ${t})
+    endif()
+  endforeach()
+  set(map "# Written by yoink_finish_libraries(); read by cmake/check_layers.cmake.\n")
+  string(APPEND map "set(LAYER_SOURCE_ROOT \"${src}\")\n")
+  set(targets "")
+  foreach(t IN LISTS known)
+    get_target_property(type ${t} TYPE)
+    set(files "")
+    if(NOT type STREQUAL "INTERFACE_LIBRARY")
+      get_target_property(dir ${t} SOURCE_DIR)
+      get_target_property(sources ${t} SOURCES)
+      foreach(s IN LISTS sources)
+        if(s MATCHES "^\\$<")
+          continue()
+        endif()
+        if(NOT IS_ABSOLUTE ${s})
+          set(s ${dir}/${s})
+        endif()
+        cmake_path(NORMAL_PATH s)
+        string(FIND "${s}" "${src}/" at)
+        if(at EQUAL 0)
+          file(RELATIVE_PATH rel ${src} ${s})
+          list(APPEND files ${rel})
+        endif()
+      endforeach()
+    endif()
+    get_target_property(folders ${t} YOINK_FOLDERS)
+    if(NOT files AND NOT folders)
+      continue()
+    endif()
+    list(APPEND targets ${t})
+    _yoink_visible(${t} "${known}" sees)
+    if(folders)
+      string(APPEND map "set(LAYER_FOLDERS_${t} ${folders})\n")
+    endif()
+    string(APPEND map "set(LAYER_SEES_${t} ${sees})\n")
+    foreach(f IN LISTS files)
+      string(APPEND map "set(LAYER_FILE_${f} ${t})\n")
+    endforeach()
+  endforeach()
+  string(APPEND map "set(LAYER_TARGETS ${targets})\n")
+  string(APPEND map "set(LAYER_WAIVED_EDGES ${YOINK_LAYER_WAIVED_EDGES})\n")
+  file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/layers_map.cmake CONTENT "${map}" @ONLY)
 endfunction()

@@ -17,6 +17,7 @@
 #include "engine/render/screen.h"
 #include "engine/render/window.h"
 #include "devtools/autoplay_session.h"
+#include "devtools/icon.h"
 #include "app/game_app.h"
 #include "platform/crash/crash_reporter.h"
 #include "platform/events/event_export.h"
@@ -44,6 +45,8 @@ struct Options {
     std::string shots;
     std::string crashTest;
     std::string eventsFormat = "table", eventsSince;
+    std::string iconDir, iconName = "yoink";
+    std::vector<int> iconSizes = yoink::kIconSizes;
 };
 
 bool parseSize(const std::string& s, int& w, int& h) { return std::sscanf(s.c_str(), "%dx%d", &w, &h) == 2 && w > 0 && h > 0; }
@@ -82,6 +85,12 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"table", "jsonl", "csv"}));
     events->add_option("--since", o.eventsSince, "Only rows after this row id, or at or after this ISO-8601 time (UTC)");
     events->fallthrough();  // --data-dir may come after the subcommand
+    auto* icon = cli.add_subcommand("icon", "Draw the desktop icon into DIR/<N>x<N>/apps/ (the hicolor layout)");
+    icon->add_option("dir", o.iconDir, "Folder to write the icons to")->required();
+    icon->add_option("--sizes", o.iconSizes, "Icon sizes in pixels, comma-separated")
+        ->delimiter(',')
+        ->check(CLI::Range(8, 1024));
+    icon->add_option("--name", o.iconName, "File name of the icons, without .png");
     // A wrong flag gets the error and the usage, on stderr, with a non-zero status.
     cli.failure_message(CLI::FailureMessage::help);
     CLI11_PARSE(cli, argc, argv);
@@ -91,6 +100,15 @@ int main(int argc, char** argv) {
         auto store = yoink::app::Paths::resolve(o.dataDir).state / "events.db";
         return yoink::platform::runEventsCommand(
             store, {.format = *yoink::platform::exportFormat(o.eventsFormat), .since = o.eventsSince}, std::cout, std::cerr);
+    }
+
+    if (*icon) {
+        std::string error;
+        if (!yoink::renderIcons(yoink::app::assetsDir(), o.iconDir, o.iconSizes, o.iconName, error)) {
+            std::fprintf(stderr, "yoink icon: %s\n", error.c_str());
+            return 1;
+        }
+        return 0;
     }
 
     // One size for both, the one the screens are laid out for; a headless run shows what a window

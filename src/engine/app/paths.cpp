@@ -42,10 +42,15 @@ std::filesystem::path assetsDir() {
     if (const char* v = std::getenv("YOINK_ASSETS"); v && *v) return v;
     std::error_code ec;
     auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec)
-        for (auto dir = exe.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path())
-            if (std::filesystem::is_directory(dir / "assets", ec)) return dir / "assets";
-    return std::filesystem::path(YOINK_SOURCE_DIR) / "assets";
+    if (ec) return "assets";
+    // Installed: <prefix>/bin/yoink with <prefix>/share/yoink/assets.
+    auto installed = exe.parent_path().parent_path() / "share" / "yoink" / "assets";
+    if (std::filesystem::is_directory(installed, ec)) return installed;
+    // A build tree: the build folder links assets/ to the sources' (tests run from below it).
+    for (auto dir = exe.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path())
+        if (std::filesystem::is_directory(dir / "assets", ec)) return dir / "assets";
+    // Nothing found: name the installed place, so the error says where the game looked.
+    return installed;
 }
 
 }  // namespace yoink::app

@@ -18,7 +18,9 @@ struct Paths {
     bool create() const;
 };
 
-// The game's read-only assets: $YOINK_ASSETS, else next to the executable, else the source tree.
+// The game's read-only assets: $YOINK_ASSETS, else <exe>/../share/yoink/assets (installed), else
+// the nearest assets/ above the executable (a build tree). Never the sources by a built-in path,
+// so an installed game cannot quietly run on a checkout's files.
 std::filesystem::path assetsDir();
 
 }  // namespace yoink::app

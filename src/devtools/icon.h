@@ -21,7 +21,7 @@ void cutRoundedSquare(RgbaImage& image, float radiusFraction, int margin);
 
 // Renders the icon and writes <outDir>/<N>x<N>/apps/<name>.png for each size, the hicolor
 // layout. `assets` is the game's assets folder. False, with the reason in `error`, on failure.
-bool renderIcons(const std::filesystem::path& assets, const std::filesystem::path& outDir, const std::vector<int>& sizes,
-                 const std::string& name, std::string& error);
+bool renderIcons(const std::filesystem::path& assets, const std::filesystem::path& outDir,
+                 const std::vector<int>& sizes, const std::string& name, std::string& error);
 
 }  // namespace yoink

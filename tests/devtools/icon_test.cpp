@@ -6,8 +6,8 @@
 #include <set>
 
 #include "engine/app/paths.h"
-#include "engine/render/render_system.h"
 #include "engine/core/world.h"
+#include "engine/render/render_system.h"
 
 namespace yoink {
 namespace {
@@ -17,13 +17,16 @@ RgbaImage solid(int w, int h, std::initializer_list<std::uint8_t> px) {
     for (int i = 0; i < w * h; ++i) img.rgba.insert(img.rgba.end(), px);
     return img;
 }
-const std::uint8_t* at(const RgbaImage& img, int x, int y) { return &img.rgba[static_cast<size_t>((y * img.width + x) * 4)]; }
+const std::uint8_t* at(const RgbaImage& img, int x, int y) {
+    return &img.rgba[static_cast<size_t>((y * img.width + x) * 4)];
+}
 
 TEST(IconDownscale, AveragesByCoverageAndIgnoresTransparentColour) {
     // Left half red, right half blue: 4x4 -> 2x2 keeps them apart, 4x4 -> 3x3 mixes the middle.
     RgbaImage img = solid(4, 4, {255, 0, 0, 255});
     for (int y = 0; y < 4; ++y)
-        for (int x = 2; x < 4; ++x) std::copy_n(std::begin({0, 0, 255, 255}), 4, &img.rgba[static_cast<size_t>((y * 4 + x) * 4)]);
+        for (int x = 2; x < 4; ++x)
+            std::copy_n(std::begin({0, 0, 255, 255}), 4, &img.rgba[static_cast<size_t>((y * 4 + x) * 4)]);
     auto two = downscale(img, 2, 2);
     EXPECT_EQ(at(two, 0, 1)[0], 255);
     EXPECT_EQ(at(two, 1, 1)[2], 255);
@@ -54,7 +57,8 @@ TEST(IconDownscale, RoundedSquareClearsCornersAndMargin) {
 
 class IconRender : public ::testing::Test {
 protected:
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("yoink-icon-test-" + std::to_string(::getpid()));
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("yoink-icon-test-" + std::to_string(::getpid()));
     void SetUp() override {
         World probe;
         std::string error;

@@ -66,6 +66,13 @@ UiText& write(SceneObject& o, const std::string& text, float size, Color color, 
     return t;
 }
 
+// Widens `box` so `label`, spanning it with `pad` each side, shows at full size; never
+// narrower than `minWidth`. Words differ in length from one language to the next.
+void fitWidth(SceneObject& box, const UiText& label, float minWidth, float pad) {
+    auto& rt = *box.getComponent<RectTransform>();
+    rt.sizeDelta.x = std::max(minWidth, label.naturalWidth() + 2 * pad);
+}
+
 Button& pressable(SceneObject& o, std::function<void()> fn) {
     auto& b = o.addComponent<Button>();
     b.onClick.add(std::move(fn));
@@ -165,7 +172,9 @@ void HouseAdViews::showBanner(bool on) {
     write(span(world_, cta, "Label", {0.06f, 0}, {0.94f, 1}), texts_.get("ads_play", "Play"), 28, darker(c.color, 0.55f));
     SceneObject& tag = at(world_, strip, "AdTag", {0, 1}, {4, -8}, {54, 28});
     paint(tag, ImageShape::Rounded, {0, 0, 0, 0.35f}, 8);
-    write(span(world_, tag, "Label", {0.06f, 0}, {0.94f, 1}), texts_.get("ads_tag", "Ad"), 20, kWhite);
+    fitWidth(tag, write(node(world_, tag, "Label", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-16, 0}),
+                        texts_.get("ads_tag", "Ad"), 20, kWhite),
+             54, 8);
     banner_ = Ref<SceneObject>(strip);
 }
 
@@ -186,7 +195,9 @@ void HouseAdViews::showNative(bool on, ScreenRect area) {
           h * 0.085f, kWhite, TextAlignment::Left, true);
     SceneObject& tag = at(world_, head, "AdTag", {1, 0.5f}, {-h * 0.05f, 0}, {h * 0.2f, h * 0.11f});
     paint(tag, ImageShape::Rounded, {0, 0, 0, 0.3f}, h * 0.03f);
-    write(span(world_, tag, "Label", {0.06f, 0}, {0.94f, 1}), texts_.get("ads_tag", "Ad"), h * 0.065f, kWhite);
+    fitWidth(tag, write(node(world_, tag, "Label", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-h * 0.05f, 0}),
+                        texts_.get("ads_tag", "Ad"), h * 0.065f, kWhite),
+             h * 0.2f, h * 0.025f);
     const float side = h * 0.6f;
     SceneObject& badge = node(world_, card, "Icon", {0, 0}, {0, 0}, {0, 0}, {h * 0.07f, h * 0.08f}, {side, side});
     paint(badge, ImageShape::Circle, {c.color.r, c.color.g, c.color.b, 0.22f});
@@ -213,7 +224,9 @@ SceneObject& HouseAdViews::topBar(SceneObject& canvas, bool timer) {
     rt.sizeDelta = {0, 150};
     SceneObject& tag = at(world_, bar, "AdTag", {0, 1}, {30, -34}, {160, 64});
     paint(tag, ImageShape::Rounded, {1, 1, 1, 0.2f}, 32);
-    write(span(world_, tag, "Label", {0.08f, 0}, {0.92f, 1}), texts_.get("ads_tag", "Ad"), 32, kWhite);
+    fitWidth(tag, write(node(world_, tag, "Label", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-32, 0}),
+                        texts_.get("ads_tag", "Ad"), 32, kWhite),
+             160, 16);
     SceneObject& close = at(world_, bar, "Close", {1, 1}, {-30, -20}, {96, 96});
     paint(close, ImageShape::Circle, {1, 1, 1, 0.25f});
     paint(span(world_, close, "Cross", {0.28f, 0.28f}, {0.72f, 0.72f}), ImageShape::Cross, kWhite);
@@ -221,7 +234,15 @@ SceneObject& HouseAdViews::topBar(SceneObject& canvas, bool timer) {
     if (timer) {
         SceneObject& pill = at(world_, bar, "Timer", {1, 1}, {-146, -28}, {250, 80});
         paint(pill, ImageShape::Rounded, {0, 0, 0, 0.45f}, 40);
-        timerText_ = Ref<UiText>(write(span(world_, pill, "Label", {0.06f, 0}, {0.94f, 1}), "", 36, kGold));
+        UiText& label = write(node(world_, pill, "Label", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, 0}), "", 36, kGold);
+        // As wide as the longest count-down it will show.
+        for (const std::string& t : {texts_.format("ads_reward_in", "Reward in {0}s", "99"),
+                                     texts_.format("ads_closes_in", "Closes in {0}s", "99"), texts_.get("ads_done", "Done")}) {
+            label.text = t;
+            fitWidth(pill, label, std::max(250.0f, pill.getComponent<RectTransform>()->sizeDelta.x), 20);
+        }
+        label.text.clear();
+        timerText_ = Ref<UiText>(label);
     }
     return bar;
 }

@@ -30,7 +30,9 @@ struct Language {
     bool forced;         // the code is set as the override after start-up instead
 };
 
-void PrintTo(const Language& l, std::ostream* os) { *os << l.code << (l.forced ? " forced" : "") << " on " << l.device; }
+void PrintTo(const Language& l, std::ostream* os) {
+    *os << l.code << (l.forced ? " forced" : "") << " on " << l.device;
+}
 
 class LanguagesTest : public ShippedGameTest, public ::testing::WithParamInterface<Language> {
 protected:
@@ -102,7 +104,9 @@ protected:
         world().input().mouseUp(0);
         frames(1);
     }
-    void clickButton(const std::string& path) { click(find(path).getComponent<RectTransform>()->screenRect().center()); }
+    void clickButton(const std::string& path) {
+        click(find(path).getComponent<RectTransform>()->screenRect().center());
+    }
     bool waitFor(GameState state, int limit = 300) {
         for (int i = 0; i < limit && gm().currentState() != state; ++i) frames(1);
         return gm().currentState() == state;
@@ -160,7 +164,9 @@ TEST_P(LanguagesTest, EveryScreenSpeaksTheLanguage) {
     // The house ads speak it too: the video the win screen offers.
     clickButton("Canvas/WinScreen/Video");
     frames(2);
-    auto adText = [&](const std::string& path) { return find("HouseAds/HouseAdsOverlay/" + path).getComponent<UiText>()->text; };
+    auto adText = [&](const std::string& path) {
+        return find("HouseAds/HouseAdsOverlay/" + path).getComponent<UiText>()->text;
+    };
     EXPECT_EQ(adText("Card/Cta/Label"), expected("ads_play_now", false));
     EXPECT_EQ(adText("Hint"), expected("ads_watch_hint", false));
     snap("video");

@@ -28,16 +28,23 @@ namespace yoink::test {
 namespace {
 
 // Each language code with the device language that selects it.
-constexpr std::pair<const char*, const char*> kLanguages[] = {
-    {"EN", "English"}, {"DE", "German"},   {"ES", "Spanish"},    {"FR", "French"},
-    {"IT", "Italian"}, {"JA", "Japanese"}, {"KO", "Korean"},     {"PT", "Portuguese"},
-    {"RU", "Russian"}, {"ZH", "Chinese"},  {"ZT", "Chinese (traditional)"}};
+constexpr std::pair<const char*, const char*> kLanguages[] = {{"EN", "English"},
+                                                              {"DE", "German"},
+                                                              {"ES", "Spanish"},
+                                                              {"FR", "French"},
+                                                              {"IT", "Italian"},
+                                                              {"JA", "Japanese"},
+                                                              {"KO", "Korean"},
+                                                              {"PT", "Portuguese"},
+                                                              {"RU", "Russian"},
+                                                              {"ZH", "Chinese"},
+                                                              {"ZT", "Chinese (traditional)"}};
 
 // Ids no widget of the game shows yet, so no room to measure them against.
 const std::set<std::string> kNotShownYet = {
-    "back",     "bomb",        "buy",           "coins", "free_coins", "get_skin",      "items_locked",
-    "loading",  "max_level",   "new_skin",      "no_thanks", "saw",    "skin_progress", "skins",
-    "unlock_random", "unlock_rare", "upgrade"};
+    "back",          "bomb",    "buy",           "coins",       "free_coins", "get_skin",
+    "items_locked",  "loading", "max_level",     "new_skin",    "no_thanks",  "saw",
+    "skin_progress", "skins",   "unlock_random", "unlock_rare", "upgrade"};
 
 // The least a shrinking label may be drawn at, of its size.
 constexpr float kSmallest = 0.75f;
@@ -47,9 +54,7 @@ constexpr const char* kWidestLevel = " 30";
 
 std::string tableText() { return readLocaleTableFile(shippedLocaleTablePath()).value_or(""); }
 
-std::string pathOf(const SceneObject& o) {
-    return o.parent() ? pathOf(*o.parent()) + "/" + o.name() : o.name();
-}
+std::string pathOf(const SceneObject& o) { return o.parent() ? pathOf(*o.parent()) + "/" + o.name() : o.name(); }
 
 TEST(ShippedTexts, EveryCharacterOfEveryLanguageHasAGlyph) {
     Font* font = defaultFont();
@@ -70,7 +75,7 @@ protected:
     std::string deviceLanguage = app::systemLanguage();
     LocaleManager locale;
     std::string code;
-    std::set<std::string> shown;       // ids found on some widget
+    std::set<std::string> shown;    // ids found on some widget
     std::set<std::string> tooWide;  // "CODE where: text (needs N, has M)"
 
     void TearDown() override {

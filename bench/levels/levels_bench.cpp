@@ -1,4 +1,4 @@
-// bench_levels [levels] [seed]: the autoplay bot plays the first `levels` levels (10) from a fresh
+// bench_levels [levels] [seed]: the autoplay bot plays the first `levels` levels (30, every authored one) from a fresh
 // save, headless and without a renderer, so a frame is game logic + physics. Prints per level the
 // median and 99th percentile frame cost over the frames the level was in play, then the whole
 // run's simulated-to-wall-time ratio. Screen 1280x720, as a window.
@@ -32,7 +32,7 @@ double percentile(std::vector<double> v, double p) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int levels = argc > 1 ? std::atoi(argv[1]) : 10;
+    const int levels = argc > 1 ? std::atoi(argv[1]) : 30;
     const std::uint64_t seed = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 1;
     yoink::log::setLevel(yoink::log::Level::Error);
     // No native ad cards: at 1280x720 they cover the win screen's buttons, and the frames

@@ -12,12 +12,12 @@
 #include <map>
 #include <vector>
 
+#include "app/game_app.h"
 #include "devtools/autoplay_session.h"
 #include "engine/app/settings.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/render/screen.h"
-#include "app/game_app.h"
 #include "game/game_manager.h"
 
 namespace {
@@ -64,7 +64,8 @@ int main(int argc, char** argv) {
     }
     std::filesystem::remove_all(dir);
 
-    std::printf("bot over %d levels, seed %llu, frames of 1/60 s, no renderer\n", levels, static_cast<unsigned long long>(seed));
+    std::printf("bot over %d levels, seed %llu, frames of 1/60 s, no renderer\n", levels,
+                static_cast<unsigned long long>(seed));
     std::printf("%-6s %-5s %8s %8s %10s %10s\n", "level", "won", "seconds", "frames", "median us", "p99 us");
     for (const auto& l : report.levels) {
         const auto& v = frameMicros[l.index];

@@ -7,13 +7,13 @@
 
 #include <fmt/format.h>
 
+#include "app/game_app.h"
 #include "devtools/autoplay_session.h"
 #include "enemies/enemy.h"
 #include "engine/app/paths.h"
 #include "engine/core/world.h"
 #include "engine/prefs/pref_store.h"
 #include "engine/render/screen.h"
-#include "app/game_app.h"
 #include "game/game_manager.h"
 #include "level/level.h"
 #include "player/grabbable.h"
@@ -59,7 +59,8 @@ TEST(AutoplayTest, TheSameSeedPlaysTheFirstLevelsTheSameWay) {
 TEST(AutoplayTest, TheBotWinsEveryAuthoredLevel) {
     AutoplayReport r = play(1, {.levels = kAuthoredLevels}, "all");
     ASSERT_EQ(r.levels.size(), static_cast<std::size_t>(kAuthoredLevels)) << "the run stopped at a lost level";
-    for (const LevelResult& l : r.levels) EXPECT_TRUE(l.won) << "Level" << l.index + 1 << " after " << l.attempts << " attempts";
+    for (const LevelResult& l : r.levels)
+        EXPECT_TRUE(l.won) << "Level" << l.index + 1 << " after " << l.attempts << " attempts";
 }
 
 // The game's assets with `first` moved to the head of the level list, so a fresh save plays it.
@@ -101,9 +102,8 @@ TEST_P(LeftAlone, TheLevelIsLost) {
     EXPECT_LT(r.levels[0].seconds, 120) << name << " was lost to the time limit, not to the enemies";
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryLevel, LeftAlone, testing::Range(1, kAuthoredLevels + 1), [](const testing::TestParamInfo<int>& p) {
-    return fmt::format("Level{:02d}", p.param);
-});
+INSTANTIATE_TEST_SUITE_P(EveryLevel, LeftAlone, testing::Range(1, kAuthoredLevels + 1),
+                         [](const testing::TestParamInfo<int>& p) { return fmt::format("Level{:02d}", p.param); });
 
 class AtRest : public testing::TestWithParam<int> {};
 
@@ -130,7 +130,8 @@ TEST_P(AtRest, NothingSinksOrDropsBeforePlay) {
         };
         std::vector<std::pair<Ref<SceneObject>, float>> placed;
         for (Grabbable* g : world.findObjectsOfType<Grabbable>())
-            if (g->object().isDescendantOf(gm->level->object())) placed.push_back({Ref<SceneObject>(g->object()), height(g->object())});
+            if (g->object().isDescendantOf(gm->level->object()))
+                placed.push_back({Ref<SceneObject>(g->object()), height(g->object())});
         ASSERT_FALSE(placed.empty());
         for (int f = 0; f < 180; ++f) world.frame(1.0f / 60);
         EXPECT_EQ(gm->currentState(), GameState::Start);
@@ -145,9 +146,8 @@ TEST_P(AtRest, NothingSinksOrDropsBeforePlay) {
     std::filesystem::remove_all(data);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryLevel, AtRest, testing::Range(1, kAuthoredLevels + 1), [](const testing::TestParamInfo<int>& p) {
-    return fmt::format("Level{:02d}", p.param);
-});
+INSTANTIATE_TEST_SUITE_P(EveryLevel, AtRest, testing::Range(1, kAuthoredLevels + 1),
+                         [](const testing::TestParamInfo<int>& p) { return fmt::format("Level{:02d}", p.param); });
 
 }  // namespace
 }  // namespace yoink

@@ -49,8 +49,8 @@ const std::set<std::string> kNotShownYet = {
 // The least a shrinking label may be drawn at, of its size.
 constexpr float kSmallest = 0.75f;
 
-// The two-digit level a title must hold: the game ships thirty.
-constexpr const char* kWidestLevel = " 30";
+// The level number a title must hold: the game goes on past its thirty levels.
+constexpr const char* kWidestLevel = " 999";
 
 std::string tableText() { return readLocaleTableFile(shippedLocaleTablePath()).value_or(""); }
 

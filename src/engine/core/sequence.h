@@ -14,7 +14,17 @@
 // A sequence belongs to the component that started it: it stops when that component is
 // destroyed or its object deactivated, or by stopAllSequences(). Members of the owner are safe
 // to use inside; a sequence never outlives its owner.
+#if __has_include(<coroutine>)
 #include <coroutine>
+#else
+// Emscripten's libc++ still keeps the coroutine types under std::experimental.
+#include <experimental/coroutine>
+namespace std {
+using std::experimental::coroutine_handle;
+using std::experimental::suspend_always;
+using std::experimental::suspend_never;
+}  // namespace std
+#endif
 #include <functional>
 #include <memory>
 #include <utility>

@@ -477,8 +477,10 @@ DataLoader::~DataLoader() = default;
 
 bool DataLoader::declareAssetJsons(std::vector<std::pair<std::string, std::string>>& files) {
     std::size_t before = errors_.size();
-    for (auto& [fileName, text] : files) {
-        auto j = std::make_shared<Json>(Json::parse(text, nullptr, false));
+    for (auto& file : files) {
+        // Not a structured binding: clang before 16 (emcc's) cannot capture one in the lambda.
+        const std::string& fileName = file.first;
+        auto j = std::make_shared<Json>(Json::parse(file.second, nullptr, false));
         auto fail = [&](const std::string& what) {
             std::string line = fileName + ": " + what;
             log::error(line);

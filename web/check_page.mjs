@@ -1,21 +1,26 @@
-// Drives Debian's chromium headless over the DevTools protocol: loads the page from the local
-// server, checks that WebGL2 is there, waits for the page's JSON report on the console, reloads
-// and checks that the saves survived. Prints one JSON line; exit 1 on any failure.
-// Usage: node --experimental-websocket check_page.mjs URL
+// Drives Debian's chromium headless (SwiftShader WebGL2) over the DevTools protocol against the
+// served site, at a phone's size with touch:
+//   1. ?autoplay=3: the in-page bot's JSON report, three levels won;
+//   2. a reload with ?autoplay=1: the bot starts where the saved progress says (level and coins kept);
+//   3. the game itself: time to the start menu, frames per second, a screenshot of the start menu,
+//      a tap that starts level 1, a drag-and-release on an enemy, a screenshot of the level in play.
+// Prints one JSON line; exit 1 on any failure.
+// Usage: node --experimental-websocket check_page.mjs URL [SHOTS_DIR]
 import { spawn } from 'node:child_process';
-import { mkdtempSync, rmSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
-const url = process.argv[2];
+const base = process.argv[2];
+const shots = process.argv[3];
+const phone = { width: 390, height: 844 };  // 9:19.5
 const profile = mkdtempSync(join(tmpdir(), 'yoink-chromium-'));
 const browser = spawn('chromium', [
   '--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-sandbox',
   '--remote-debugging-address=127.0.0.1', '--remote-debugging-port=0', `--user-data-dir=${profile}`,
-  '--no-first-run', '--window-size=390,844', 'about:blank',
+  '--no-first-run', '--autoplay-policy=no-user-gesture-required', 'about:blank',
 ], { stdio: ['ignore', 'ignore', 'pipe'] });
 
-const fail = (why) => { console.error(`check_page: ${why}`); finish(1); };
 let done = false;
 function finish(code) {
   if (done) return;
@@ -23,9 +28,9 @@ function finish(code) {
   browser.kill('SIGTERM');
   setTimeout(() => { rmSync(profile, { recursive: true, force: true }); process.exit(code); }, 300);
 }
-setTimeout(() => fail('timed out'), 120000);
+const fail = (why) => { console.error(`check_page: ${why}`); finish(1); throw new Error(why); };
+setTimeout(() => fail('timed out'), 240000);
 
-// Chromium names its DevTools address on stderr.
 const wsUrl = await new Promise((resolve) => {
   let seen = '';
   browser.stderr.on('data', (d) => {
@@ -41,43 +46,81 @@ await new Promise((r) => ws.addEventListener('open', r));
 
 let nextId = 1;
 const pending = new Map();
-const reports = [];
+let lines = [];
 ws.addEventListener('message', (ev) => {
   const msg = JSON.parse(ev.data);
   if (msg.id && pending.has(msg.id)) { pending.get(msg.id)(msg); pending.delete(msg.id); return; }
-  if (msg.method === 'Runtime.consoleAPICalled') {
-    const text = msg.params.args.map((a) => a.value ?? '').join(' ');
-    if (text.startsWith('{')) { try { reports.push(JSON.parse(text)); } catch { /* not ours */ } }
-    if (msg.params.type === 'error') console.error(`page: ${text}`);
-  }
+  if (msg.method === 'Runtime.consoleAPICalled') lines.push(msg.params.args.map((a) => a.value ?? '').join(' '));
+  if (msg.method === 'Runtime.exceptionThrown') fail(`page error: ${msg.params.exceptionDetails.exception?.description ?? msg.params.exceptionDetails.text}`);
 });
 const send = (method, params = {}) => new Promise((r) => {
   const id = nextId++;
-  pending.set(id, r);
+  pending.set(id, (m) => (m.error ? fail(`${method}: ${m.error.message}`) : r(m.result)));
   ws.send(JSON.stringify({ id, method, params }));
 });
-const waitReport = async (count, ms) => {
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const waitLine = async (test, ms) => {
   const until = Date.now() + ms;
-  while (reports.length < count && Date.now() < until) await new Promise((r) => setTimeout(r, 100));
-  return reports[count - 1];
+  for (;;) {
+    const hit = lines.find(test);
+    if (hit) return hit;
+    if (Date.now() > until) return null;
+    await sleep(50);
+  }
 };
+const evaluate = async (expression) => (await send('Runtime.evaluate', { expression, returnByValue: true, awaitPromise: true })).result.value;
+const open = async (url) => { lines = []; await send('Page.navigate', { url }); };
+const shoot = async (name) => {
+  if (!shots) return;
+  mkdirSync(shots, { recursive: true });
+  writeFileSync(join(shots, name), Buffer.from((await send('Page.captureScreenshot', { format: 'png' })).data, 'base64'));
+};
+const touch = (type, x, y) => send('Input.dispatchTouchEvent', { type, touchPoints: type === 'touchEnd' ? [] : [{ x, y }] });
 
 await send('Runtime.enable');
 await send('Page.enable');
+await send('Emulation.setDeviceMetricsOverride', { ...phone, deviceScaleFactor: 1, mobile: true });
+await send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+const result = {};
+
+// 1. The bot in the page.
+await open(`${base}?autoplay=3`);
+const first = await waitLine((l) => l.startsWith('{"levels"'), 120000);
+if (!first) fail('no autoplay report');
+result.autoplay = JSON.parse(first);
+if (result.autoplay.won !== 3 || result.autoplay.lost !== 0) fail(`the bot did not win three levels: ${first}`);
+
+// 2. A reload: the saved progress is where the bot starts.
+await open(`${base}?autoplay=1`);
+const second = await waitLine((l) => l.startsWith('{"levels"'), 120000);
+if (!second) fail('no autoplay report after the reload');
+result.after_reload = JSON.parse(second);
+result.progress_after_reload = JSON.parse(await evaluate('Module.ccall("yoink_progress", "string", [], [])'));
+if (result.after_reload.levels[0].index !== 3) fail(`the reload lost the saved level: ${second}`);
+
+// 3. The game by touch.
 const t0 = Date.now();
-await send('Page.navigate', { url });
-const gl = await send('Runtime.evaluate', {
-  expression: "(() => { const c = document.createElement('canvas').getContext('webgl2'); return c ? c.getParameter(c.VERSION) : null; })()",
-  returnByValue: true,
-});
-const webgl2 = gl.result?.result?.value ?? null;
-if (!webgl2) fail('no WebGL2 context');
-const first = await waitReport(1, 60000);
-if (!first) fail('no report from the page');
-const firstMs = Date.now() - t0;
-await send('Page.reload');
-const second = await waitReport(2, 60000);
-if (!second) fail('no report after the reload');
-if (second.visits !== first.visits + 1) fail(`saves lost over the reload: ${first.visits} then ${second.visits}`);
-console.log(JSON.stringify({ webgl2, first, second, ms_to_report: firstMs }));
+await open(base);
+if (!(await waitLine((l) => l === 'yoink: started', 60000))) fail('the start menu never came');
+result.ms_to_start_menu = Date.now() - t0;
+result.webgl2 = await evaluate("(() => { const c = document.createElement('canvas').getContext('webgl2'); return c ? c.getParameter(c.VERSION) : null; })()");
+result.fps = await evaluate('new Promise((done) => { let n = 0; const t = performance.now(); (function f() { if (performance.now() - t >= 3000) done(Math.round(n / 3 * 10) / 10); else { n++; requestAnimationFrame(f); } })(); })');
+await shoot('start-menu-390x844.png');
+const before = JSON.parse(await evaluate('Module.ccall("yoink_progress", "string", [], [])'));
+await touch('touchStart', phone.width / 2, phone.height * 0.75);
+await sleep(100);
+await touch('touchEnd');
+await sleep(1000);
+result.state_after_tap = JSON.parse(await evaluate('Module.ccall("yoink_progress", "string", [], [])')).state;
+if (result.state_after_tap !== 1) fail(`a tap did not start the level (state ${result.state_after_tap})`);
+// Press on the nearer enemy, pull it in, drag up and let go.
+const ex = phone.width / 2, ey = phone.height * 0.45;
+await touch('touchStart', ex, ey);
+for (let i = 1; i <= 30; i++) { await sleep(33); await touch('touchMove', ex, ey - i * 4); }
+await sleep(300);
+await shoot('level-in-play-390x844.png');
+await touch('touchEnd');
+await sleep(2500);
+result.progress_before_play = before;
+console.log(JSON.stringify(result));
 finish(0);

@@ -1,6 +1,8 @@
 #include "engine/render/font.h"
 
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -53,6 +55,10 @@ struct Font::Face {
 Font::~Font() = default;
 
 std::string Font::findDefaultPath() {
+#ifdef __EMSCRIPTEN__
+    // The page ships one font, cut down to the characters the game's texts use.
+    return std::filesystem::exists("/fonts/yoink.ttf") ? "/fonts/yoink.ttf" : "";
+#else
     if (!FcInit()) return {};
     std::string found;
     // Ask for the family by name and for Chinese coverage; accept the match only if it can
@@ -72,6 +78,7 @@ std::string Font::findDefaultPath() {
     }
     FcPatternDestroy(pattern);
     return found;
+#endif
 }
 
 std::unique_ptr<Font> Font::open(const std::string& path, std::string& error) {
@@ -105,6 +112,9 @@ Font::Face* Font::openFallbackFor(char32_t cp) const {
     // A font already open often has the neighbours of what it was opened for.
     for (const auto& f : fallbackFaces_)
         if (FT_Get_Char_Index(f->face, FT_ULong(cp)) != 0) return f.get();
+#ifdef __EMSCRIPTEN__
+    return nullptr;  // no installed fonts to fall back on in a browser
+#else
     if (!FcInit()) return nullptr;
     // Sans-serif first, so a fallback looks like the game's face; then whatever covers it.
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif"));
@@ -145,6 +155,7 @@ Font::Face* Font::openFallbackFor(char32_t cp) const {
     log::infof("[RENDER] characters from U+{:04X} on drawn with {}", std::uint32_t(cp), file);
     fallbackFaces_.push_back(std::move(opened->face_));
     return fallbackFaces_.back().get();
+#endif
 }
 
 std::string Font::faceFileFor(char32_t cp) const {

@@ -1,5 +1,9 @@
 #include "engine/render/window.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "engine/core/log.h"
 #include "engine/render/gl/sdl_context.h"
 #include "engine/render/render_scene.h"
@@ -42,6 +46,32 @@ int runWindowed(World& world, const WindowOptions& options) {
     state.fullscreen = options.fullscreen;
     const double ticks = double(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
+#ifdef __EMSCRIPTEN__
+    // The browser owns the loop: one frame per animation frame. This call does not return and
+    // the stack is given up, so what the frames need lives on the heap (the world is the caller's
+    // and must be too).
+    struct Loop {
+        World& world;
+        WindowOptions options;
+        SDL_Window* window;
+        WindowState state;
+        double ticks;
+        Uint64 last;
+    };
+    static Loop* loop = new Loop{world, options, window, state, ticks, last};
+    emscripten_set_main_loop_arg(
+        [](void* arg) {
+            auto& l = *static_cast<Loop*>(arg);
+            pumpWindowEvents(l.window, l.world, l.options, l.state);
+            syncScreenSize(l.window, l.world);
+            Uint64 now = SDL_GetPerformanceCounter();
+            l.world.frame(float(double(now - l.last) / l.ticks));
+            l.last = now;
+            if (l.options.beforePresent) l.options.beforePresent(l.world);
+        },
+        loop, 0, true);
+    (void)synced;
+#else
     while (!state.quit) {
         pumpWindowEvents(window, world, options, state);
         if (state.quit) break;
@@ -58,6 +88,7 @@ int runWindowed(World& world, const WindowOptions& options) {
             if (wait > 0) SDL_Delay(Uint32(wait * 1000));
         }
     }
+#endif
     SDL_HideWindow(window);
     return 0;
 }

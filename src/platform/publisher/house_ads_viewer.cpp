@@ -1,6 +1,10 @@
 // Opening a policy URL in the desktop's viewer: one program, its arguments as given, no shell.
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <spawn.h>
 #include <sys/wait.h>
+#endif
 
 #include <algorithm>
 #include <vector>
@@ -8,16 +12,20 @@
 #include "engine/core/log.h"
 #include "platform/publisher/house_ads.h"
 
+#ifndef __EMSCRIPTEN__
 extern char** environ;
+#endif
 
 namespace yoink::platform {
 
+#ifndef __EMSCRIPTEN__
 namespace {
 std::vector<pid_t>& children() {
     static std::vector<pid_t> pids;
     return pids;
 }
 }  // namespace
+#endif
 
 bool isViewableUrl(const std::string& url) {
     auto starts = [&](const char* p) { return url.rfind(p, 0) == 0; };
@@ -31,6 +39,11 @@ bool isViewableUrl(const std::string& url) {
 
 bool spawnProcess(const std::vector<std::string>& argv) {
     if (argv.empty()) return false;
+#ifdef __EMSCRIPTEN__
+    // A page starts no programs: the URL (the last argument) opens in a new tab.
+    EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener'); }, argv.back().c_str());
+    return true;
+#else
     std::vector<char*> args;
     for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
@@ -42,14 +55,17 @@ bool spawnProcess(const std::vector<std::string>& argv) {
     }
     children().push_back(pid);
     return true;
+#endif
 }
 
 void reapChildren() {
+#ifndef __EMSCRIPTEN__
     auto& pids = children();
     std::erase_if(pids, [](pid_t pid) {
         int status = 0;
         return waitpid(pid, &status, WNOHANG) != 0;
     });
+#endif
 }
 
 }  // namespace yoink::platform

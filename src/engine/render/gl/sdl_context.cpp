@@ -12,7 +12,12 @@ std::unique_ptr<SdlContext> SdlContext::create(const char* title, int width, int
         int profile, major, minor;
         bool gles;
     };
+#ifdef __EMSCRIPTEN__
+    // WebGL2 is OpenGL ES 3.0; a desktop profile request would be answered with it anyway.
+    const Attempt attempts[] = {{SDL_GL_CONTEXT_PROFILE_ES, 3, 0, true}};
+#else
     const Attempt attempts[] = {{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, false}, {SDL_GL_CONTEXT_PROFILE_ES, 3, 0, true}};
+#endif
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     for (const Attempt& a : attempts) {

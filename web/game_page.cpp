@@ -1,0 +1,67 @@
+// The game in a browser: the same GameApp as the desktop, its data preloaded under /assets,
+// saves, settings and the event store under /data (IndexedDB, web/persist.js), the frames run
+// by the browser. `?autoplay=N` runs the bot for N levels instead and prints its JSON report.
+#include <emscripten.h>
+
+#include <cstdio>
+#include <string>
+
+#include "app/game_app.h"
+#include "devtools/autoplay_session.h"
+#include "engine/app/paths.h"
+#include "engine/app/settings.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/render/screen.h"
+#include "engine/render/window.h"
+#include "game/game_manager.h"
+#include "platform/crash/crash_reporter.h"
+#include "platform/services.h"
+
+// For the page's checks: the saved level, the coins and the state, as JSON.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* yoink_progress() {
+    static std::string json;
+    auto* gm = yoink::GameManager::Instance();
+    json = gm ? "{\"level\":" + std::to_string(gm->levelIndex()) + ",\"coins\":" + std::to_string(gm->coins()) +
+                    ",\"state\":" + std::to_string(static_cast<int>(gm->currentState())) + "}"
+              : "null";
+    return json.c_str();
+}
+
+int main() {
+    const int autoplay = EM_ASM_INT({
+        const n = parseInt(new URLSearchParams(location.search).get('autoplay') || '0', 10);
+        return n > 0 ? n : 0;
+    });
+    const int seed = EM_ASM_INT({ return parseInt(new URLSearchParams(location.search).get('seed') || '1', 10); });
+    auto paths = yoink::app::Paths::resolve("/data");
+    if (!paths.create()) return 1;
+    yoink::log::openFile((paths.state / "yoink.log").string());
+    yoink::app::Settings settings;
+    settings.loadFile(paths.config / "settings.toml");
+    if (!settings.has("ads.headless")) settings.set("ads.headless", autoplay ? "true" : "false");
+    // Lives as long as the page: the browser's frames use it after main has returned.
+    auto* game = new yoink::GameApp({.assets = "/assets",
+                                     .dataDir = "/data",
+                                     .seed = static_cast<std::uint64_t>(seed),
+                                     .audio = autoplay == 0,
+                                     .settings = settings});
+    if (auto* crash = yoink::platform::services().crash) crash->initialize(settings.getString("crash.app_id"));
+    game->loadData();
+    yoink::World& world = game->world();
+    if (!game->start()) return 1;
+    if (autoplay) {
+        yoink::Screen::of(world).setSize(1280, 720);
+        auto report = yoink::runAutoplay(world, {.levels = autoplay});
+        std::printf("%s\n", yoink::reportJson(report).c_str());
+        std::fflush(stdout);
+        return 0;
+    }
+    EM_ASM({
+        if (Module.onGameStarted) Module.onGameStarted();
+    });
+    yoink::WindowOptions window;
+    window.width = EM_ASM_INT({ return Module.canvas.clientWidth || 390; });
+    window.height = EM_ASM_INT({ return Module.canvas.clientHeight || 844; });
+    return yoink::runWindowed(world, window);
+}

@@ -1,0 +1,32 @@
+// Saves on the web: /data is an IndexedDB-backed folder. It is loaded before the game starts,
+// and every write into it is flushed to IndexedDB right after the task that made it (SQLite has
+// committed by then), so closing the tab loses nothing.
+Module.preRun = Module.preRun || [];
+Module.preRun.push(function () {
+  FS.mkdir('/data');
+  FS.mount(IDBFS, {}, '/data');
+  addRunDependency('yoink-saves');
+  FS.syncfs(true, function (err) {
+    if (err) console.error('yoink: loading saves failed: ' + err);
+    removeRunDependency('yoink-saves');
+  });
+  var queued = false, running = false, again = false;
+  function flush() {
+    if (running) { again = true; return; }
+    running = true;
+    FS.syncfs(false, function (err) {
+      running = false;
+      if (err) console.error('yoink: saving failed: ' + err);
+      if (again) { again = false; flush(); } else { Module.yoinkSaves = (Module.yoinkSaves || 0) + 1; }
+    });
+  }
+  var write = FS.write;
+  FS.write = function (stream) {
+    var n = write.apply(this, arguments);
+    if (!queued && stream.path && stream.path.indexOf('/data/') === 0) {
+      queued = true;
+      setTimeout(function () { queued = false; flush(); }, 0);
+    }
+    return n;
+  };
+});

@@ -90,6 +90,17 @@ if (!first) fail('no autoplay report');
 result.autoplay = JSON.parse(first);
 if (result.autoplay.won !== 3 || result.autoplay.lost !== 0) fail(`the bot did not win three levels: ${first}`);
 
+// IndexedDB is written asynchronously: a tab closed in the very moment of a save could lose it.
+const saved = async () => {
+  for (let i = 0; i < 100; i++) {
+    if (await evaluate('(Module.yoinkSaves || 0) > 0 && !Module.yoinkSaving()')) return;
+    await sleep(50);
+  }
+  fail('the saves were never flushed to IndexedDB');
+};
+await saved();
+result.progress_saved = JSON.parse(await evaluate('Module.ccall("yoink_progress", "string", [], [])'));
+
 // 2. A reload: the saved progress is where the bot starts.
 await open(`${base}?autoplay=1`);
 const second = await waitLine((l) => l.startsWith('{"levels"'), 120000);
@@ -97,6 +108,8 @@ if (!second) fail('no autoplay report after the reload');
 result.after_reload = JSON.parse(second);
 result.progress_after_reload = JSON.parse(await evaluate('Module.ccall("yoink_progress", "string", [], [])'));
 if (result.after_reload.levels[0].index !== 3) fail(`the reload lost the saved level: ${second}`);
+if (result.progress_after_reload.coins <= result.progress_saved.coins) fail('the reload lost the coins');
+await saved();
 
 // 3. The game by touch.
 const t0 = Date.now();

@@ -20,6 +20,8 @@ Module.preRun.push(function () {
       if (again) { again = false; flush(); } else { Module.yoinkSaves = (Module.yoinkSaves || 0) + 1; }
     });
   }
+  // True while a flush is queued or under way (the page's checks wait on it).
+  Module.yoinkSaving = function () { return queued || running; };
   var write = FS.write;
   FS.write = function (stream) {
     var n = write.apply(this, arguments);

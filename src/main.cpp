@@ -34,6 +34,7 @@ struct Options {
     bool autoplay = false;
     int levels = 10;
     bool json = false;
+    bool spend = false;
     std::string shots;
 };
 
@@ -61,6 +62,7 @@ int main(int argc, char** argv) {
     cli.add_flag("--autoplay", o.autoplay, "Headless: the built-in bot plays");
     cli.add_option("--levels", o.levels, "Levels the bot plays")->check(CLI::PositiveNumber);
     cli.add_flag("--json", o.json, "Print the autoplay report as JSON");
+    cli.add_flag("--spend", o.spend, "With --autoplay: the bot also buys upgrades and skins with its coins");
     cli.add_option("--shots", o.shots, "With --autoplay: save DIR/level-NN.png of each level in play");
     cli.add_option("--log-level", o.logLevel, "debug, info, warning or error")
         ->check(CLI::IsMember({"debug", "info", "warning", "error", "off"}));
@@ -109,7 +111,7 @@ int main(int argc, char** argv) {
         if (!game.start(o.scene)) return 1;
         if (o.autoplay) {
             yoink::Screen::of(world).setSize(width, height);
-            yoink::AutoplayOptions play{.levels = o.levels};
+            yoink::AutoplayOptions play{.levels = o.levels, .spend = o.spend};
             if (!o.shots.empty()) {
                 // Frames between the shots only need to exist; the shots draw at full scale.
                 renderer->setRenderScale(0.25f);

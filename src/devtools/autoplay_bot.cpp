@@ -131,6 +131,10 @@ SceneObject* AutoplayBot::chooseThreat() {
         if (d < bestScore) bestScore = d, best = o;
     }
     if (best) return best;
+    // A bought power-up beside the hand goes first, at the nearest enemy.
+    if (spend)
+        if (SceneObject* item = economy_.powerUpBesideHand(); item && !recentlyThrown(item) && nextTarget(item) && visibleNow(*item))
+            return item;
     // Then hazards on their way in: they hurt on arrival, enemies take longer.
     for (Dangerous* h : world_.findObjectsOfType<Dangerous>()) {
         SceneObject& o = h->object();
@@ -273,6 +277,18 @@ void AutoplayBot::playing() {
     }
 }
 
+// Presses a world-space button of a menu screen; true when the bot acted this frame.
+bool AutoplayBot::spendOnScreen(std::optional<Vec2> at) {
+    if (pressed_) {
+        release();
+        waitFrames_ = 30;
+        return true;
+    }
+    if (!at) return false;
+    press(at->x, at->y);
+    return true;
+}
+
 void AutoplayBot::beforeFrame() {
     GameManager* gm = GameManager::Instance();
     if (!gm) return;
@@ -287,6 +303,8 @@ void AutoplayBot::beforeFrame() {
                 waitFrames_ = 2;
                 return;
             }
+            // Between the shop and the next level the start state comes before the level does.
+            if (spend && (!gm->level || spendOnScreen(economy_.onStartScreen()))) return;
             Screen& screen = Screen::of(world_);
             const float w = static_cast<float>(screen.width()), h = static_cast<float>(screen.height());
             for (Vec2 p : {Vec2{0.5f * w, 0.45f * h}, Vec2{0.3f * w, 0.4f * h}, Vec2{0.7f * w, 0.4f * h}, Vec2{0.5f * w, 0.6f * h}})
@@ -319,6 +337,9 @@ void AutoplayBot::beforeFrame() {
             waitFrames_ = 10;  // the screen may still be coming in
             return;
         }
+        case GameState::Menu:
+            if (spend) spendOnScreen(economy_.inShop());
+            return;
         default: return;
     }
 }
@@ -326,6 +347,7 @@ void AutoplayBot::beforeFrame() {
 void AutoplayBot::afterFrame() {
     GameManager* gm = GameManager::Instance();
     if (!gm) return;
+    if (spend) economy_.afterFrame();
     GameState now = gm->currentState();
     float t = world_.time().time();
     if (now != lastState_) {

@@ -57,6 +57,14 @@ void Progress::resetLevel() {
     prefs().flush();
 }
 
+bool Progress::spendCoins(int price) {
+    if (price < 0 || coins_ < price) return false;
+    coins_ -= price;
+    return true;
+}
+
+int Progress::unlockStartLevel() { return prefs().getInt("unlockstartlevel"); }
+
 bool Progress::ownsSkin(const std::string& skinId) { return prefs().hasKey(skinId); }
 std::string Progress::wornSkin() { return prefs().getString("skin"); }
 

@@ -304,7 +304,11 @@ void AutoplayBot::beforeFrame() {
                 return;
             }
             // Between the shop and the next level the start state comes before the level does.
-            if (spend && (!gm->level || spendOnScreen(economy_.onStartScreen()))) return;
+            if (spend) {
+                if (!gm->level) return;
+                auto step = economy_.onStartScreen();
+                if (step.wait || spendOnScreen(step.press)) return;
+            }
             Screen& screen = Screen::of(world_);
             const float w = static_cast<float>(screen.width()), h = static_cast<float>(screen.height());
             for (Vec2 p : {Vec2{0.5f * w, 0.45f * h}, Vec2{0.3f * w, 0.4f * h}, Vec2{0.7f * w, 0.4f * h}, Vec2{0.5f * w, 0.6f * h}})
@@ -330,6 +334,8 @@ void AutoplayBot::beforeFrame() {
                 return;
             }
             bool won = gm->currentState() == GameState::Win;
+            // A spending bot earns more: it watches the win screen's video for five times the coins.
+            if (won && spend && clickButtonNamed({"Video"})) return;
             if (won ? clickButtonNamed({"Continue", "Next"}) : clickButtonNamed({"Retry", "Restart"})) return;
             // On a wide screen the native ad card can cover the continue button; the video
             // offer above it plays the reward and moves on to the next level by itself.

@@ -1,5 +1,7 @@
 #include "devtools/autoplay_economy.h"
 
+#include <algorithm>
+
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
@@ -7,6 +9,7 @@
 #include "game/player_item.h"
 #include "game/progress.h"
 #include "player/player.h"
+#include "player/power_ups.h"
 #include "ui/player_items_ui.h"
 #include "ui/shop_scene.h"
 #include "ui/simple_button.h"
@@ -34,16 +37,16 @@ bool AutoplayEconomy::commonSkinLocked() const {
     return false;
 }
 
-std::optional<Vec2> AutoplayEconomy::onStartScreen() {
+AutoplayEconomy::Step AutoplayEconomy::onStartScreen() {
     GameManager* gm = GameManager::Instance();
-    if (!gm) return std::nullopt;
+    if (!gm) return {};
     // Let the screen settle (anchors placed, panel filled) before reading it.
-    if (++startScreenFrames_ < 20) return std::nullopt;
+    if (++startScreenFrames_ < 20) return {true, std::nullopt};
     if (!shopTried_ && gm->coins() >= ShopScene::kCommonPrice && commonSkinLocked()) {
         if (SceneObject* screen = world_.find("WorldUI"))
             if (SceneObject* shop = screen->findChild("StartScreen/ShopButton")) {
                 shopTried_ = true;
-                return screenPointOf(*shop);
+                return {false, screenPointOf(*shop)};
             }
     }
     for (PlayerItemsUI* panel : world_.findObjectsOfType<PlayerItemsUI>()) {
@@ -51,9 +54,9 @@ std::optional<Vec2> AutoplayEconomy::onStartScreen() {
         const PlayerItem& item = *panel->item;
         const int price = item.getPrice();
         if (item.level >= PlayerItemsUI::kMaxItemLevel || price > maxUpgradePrice || gm->coins() < price) continue;
-        return screenPointOf(panel->upgradeButton->object());
+        return {false, screenPointOf(panel->upgradeButton->object())};
     }
-    return std::nullopt;
+    return {};
 }
 
 std::optional<Vec2> AutoplayEconomy::inShop() {
@@ -96,10 +99,20 @@ void AutoplayEconomy::afterFrame() {
     if (lastItemLevels_ >= 0 && levels > lastItemLevels_) upgrades_ += levels - lastItemLevels_;
     lastItemLevels_ = levels;
     if (gm->currentState() != GameState::Start) startScreenFrames_ = 0;
+    if (gm->currentState() == GameState::Playing) {
+        std::erase_if(seenBlasts_, [](const Ref<SceneObject>& r) { return !r; });
+        for (Explosion* e : world_.findObjectsOfType<Explosion>()) {
+            SceneObject* o = &e->object();
+            if (std::none_of(seenBlasts_.begin(), seenBlasts_.end(), [o](const Ref<SceneObject>& r) { return r.get() == o; })) {
+                seenBlasts_.emplace_back(*o);
+                ++blasts_;
+            }
+        }
+    }
 }
 
 EconomyReport AutoplayEconomy::report() const {
-    EconomyReport r{coinsSpent_, upgrades_, {}};
+    EconomyReport r{coinsSpent_, upgrades_, blasts_, {}};
     if (GameManager* gm = GameManager::Instance())
         for (auto& s : gm->allSkins)
             if (s && (s.get() == gm->defaultHandSkin.get() || Progress::ownsSkin(s->id))) r.skinsOwned.push_back(s->id);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/core/ref.h"
 
 namespace yoink {
 
@@ -18,6 +19,7 @@ class SceneObject;
 struct EconomyReport {
     int coinsSpent = 0;
     int upgradesBought = 0;
+    int bombsExploded = 0;                // blasts of the power-up in play
     std::vector<std::string> skinsOwned;  // ids, the default skin included
 };
 
@@ -25,8 +27,12 @@ class AutoplayEconomy {
 public:
     explicit AutoplayEconomy(World& world) : world_(world) {}
 
-    // The start screen: a screen point to press (upgrade or shop button), or none to play.
-    std::optional<Vec2> onStartScreen();
+    struct Step {
+        bool wait = false;          // look again next frame
+        std::optional<Vec2> press;  // a button to press; neither: go and play
+    };
+    // The start screen: the upgrade or the shop button to press, a wait, or play.
+    Step onStartScreen();
     // In the shop scene: where to press next (unlock, common tab, back), or none to wait.
     std::optional<Vec2> inShop();
     // The power-up lying beside the hand at the start of a level, when there is one to use.
@@ -48,6 +54,8 @@ private:
     int lastItemLevels_ = -1;
     int coinsSpent_ = 0;
     int upgrades_ = 0;
+    int blasts_ = 0;
+    std::vector<Ref<SceneObject>> seenBlasts_;
     int startScreenFrames_ = 0;
     bool shopTried_ = false;  // this start screen already sent the bot to the shop
 };

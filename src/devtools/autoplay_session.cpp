@@ -75,8 +75,8 @@ std::string reportText(const AutoplayReport& r) {
         out += fmt::format("level {:2d}  {}  attempts {}  {:6.1f} s  kills {}\n", l.index + 1, l.won ? "won " : "lost", l.attempts,
                            l.seconds, l.kills);
     if (r.spent)
-        out += fmt::format("spent {} coins: {} upgrades; skins owned {}\n", r.economy.coinsSpent, r.economy.upgradesBought,
-                           fmt::join(r.economy.skinsOwned, ", "));
+        out += fmt::format("spent {} coins: {} upgrades; {} bomb blasts; skins owned {}\n", r.economy.coinsSpent,
+                           r.economy.upgradesBought, r.economy.bombsExploded, fmt::join(r.economy.skinsOwned, ", "));
     out += fmt::format("won {}, lost {}; {:.1f} game seconds in {:.1f} s ({:.1f}x); state {}\n", r.won, r.lost, r.gameSeconds,
                        r.wallSeconds, r.wallSeconds > 0 ? r.gameSeconds / r.wallSeconds : 0.0, r.stateHash);
     return out;
@@ -93,6 +93,7 @@ std::string reportJson(const AutoplayReport& r) {
         j["coins_spent"] = r.economy.coinsSpent;
         j["upgrades_bought"] = r.economy.upgradesBought;
         j["skins_owned"] = r.economy.skinsOwned;
+        j["bomb_blasts"] = r.economy.bombsExploded;
     }
     return j.dump();
 }

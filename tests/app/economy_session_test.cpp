@@ -19,6 +19,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_system.h"
+#include "engine/render/text.h"
 #include "engine/ui/rect_transform.h"
 #include "game/game_manager.h"
 #include "level/level.h"
@@ -191,6 +192,7 @@ TEST_F(EconomySessionTest, WonLevelsBuyTheBombWhichAppearsBesideTheHandAndKills)
     ASSERT_NE(victim, nullptr);
     const int killsBefore = gm().level->killedEnemies;
     // Thrown into the enemy: it meets the body fast and blows up right on it.
+    Ref<SceneObject> thrown(bomb);
     auto* body = bomb.getComponent<Rigidbody>();
     bomb.transform().setParent(nullptr);
     bomb.transform().setPosition(victim->transform().position() + Vec3{0, 0.3f, 0});
@@ -199,7 +201,7 @@ TEST_F(EconomySessionTest, WonLevelsBuyTheBombWhichAppearsBesideTheHandAndKills)
     frames(20);
     EXPECT_FALSE(victim->isAlive);
     EXPECT_GT(gm().level->killedEnemies, killsBefore);
-    EXPECT_FALSE(bomb.getComponent<PlayerItemBomb>());  // gone in the blast
+    EXPECT_FALSE(thrown);  // gone in the blast
 }
 
 TEST_F(EconomySessionTest, TheShopSellsOneLockedCommonSkinThatTheNextLevelWears) {
@@ -299,6 +301,8 @@ TEST_F(EconomySessionTest, TheGaugeFillsOnTheWinScreenAndTheOfferGivesTheSkin) {
     winLevel();
     EXPECT_TRUE(find("WorldUI/SkinGauge").activeInHierarchy());
     EXPECT_TRUE(find("Canvas/WinScreen/Continue").activeSelf());
+    frames(100);  // the bar fills from 0 % (level 2, the gold hand) to 50 % (level 4, the robot)
+    EXPECT_EQ(find("WorldUI/SkinGauge/Percent").getComponent<WorldText>()->text, "50%");
     shot("gauge");
 }
 

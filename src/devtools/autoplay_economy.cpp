@@ -22,7 +22,8 @@ std::optional<Vec2> AutoplayEconomy::screenPointOf(const SceneObject& o) const {
     if (!cam || !o.activeInHierarchy()) return std::nullopt;
     Vec3 s = cam->worldToScreenPoint(o.transform().position());
     Screen& screen = Screen::of(world_);
-    if (s.x < 0 || s.y < 0 || s.x > static_cast<float>(screen.width()) || s.y > static_cast<float>(screen.height())) return std::nullopt;
+    if (s.x < 0 || s.y < 0 || s.x > static_cast<float>(screen.width()) || s.y > static_cast<float>(screen.height()))
+        return std::nullopt;
     return Vec2{s.x, s.y};
 }
 
@@ -67,8 +68,10 @@ std::optional<Vec2> AutoplayEconomy::inShop() {
     startScreenFrames_ = 0;
     shopTried_ = false;
     if (gm->coins() >= ShopScene::kCommonPrice && commonSkinLocked() && shop.unlockCommonButton) {
-        if (shop.tabsMenu && shop.tabsMenu->value != 0 && shop.commonTab) return screenPointOf(shop.commonTab->object());
-        if (shop.lastBuyTime >= 0 && world_.time().time() - shop.lastBuyTime < ShopScene::kGuardSeconds + 0.2f) return std::nullopt;
+        if (shop.tabsMenu && shop.tabsMenu->value != 0 && shop.commonTab)
+            return screenPointOf(shop.commonTab->object());
+        if (shop.lastBuyTime >= 0 && world_.time().time() - shop.lastBuyTime < ShopScene::kGuardSeconds + 0.2f)
+            return std::nullopt;
         return screenPointOf(shop.unlockCommonButton->object());
     }
     if (SceneObject* back = world_.find("Back")) return screenPointOf(*back);
@@ -103,7 +106,8 @@ void AutoplayEconomy::afterFrame() {
         std::erase_if(seenBlasts_, [](const Ref<SceneObject>& r) { return !r; });
         for (Explosion* e : world_.findObjectsOfType<Explosion>()) {
             SceneObject* o = &e->object();
-            if (std::none_of(seenBlasts_.begin(), seenBlasts_.end(), [o](const Ref<SceneObject>& r) { return r.get() == o; })) {
+            if (std::none_of(seenBlasts_.begin(), seenBlasts_.end(),
+                             [o](const Ref<SceneObject>& r) { return r.get() == o; })) {
                 seenBlasts_.emplace_back(*o);
                 ++blasts_;
             }

@@ -228,8 +228,10 @@ std::vector<HandSkinsShopButton*> ShopScene::candidates(bool rare) const {
     GameManager* gm = GameManager::Instance();
     const std::string defaultId = gm && gm->defaultHandSkin ? gm->defaultHandSkin->id : std::string();
     if (!handsMenu) return out;
-    for (std::size_t i = rare ? kPageSize : 0; i < (rare ? handsMenu->buttons.size() : std::min<std::size_t>(kPageSize, handsMenu->buttons.size())); ++i)
-        if (HandSkinsShopButton* b = button(i); b && b->skin && !Progress::ownsSkin(b->skin->id) && b->skin->id != defaultId)
+    for (std::size_t i = rare ? kPageSize : 0;
+         i < (rare ? handsMenu->buttons.size() : std::min<std::size_t>(kPageSize, handsMenu->buttons.size())); ++i)
+        if (HandSkinsShopButton* b = button(i);
+            b && b->skin && !Progress::ownsSkin(b->skin->id) && b->skin->id != defaultId)
             out.push_back(b);
     return out;
 }
@@ -282,7 +284,8 @@ void ShopScene::UnlockRandomWithRV() {
     if (auto* a = platform::services().analytics) a->design("UI:Shop:UnlockRare");
     auto list = candidates(true);
     if (list.empty()) return;
-    unlockRVButton = Ref<HandSkinsShopButton>(*list[static_cast<std::size_t>(world().random().range(0, static_cast<int>(list.size())))]);
+    unlockRVButton = Ref<HandSkinsShopButton>(
+        *list[static_cast<std::size_t>(world().random().range(0, static_cast<int>(list.size())))]);
     gm->progress().spendCoins(kRarePrice);
     gm->Save();
     giveSkinReward();

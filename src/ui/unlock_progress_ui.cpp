@@ -20,7 +20,9 @@ constexpr int kLevelsPerLateSkin = 4;
 
 // (L - prev) / (to - prev); a skin on the same level as the one before it is reached at once
 // (a zero span would divide by zero).
-float fraction(int L, int prev, int to) { return to == prev ? 1.0f : static_cast<float>(L - prev) / static_cast<float>(to - prev); }
+float fraction(int L, int prev, int to) {
+    return to == prev ? 1.0f : static_cast<float>(L - prev) / static_cast<float>(to - prev);
+}
 }  // namespace
 
 UnlockGauge unlockGaugeFor(int L, const std::vector<const HandSkin*>& sorted) {
@@ -32,7 +34,8 @@ UnlockGauge unlockGaugeFor(int L, const std::vector<const HandSkin*>& sorted) {
         for (const HandSkin* s : sorted)
             if (s->locked) locked.push_back(s);
         if (locked.empty()) return g;
-        g.target = locked[static_cast<std::size_t>(((L - last) / kLevelsPerLateSkin) % static_cast<int>(locked.size()))];
+        g.target =
+            locked[static_cast<std::size_t>(((L - last) / kLevelsPerLateSkin) % static_cast<int>(locked.size()))];
         if (L % kLevelsPerLateSkin == 0) {
             g.percent = 1;
             g.willUnlock = true;
@@ -119,9 +122,16 @@ void UnlockProgressUI::animateIn(float time, float delay) {
         tween::scaleX(*percentBar, to, time).delay(delay);
     }
     if (percentText) percentText->text = percentLabel(from);
-    if (door) tween::rotateLocal(*door, {to * 70, 0, -180}, time).from(Vec3{from * 70, 0, -180}).delay(delay).ease(Ease::OutBack);
+    if (door)
+        tween::rotateLocal(*door, {to * 70, 0, -180}, time)
+            .from(Vec3{from * 70, 0, -180})
+            .delay(delay)
+            .ease(Ease::OutBack);
     if (doorShadow)
-        tween::scale(*doorShadow, Vec3{1, 1 - to * 0.25f, 1}, time).from(Vec3{1, 1 - from * 0.25f, 1}).delay(delay).ease(Ease::OutBack);
+        tween::scale(*doorShadow, Vec3{1, 1 - to * 0.25f, 1}, time)
+            .from(Vec3{1, 1 - from * 0.25f, 1})
+            .delay(delay)
+            .ease(Ease::OutBack);
     tween::value(
         world(), [this] { return unlockStartPercent; }, [this](float v) { unlockStartPercent = v; }, to, time, this)
         .delay(delay)

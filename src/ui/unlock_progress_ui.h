@@ -19,8 +19,8 @@ class WorldText;
 // Where the gauge stands for progress level L over skins sorted by unlock level.
 struct UnlockGauge {
     const HandSkin* target = nullptr;  // null: no gauge
-    float startPercent = 0;             // before this level, 0..1 (may be negative: clamp)
-    float percent = 0;                  // after it
+    float startPercent = 0;            // before this level, 0..1 (may be negative: clamp)
+    float percent = 0;                 // after it
     bool willUnlock = false;
 };
 // `locked(skin)` says whether a skin is still to be won.

@@ -38,9 +38,9 @@ namespace {
 
 class EconomySessionTest : public ::testing::Test {
 protected:
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("yoink-economy-" + std::to_string(::getpid()) + "-" +
-                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("yoink-economy-" + std::to_string(::getpid()) + "-" +
+                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::string language = app::systemLanguage();
     log::Capture logs;
     platform::RecordingPublisher publisher;
@@ -251,6 +251,8 @@ TEST_F(EconomySessionTest, TheShopSellsOneLockedCommonSkinThatTheNextLevelWears)
     clickWorld(shop.rareTab->object());
     frames(30);
     EXPECT_EQ(shop.tabsMenu->value, 1);
+    EXPECT_TRUE(find("Tabs/Rare/On").activeSelf());
+    EXPECT_FALSE(find("Tabs/Common/On").activeSelf());
     shot("shop-rare");
 
     clickWorld(find("Back"));
@@ -272,7 +274,7 @@ TEST_F(EconomySessionTest, TheGaugeFillsOnTheWinScreenAndTheOfferGivesTheSkin) {
     winLevel();  // index 2 reached: the golden hand's level
     EXPECT_TRUE(find("WorldUI/SkinGauge").activeInHierarchy());
     EXPECT_FALSE(find("Canvas/WinScreen/Continue").activeSelf());  // the offer is coming
-    frames(120);  // 2.4 s after the screen came up
+    frames(120);                                                   // 2.4 s after the screen came up
     auto offers = world().findObjectsOfType<UnlockScreen>();
     ASSERT_EQ(offers.size(), 1u);
     UnlockScreen& offer = *offers.front();

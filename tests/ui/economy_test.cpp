@@ -56,7 +56,8 @@ TEST(UnlockGauge, FollowsTheSkinsThenCyclesTheLockedOnes) {
 }
 
 TEST(UnlockGauge, PrintsWholePercentsRoundingHalvesToEven) {
-    const std::pair<float, const char*> cases[] = {{0, "0%"}, {0.125f, "12%"}, {0.375f, "38%"}, {0.333f, "33%"}, {1, "100%"}};
+    const std::pair<float, const char*> cases[] = {
+        {0, "0%"}, {0.125f, "12%"}, {0.375f, "38%"}, {0.333f, "33%"}, {1, "100%"}};
     for (auto [f, text] : cases) EXPECT_EQ(UnlockProgressUI::percentLabel(f), text) << f;
 }
 
@@ -69,7 +70,8 @@ protected:
     PlayerItemsUI* panel = nullptr;
     Player* player = nullptr;
     std::vector<std::string> tips;
-    SceneObject *buy, *price, *levelObj, *notice, *button, *max, *cantAfford, *arrow, *back, *backSmall, *layoutUp, *layoutBuy;
+    SceneObject *buy, *price, *levelObj, *notice, *button, *max, *cantAfford, *arrow, *back, *backSmall, *layoutUp,
+        *layoutBuy;
 
     void build(int levelIndex, int coins, int itemLevel = 0) {
         SceneObject& tmpl = world.createObject("BombItem");
@@ -250,7 +252,7 @@ TEST_F(UnlockOfferTest, GetWaitsForTheVideo) {
     EXPECT_TRUE(offer->gettingSkin);
     EXPECT_FALSE(number->object().activeSelf());
     EXPECT_FALSE(get->object().activeSelf());  // until the video answers
-    frames(250);  // the count-down runs on hidden; the screen stays for the reward
+    frames(250);                               // the count-down runs on hidden; the screen stays for the reward
     EXPECT_TRUE(offer->object().activeSelf());
 }
 

@@ -30,7 +30,8 @@ public:
     void setLayer(int layer) { layer_ = layer; }
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    // Kept as a flag: hooks ask it of every component several times a frame.
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     // Runs onEnable / onDisable (and first-time onCreate) on the affected subtree at once.
     void setActive(bool active);
 
@@ -102,6 +103,9 @@ private:
     friend class Transform;
     friend class Scene;
     friend class ObjectKiller;
+    // Recomputes the cached active-in-hierarchy flag of this subtree after its own flag or its
+    // parent changed.
+    void refreshActiveInHierarchy();
     template <class T>
     void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeSelf_ && !isTemplate()) return;
@@ -114,6 +118,7 @@ private:
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;  // activeSelf_ here and on every ancestor
     bool isTemplate_ = false;
     World* world_ = nullptr;
     Scene* scene_ = nullptr;  // the scene of the root; null for templates

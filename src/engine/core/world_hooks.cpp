@@ -18,6 +18,33 @@ void World::registerComponent(Component& c) {
     if (c.slot_ != kNoSlot || c.typeName() == Transform::kTypeName) return;
     c.slot_ = hooks_.size();
     hooks_.push_back(&c);
+    listComponent(c);
+}
+
+const World::TypeList& World::buildTypeList(std::type_index type, void* (*cast)(Component*)) const {
+    TypeList& list = typeLists_[type];
+    list.cast = cast;
+    for (Component* c : hooks_)
+        if (c)
+            if (void* t = cast(c)) list.items.push_back({c, t});
+    return list;
+}
+
+void World::listComponent(Component& c) {
+    for (auto& [type, list] : typeLists_)
+        if (void* t = list.cast(&c)) list.items.push_back({&c, t});
+}
+
+void World::unlistComponent(Component& c) {
+    for (auto& [type, list] : typeLists_) {
+        if (!list.cast(&c)) continue;
+        auto& v = list.items;
+        for (auto it = v.end(); it != v.begin();)
+            if ((--it)->component == &c) {
+                v.erase(it);
+                break;
+            }
+    }
 }
 
 void World::registerTree(SceneObject& root, Scene* scene) {
@@ -185,6 +212,7 @@ void World::destroyNow(SceneObject& object) {
                 hooks_[c->slot_] = nullptr;
                 c->slot_ = kNoSlot;
                 ++hookHoles_;
+                unlistComponent(*c);
             }
         }
     // Unlink and free; the destructors mark every Ref into the subtree absent.
@@ -212,6 +240,7 @@ void World::destroyNow(Component& component) {
         hooks_[component.slot_] = nullptr;
         component.slot_ = kNoSlot;
         ++hookHoles_;
+        unlistComponent(component);
     }
     auto& list = component.object_->components_;
     for (auto it = list.begin(); it != list.end(); ++it)

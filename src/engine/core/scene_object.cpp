@@ -29,6 +29,7 @@ void SceneObject::setActive(bool active) {
     bool parentActive = !parent_ || parent_->activeInHierarchy();
     activeSelf_ = active;
     refreshActiveInHierarchy();
+    if (world_) world_->touchStructure();
     if (world_ && !isTemplate_ && parentActive) world_->refreshActive(*this);
 }
 

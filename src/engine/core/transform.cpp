@@ -121,6 +121,7 @@ void Transform::setParent(Transform* newParent, bool keepWorldPose) {
     bool wasActive = self.activeInHierarchy();
     self.parent_ = np;
     self.refreshActiveInHierarchy();
+    if (w) w->touchStructure();
     if (np) {
         np->children_.push_back(std::move(owned));
         self.scene_ = np->scene_;

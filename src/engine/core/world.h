@@ -5,6 +5,7 @@
 // Mutation contract: hooks may create, destroy, activate and instantiate freely. Destroy takes
 // effect at the end of the frame; the frame's remaining hooks of a destroyed component do not
 // run. Scene loads take effect at the end of the frame.
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -180,6 +181,11 @@ public:
 
     std::size_t liveComponentCount() const;
 
+    // Grows whenever an object or component appears, goes, is reparented, activated or
+    // deactivated, enabled or disabled: caches of what is live (the UI hit test) key on it.
+    std::uint64_t structureVersion() const { return structureVersion_; }
+    void touchStructure() { ++structureVersion_; }
+
 private:
     friend class SceneObject;
     friend class Component;
@@ -245,6 +251,7 @@ private:
     std::vector<Component*> hooks_;  // creation order; null where removed
     mutable std::unordered_map<std::type_index, TypeList> typeLists_;
     std::size_t hookHoles_ = 0;
+    std::uint64_t structureVersion_ = 0;
     std::vector<Ref<Component>> pendingBegin_;
     std::vector<Ref<Object>> pendingDestroy_;
 

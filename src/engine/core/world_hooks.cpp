@@ -19,6 +19,7 @@ void World::registerComponent(Component& c) {
     c.slot_ = hooks_.size();
     hooks_.push_back(&c);
     listComponent(c);
+    touchStructure();
 }
 
 const World::TypeList& World::buildTypeList(std::type_index type, void* (*cast)(Component*)) const {
@@ -36,6 +37,7 @@ void World::listComponent(Component& c) {
 }
 
 void World::unlistComponent(Component& c) {
+    touchStructure();
     for (auto& [type, list] : typeLists_) {
         if (!list.cast(&c)) continue;
         auto& v = list.items;
@@ -65,6 +67,7 @@ void World::createComponent(Component& c) {
 void World::enableComponent(Component& c) {
     if (c.enabledFired_ || c.destroyRequested()) return;
     c.enabledFired_ = true;
+    touchStructure();
     c.onEnable();
     if (!c.begun_) pendingBegin_.emplace_back(c);
 }
@@ -72,6 +75,7 @@ void World::enableComponent(Component& c) {
 void World::disableComponent(Component& c) {
     if (!c.enabledFired_) return;
     c.enabledFired_ = false;
+    touchStructure();
     c.onDisable();
 }
 

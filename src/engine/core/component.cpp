@@ -26,9 +26,6 @@ void Component::setEnabled(bool on) {
     else w->disableComponent(*this);
 }
 
-bool Component::isActiveAndEnabled() const {
-    return enabled_ && created_ && !destroyRequested() && object_ && object_->activeInHierarchy();
-}
 
 namespace {
 class FindOperation final : public OperationList {

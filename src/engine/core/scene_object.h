@@ -149,4 +149,9 @@ T* Component::getComponent() const {
     return object_->getComponent<T>();
 }
 
+// Inline: every hook pass of the frame asks it of every component.
+inline bool Component::isActiveAndEnabled() const {
+    return enabled_ && created_ && !destroyRequested() && object_ && object_->activeInHierarchy();
+}
+
 }  // namespace yoink

@@ -1,5 +1,5 @@
-// bench_levels [levels] [seed] [runs]: the autoplay bot plays the first `levels` levels (10) from a
-// fresh save, headless, with the settings `yoink --headless --autoplay` uses (ads on) and no
+// bench_levels [levels] [seed] [runs]: the autoplay bot plays the first `levels` levels (30, every
+// authored one) from a fresh save, headless, with the settings `yoink --headless --autoplay` uses (ads on) and no
 // renderer, `runs` times (3). Prints per level the median and 99th percentile cost of a frame
 // (World::frame: game logic + physics) over the frames the level was in play, then the whole
 // run's simulated-to-wall-time ratio; with several runs, each figure is the median over them.
@@ -67,7 +67,7 @@ bool play(int levels, std::uint64_t seed, Run& run) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int levels = argc > 1 ? std::atoi(argv[1]) : 10;
+    const int levels = argc > 1 ? std::atoi(argv[1]) : 30;
     const std::uint64_t seed = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 1;
     const int runs = argc > 3 ? std::max(1, std::atoi(argv[3])) : 3;
     yoink::log::setLevel(yoink::log::Level::Off);
@@ -92,8 +92,8 @@ int main(int argc, char** argv) {
         const auto it = all.front().frameMicros.find(l.index);
         const std::size_t frames = it == all.front().frameMicros.end() ? 0 : it->second.size();
         worstP99 = std::max(worstP99, median(p99));
-        std::printf("%-6d %-5s %8.1f %8zu %10.1f %10.1f\n", l.index + 1, l.won ? "yes" : "no", l.seconds, frames, median(med),
-                    median(p99));
+        std::printf("%-6d %-5s %8.1f %8zu %10.1f %10.1f\n", l.index + 1, l.won ? "yes" : "no", l.seconds, frames,
+                    median(med), median(p99));
     }
     std::vector<double> ratios, walls;
     for (const Run& r : all) {
@@ -101,6 +101,7 @@ int main(int argc, char** argv) {
         walls.push_back(r.report.wallSeconds);
     }
     std::printf("state %s; worst level p99 %.1f us\n", first.stateHash.c_str(), worstP99);
-    std::printf("whole run: %.1f game s in %.2f wall s, %.0fx real time\n", first.gameSeconds, median(walls), median(ratios));
+    std::printf("whole run: %.1f game s in %.2f wall s, %.0fx real time\n", first.gameSeconds, median(walls),
+                median(ratios));
     return first.lost == 0 ? 0 : 3;
 }

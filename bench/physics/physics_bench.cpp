@@ -25,8 +25,10 @@ Row measure(int ragdolls, int variants) {
     for (int v = 0; v < variants; ++v) {
         bench::Figures b = bench::runBare(v, ragdolls);
         bench::Figures o = bench::runOurs(v, ragdolls);
-        std::printf("  %3d ragdolls, variant %d: bare %.3f ms/step (%d/%d asleep at the end), ours %.3f ms/step (%d/%d asleep)\n",
-                    ragdolls, v, b.msPerStep, b.asleep, b.bodies, o.msPerStep, o.asleep, o.bodies);
+        std::printf(
+            "  %3d ragdolls, variant %d: bare %.3f ms/step (%d/%d asleep at the end), ours %.3f ms/step (%d/%d "
+            "asleep)\n",
+            ragdolls, v, b.msPerStep, b.asleep, b.bodies, o.msPerStep, o.asleep, o.bodies);
         r.bare += b.msPerStep / variants;
         r.ours += o.msPerStep / variants;
     }
@@ -56,8 +58,9 @@ int main(int argc, char** argv) {
     for (int n : sizes) rows.push_back(measure(n, variants));
     std::printf("%-9s %14s %14s %8s\n", "ragdolls", "bare ms/step", "ours ms/step", "ratio");
     for (const Row& r : rows) std::printf("%-9d %14.3f %14.3f %8.3f\n", r.ragdolls, r.bare, r.ours, r.ratio());
-    const Row& ref = only > 0 ? rows.front()
-                              : *std::find_if(rows.begin(), rows.end(), [](const Row& r) { return r.ragdolls == bench::kRagdolls; });
+    const Row& ref =
+        only > 0 ? rows.front()
+                 : *std::find_if(rows.begin(), rows.end(), [](const Row& r) { return r.ragdolls == bench::kRagdolls; });
     std::printf("bare Bullet: %.3f ms/step (mean over variants)\n", ref.bare);
     std::printf("our layer:   %.3f ms/step (mean over variants)\n", ref.ours);
     std::printf("ratio ours/bare: %.3f\n", ref.ratio());

@@ -25,11 +25,14 @@
 #include "app/register.h"
 #include "platform/analytics/game_analytics.h"
 #include "platform/attribution/attribution.h"
+#include "platform/crash/crash_reporter.h"
 #include "platform/events/event_store.h"
 #include "platform/haptics/haptics.h"
 #include "platform/publisher/house_ads.h"
 #include "platform/services.h"
 
+#include "locale/locale_manager.h"
+#include "locale/locale_source.h"
 #include "locale/localize.h"
 
 namespace yoink {
@@ -75,9 +78,16 @@ void GameApp::installServices() {
     auto ads = std::make_unique<platform::HouseAds>(
         *events_, platform::HouseAdsConfig::fromSettings(options_.settings, !options_.audio));
     ads->attach(*world_);
+    // The ads speak the player's language: their words are ids of the game's locale table.
+    ads->setTexts([](std::string_view id) {
+        const LocaleManager* locale = currentLocaleManager();
+        return locale ? locale->getText(id) : std::string();
+    });
     houseAds_ = ads.get();
     publisher_ = std::move(ads);
     haptics_ = std::make_unique<platform::DesktopHaptics>();
+    // Installed only when started (main, later the boot scene): tests keep their own handlers.
+    crash_ = std::make_unique<platform::DesktopCrashReporter>(paths.state, events_.get());
     auto& s = platform::services();
     s.prefs = prefs_.get();
     s.events = events_.get();
@@ -86,6 +96,7 @@ void GameApp::installServices() {
     s.publisher = publisher_.get();
     s.haptics = haptics_.get();
     s.settings = &options_.settings;
+    s.crash = crash_.get();
 }
 
 namespace {

@@ -85,14 +85,28 @@ TEST_F(CachesTest, APoseStampMovesWithEveryWriteUpTheChain) {
     SceneObject& elsewhere = world.createObject("Elsewhere");
     Transform& t = leaf.transform();
     const std::function<void()> writes[] = {
-        [&] { root.transform().setLocalPosition({1, 0, 0}); },
-        [&] { mid.transform().setLocalRotation(eulerToQuat({0, 30, 0})); },
-        [&] { mid.transform().setLocalScale({2, 2, 2}); },
-        [&] { t.setPosition({0, 1, 0}); },
-        [&] { t.rotate({0, 10, 0}); },
-        [&] { root.transform().rotate({1, 0, 0}, 5, Space::World); },
+        [&] {
+            root.transform().setLocalPosition({1, 0, 0});
+        },
+        [&] {
+            mid.transform().setLocalRotation(eulerToQuat({0, 30, 0}));
+        },
+        [&] {
+            mid.transform().setLocalScale({2, 2, 2});
+        },
+        [&] {
+            t.setPosition({0, 1, 0});
+        },
+        [&] {
+            t.rotate({0, 10, 0});
+        },
+        [&] {
+            root.transform().rotate({1, 0, 0}, 5, Space::World);
+        },
         [&] { mid.transform().setParent(&elsewhere.transform()); },
-        [&] { elsewhere.transform().setEulerAngles({0, 0, 45}); },
+        [&] {
+            elsewhere.transform().setEulerAngles({0, 0, 45});
+        },
     };
     int i = 0;
     for (auto& write : writes) {

@@ -76,12 +76,14 @@ int main(int argc, char** argv) {
     cli.add_option("--replay", o.replay, "Headless: play the recording FILE instead of the bot; reports like --autoplay");
     CLI::App* capture = cli.add_subcommand("capture", "Headless: save screenshots under <data dir>/capture");
     capture->require_subcommand(1);
+    capture->fallthrough();  // the game's own options after the subcommand: capture levels --data-dir D
     CLI::App* captureLevels = capture->add_subcommand("levels", "One screenshot per level: LevelScreenshots/LevelN_<version>.png");
     captureLevels->add_option("--from", o.captureFrom, "First level (from 1)")->check(CLI::PositiveNumber);
     captureLevels->add_option("--to", o.captureTo, "Last level (included)")->check(CLI::PositiveNumber);
     CLI::App* captureLocales = capture->add_subcommand("locales", "One screenshot per language: LocaleScreenshots/XX_<version>.png");
     captureLocales->add_option("--level", o.captureLevel, "The level to show (from 1)")->check(CLI::PositiveNumber);
     CLI::App* captureFrames = capture->add_subcommand("frames", "The bot at play, one PNG a frame at 25 fps (and an MP4 with ffmpeg)");
+    for (CLI::App* sub : {captureLevels, captureLocales, captureFrames}) sub->fallthrough();
     captureFrames->add_option("--seconds", o.captureSeconds, "Game seconds to capture")->check(CLI::PositiveNumber);
     cli.add_option("--log-level", o.logLevel, "debug, info, warning or error")
         ->check(CLI::IsMember({"debug", "info", "warning", "error", "off"}));

@@ -67,11 +67,12 @@ CaptureResult captureLevels(World& world, int from, int to) {
     CaptureResult r;
     if (!prepare(world, r)) return r;
     SceneObject& o = world.createObject("LevelScreenShotGenerator");
+    Ref<SceneObject> alive(o);
     auto& tool = o.addComponent<LevelScreenShotGenerator>();
     tool.startLevel = from - 1;
     tool.endLevel = to - 1;
     runUntilFinished(world, tool, std::max(0, to - from + 1), r);
-    world.destroyImmediate(o);
+    if (alive) world.destroyImmediate(*alive);
     return r;
 }
 
@@ -79,16 +80,17 @@ CaptureResult captureLocales(World& world, int level) {
     CaptureResult r;
     if (!prepare(world, r)) return r;
     SceneObject& o = world.createObject("LocalizationScreenShotGenerator");
+    Ref<SceneObject> alive(o);
     auto& text = o.addComponent<ScreenText>();
-    text.anchor = {1, 0};
-    text.offset = {-24, 24};
+    text.anchor = {1, 1};  // below the coin counter, clear of the banner
+    text.offset = {-30, -120};
     text.alignment = TextAlignment::Right;
     text.fontSize = 28;
     auto& tool = o.addComponent<LocalizationScreenShotGenerator>();
     tool.level = level - 1;
     tool.langText = Ref<ScreenText>(text);
     runUntilFinished(world, tool, static_cast<int>(LocalizationScreenShotGenerator::codes().size()), r);
-    world.destroyImmediate(o);
+    if (alive) world.destroyImmediate(*alive);
     return r;
 }
 
@@ -96,6 +98,8 @@ CaptureResult captureFrames(World& world, float seconds, int rate) {
     CaptureResult r;
     if (!prepare(world, r)) return r;
     SceneObject& o = world.createObject("SimpleRecorder");
+    world.keepAcrossScenes(o);  // the clip runs on through level reloads
+    Ref<SceneObject> alive(o);
     auto& recorder = o.addComponent<SimpleRecorder>();
     recorder.folder = "frames";
     recorder.frameRate = rate;
@@ -103,7 +107,7 @@ CaptureResult captureFrames(World& world, float seconds, int rate) {
     const long first = world.time().frameCount() + 1;
     AutoplayOptions play{.levels = 1000, .maxFrames = frames};
     runAutoplay(world, play);
-    world.destroyImmediate(o);
+    if (alive) world.destroyImmediate(*alive);
     world.time().setCaptureFramerate(0);
     for (long f = first; f < first + frames; ++f) r.files.push_back(SimpleRecorder::frameName("frames", f));
     if (!onPath("ffmpeg")) {

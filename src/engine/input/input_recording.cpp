@@ -282,7 +282,7 @@ bool InputPlayback::readLine() {
 }
 
 bool InputPlayback::tick(float t) {
-    if (!playing_ || t < next_.t) return false;
+    if (!playing_ || t + kTimeSlack < next_.t) return false;
     old_ = current_;
     current_ = next_;
     next_.init();

@@ -86,6 +86,10 @@ private:
 // the record in force, in place of the device.
 class InputPlayback : public InputTap {
 public:
+    // A record is due this much before its time: times taken from a float clock started at
+    // another moment round differently, and a tick must not slip a frame for it.
+    static constexpr float kTimeSlack = 1e-4f;
+
     bool drive = true;
     // When set, every fold plays one tick at this time (the frame cycle).
     std::function<float()> frameClock;

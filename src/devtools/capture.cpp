@@ -71,7 +71,8 @@ void LevelScreenShotGenerator::grab() {
     GameManager* gm = GameManager::Instance();
     if (!gm) return;
     std::string name = fmt::format("LevelScreenshots/Level{}_{}.png", gm->levelIndex() + 1, app::versionText());
-    if (saveCapture(world(), name)) saved_.push_back(name);
+    saveCapture(world(), name);
+    shots_.push_back(name);
     gm->progress().setLevelIndex(gm->levelIndex() + 1);
     invoke("loadNext", 1);
 }
@@ -107,7 +108,8 @@ void LocalizationScreenShotGenerator::loadNext() {
 
 void LocalizationScreenShotGenerator::grab() {
     std::string name = fmt::format("LocaleScreenshots/{}_{}.png", langCode, app::versionText());
-    if (saveCapture(world(), name)) saved_.push_back(name);
+    saveCapture(world(), name);
+    shots_.push_back(name);
     if (++count < static_cast<int>(locales.size())) invoke("loadNext", 1);
     else finished_ = true;
 }

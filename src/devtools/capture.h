@@ -30,7 +30,8 @@ public:
     void fields(FieldList& f) override;
     void operations(OperationList& ops) override;
     bool finished() const { return finished_; }
-    const std::vector<std::string>& saved() const { return saved_; }
+    // The names it took, in order (written at the end of their frames).
+    const std::vector<std::string>& shots() const { return shots_; }
 
 protected:
     void onBegin() override;
@@ -39,7 +40,7 @@ private:
     void loadNext();
     void grab();
     bool finished_ = false;
-    std::vector<std::string> saved_;
+    std::vector<std::string> shots_;
 };
 
 class LocalizationScreenShotGenerator : public Component {
@@ -51,7 +52,8 @@ public:
     void fields(FieldList& f) override;
     void operations(OperationList& ops) override;
     bool finished() const { return finished_; }
-    const std::vector<std::string>& saved() const { return saved_; }
+    // The names it took, in order (written at the end of their frames).
+    const std::vector<std::string>& shots() const { return shots_; }
     static const std::vector<std::string>& codes() { return locales; }
 
 protected:
@@ -64,7 +66,7 @@ private:
     int count = 0;
     static inline const std::vector<std::string> locales = {"EN", "DE", "ES", "FR", "IT", "JA", "KO", "PT", "RU", "ZH", "ZT"};
     bool finished_ = false;
-    std::vector<std::string> saved_;
+    std::vector<std::string> shots_;
 };
 
 class ScreenShot : public Component {

@@ -33,7 +33,7 @@ void runUntilFinished(World& world, Tool& tool, int stops, CaptureResult& r) {
     const long maxFrames = 60L * (2L * stops + 10);
     for (long f = 0; f < maxFrames && !tool.finished() && !world.quitRequested(); ++f) world.frame(1.0f / 60.0f);
     world.frame(1.0f / 60.0f);  // the last requested shot is written at the end of a frame
-    r.files = tool.saved();
+    r.files = tool.shots();
     if (!tool.finished()) r.error = "the capture did not finish in time";
 }
 

@@ -32,6 +32,7 @@ class FpsCounter : public Component {
     YOINK_COMPONENT(FpsCounter)
 public:
     void fields(FieldList& f) override;
+    void bind(Ref<ScreenText> text) { _fpsText = std::move(text); }
 
 protected:
     void onFrame() override;

@@ -124,7 +124,8 @@ void ScreenShot::fields(FieldList& f) {
 }
 
 std::string ScreenShot::nameFor(const std::string& localTime) {
-    return "Recordings/Screenshot_" + replaceAll(replaceAll(replaceAll(localTime, '/', '-'), ' ', '_'), ':', '-') + ".png";
+    return "Recordings/Screenshot_" + replaceAll(replaceAll(replaceAll(localTime, '/', '-'), ' ', '_'), ':', '-') +
+           ".png";
 }
 
 void ScreenShot::onFrame() {
@@ -145,7 +146,9 @@ void SimpleRecorder::fields(FieldList& f) {
     f("frameRate", frameRate);
 }
 
-std::string SimpleRecorder::frameName(const std::string& folder, long long frame) { return fmt::format("{}/image_{:04d}.png", folder, frame); }
+std::string SimpleRecorder::frameName(const std::string& folder, long long frame) {
+    return fmt::format("{}/image_{:04d}.png", folder, frame);
+}
 
 void SimpleRecorder::onCreate() {
     world().time().setCaptureFramerate(frameRate);

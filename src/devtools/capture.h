@@ -64,7 +64,8 @@ private:
     void grab();
     std::string langCode = "EN";
     int count = 0;
-    static inline const std::vector<std::string> locales = {"EN", "DE", "ES", "FR", "IT", "JA", "KO", "PT", "RU", "ZH", "ZT"};
+    static inline const std::vector<std::string> locales = {"EN", "DE", "ES", "FR", "IT", "JA",
+                                                            "KO", "PT", "RU", "ZH", "ZT"};
     bool finished_ = false;
     std::vector<std::string> shots_;
 };

@@ -115,9 +115,9 @@ CaptureResult captureFrames(World& world, float seconds, int rate) {
         return r;
     }
     const std::filesystem::path dir = captureFolder();
-    const int rc = run({"ffmpeg", "-loglevel", "error", "-y", "-framerate", std::to_string(rate), "-start_number", std::to_string(first), "-i",
-                        (dir / "frames" / "image_%04d.png").string(), "-pix_fmt", "yuv420p", "-vf", "pad=ceil(iw/2)*2:ceil(ih/2)*2",
-                        (dir / "frames.mp4").string()});
+    const int rc = run({"ffmpeg", "-loglevel", "error", "-y", "-framerate", std::to_string(rate), "-start_number",
+                        std::to_string(first), "-i", (dir / "frames" / "image_%04d.png").string(), "-pix_fmt",
+                        "yuv420p", "-vf", "pad=ceil(iw/2)*2:ceil(ih/2)*2", (dir / "frames.mp4").string()});
     if (rc == 0) r.files.push_back("frames.mp4");
     else r.error = "ffmpeg failed (status " + std::to_string(rc) + ")";
     return r;

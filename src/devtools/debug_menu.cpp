@@ -78,7 +78,8 @@ void DebugMenu::onFrame() {
     Vec2 touch = in.getTouch(0).position;
     Ray ray = UICamera->screenPointToRay({touch.x, touch.y, 0});
     auto hit = physics2d::raycast(world(), ray.origin, ray.direction);
-    log::info(fmt::format("({:.1f}, {:.1f}) {}", touch.x, touch.y, hit ? hit->collider->object().name() : std::string("no hit")));
+    log::info(fmt::format("({:.1f}, {:.1f}) {}", touch.x, touch.y,
+                          hit ? hit->collider->object().name() : std::string("no hit")));
     if (!hit) return;
     SceneObject& obj = hit->collider->object();
     log::info("Touched " + obj.name());
@@ -111,7 +112,8 @@ void DebugMenu::StartGame() {
     }
     if (gm->localeManager) {
         gm->localeManager->OVERRIDE_LOCALE.clear();
-        for (SkinsDebugButton* b : selected<SkinsDebugButton>(localeMenu)) gm->localeManager->OVERRIDE_LOCALE = b->valueString;
+        for (SkinsDebugButton* b : selected<SkinsDebugButton>(localeMenu))
+            gm->localeManager->OVERRIDE_LOCALE = b->valueString;
     }
     auto on = [](const Ref<SimpleButton>& b) { return b && b->isSelected; };
     gm->water = on(waterButton);

@@ -78,7 +78,9 @@ void InputReplay::SetInputStd() {
     _anyKeyDown = [in] { return in().anyKeyDown(); };
 }
 
-bool InputReplay::fakeKey(const std::vector<int>& list, int code) const { return std::find(list.begin(), list.end(), code) != list.end(); }
+bool InputReplay::fakeKey(const std::vector<int>& list, int code) const {
+    return std::find(list.begin(), list.end(), code) != list.end();
+}
 bool InputReplay::fakeName(const std::vector<std::string>& list, const std::string& name) const {
     return std::find(list.begin(), list.end(), name) != list.end();
 }

@@ -8,8 +8,8 @@
 #include "engine/render/text.h"
 #include "game/game_manager.h"
 #include "level/level.h"
-#include "player/gravity_gun_pointer.h"
 #include "platform/services.h"
+#include "player/gravity_gun_pointer.h"
 #include "player/player.h"
 
 namespace yoink {
@@ -34,7 +34,8 @@ std::string DebugInfo::describe(World&) {
     if (!gm) return "STATE:";
     std::string s = std::string("STATE:") + stateName(gm->currentState());
     if (Level* level = gm->level.get())
-        s += fmt::format("\nLEVEL NAME:{}\nENEMIES: {}/{}", level->object().name(), level->killedEnemies, level->totalEnemies);
+        s += fmt::format("\nLEVEL NAME:{}\nENEMIES: {}/{}", level->object().name(), level->killedEnemies,
+                         level->totalEnemies);
     if (Player* player = gm->player.get()) {
         GravityGunPointer* gun = player->gravityGun.get();
         SceneObject* held = gun ? gun->target.get() : nullptr;

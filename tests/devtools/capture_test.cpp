@@ -4,12 +4,12 @@
 
 #include <filesystem>
 
+#include "app/game_app.h"
 #include "devtools/capture_session.h"
 #include "devtools/register.h"
 #include "engine/app/application.h"
 #include "engine/render/render_system.h"
 #include "engine/render/screen.h"
-#include "app/game_app.h"
 #include "game_fixture.h"
 #include "locale/locale_manager.h"
 
@@ -33,7 +33,8 @@ TEST_F(CaptureToolsTest, TheLevelWalkShootsEachLevelOfItsRangeOnceLoaded) {
     frames(400);  // a second to load, a second to show, for each level
     EXPECT_TRUE(gen.finished());
     const std::string v = app::versionText();
-    EXPECT_EQ(gen.shots(), (std::vector<std::string>{"LevelScreenshots/Level1_" + v + ".png", "LevelScreenshots/Level2_" + v + ".png"}));
+    EXPECT_EQ(gen.shots(), (std::vector<std::string>{"LevelScreenshots/Level1_" + v + ".png",
+                                                     "LevelScreenshots/Level2_" + v + ".png"}));
     EXPECT_EQ(loads, (std::vector<std::string>{"Main", "Main"}));
     EXPECT_EQ(gm->levelIndex(), 2);
     EXPECT_TRUE(world.find("LevelScreenShotGenerator"));  // it outlives the loads

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "app/game_app.h"
 #include "devtools/debug_menu.h"
 #include "devtools/register.h"
 #include "engine/core/log.h"
@@ -14,7 +15,6 @@
 #include "engine/render/text.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
-#include "app/game_app.h"
 #include "game/game_manager.h"
 #include "level/level.h"
 #include "level/level_loop.h"
@@ -29,8 +29,9 @@ namespace {
 // player presses: a touch on the button's place on screen.
 class DebugMenuSessionTest : public ::testing::Test {
 protected:
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("yoink-debugmenu-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("yoink-debugmenu-" + std::to_string(::getpid()) + "-" +
+                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
     log::Capture logs;
     std::unique_ptr<GameApp> app;
 
@@ -38,7 +39,8 @@ protected:
         log::setStderr(false);
         app.reset();  // one game at a time: it owns the process's services
         std::filesystem::remove_all(dir);
-        app = std::make_unique<GameApp>(GameOptions{.dataDir = dir, .settings = settings, .registerMore = registerDevtoolsComponents});
+        app = std::make_unique<GameApp>(
+            GameOptions{.dataDir = dir, .settings = settings, .registerMore = registerDevtoolsComponents});
         ASSERT_TRUE(app->loadData());
         ASSERT_TRUE(app->start(scene));
         Screen::of(world()).setSize(1280, 720);
@@ -94,8 +96,8 @@ TEST_F(DebugMenuSessionTest, QOpensTheMenuAndStartBringsEveryChoiceIntoTheLevel)
     EXPECT_EQ(gm().currentState(), GameState::Menu);
     ASSERT_TRUE(framesUntilScene("DebugMenu"));
 
-    for (const char* b : {"Level05", "skin_gold", "LangDE", "Water", "InstantKill", "DebugInfo", "NoAds", "Coins", "LevelUp", "LevelUp",
-                          "LevelUp", "LevelDown"})
+    for (const char* b : {"Level05", "skin_gold", "LangDE", "Water", "InstantKill", "DebugInfo", "NoAds", "Coins",
+                          "LevelUp", "LevelUp", "LevelUp", "LevelDown"})
         press(b);
     EXPECT_EQ(text("LevelIndex"), "3");
     EXPECT_TRUE(world().find("Level05")->getComponent<LevelDebugButton>()->isSelected);
@@ -192,9 +194,11 @@ TEST_F(DebugMenuSessionTest, TheMenuHasAButtonForEveryLevelSkinAndLanguage) {
     auto skins = m.skinsMenu->object().getComponentsInChildren<SkinsDebugButton>(true);
     ASSERT_EQ(skins.size(), gm().allSkins.size());
     std::vector<std::string> codes;
-    for (auto* b : m.localeMenu->object().getComponentsInChildren<SkinsDebugButton>(true)) codes.push_back(b->valueString);
+    for (auto* b : m.localeMenu->object().getComponentsInChildren<SkinsDebugButton>(true))
+        codes.push_back(b->valueString);
     EXPECT_EQ(codes, (std::vector<std::string>{"EN", "DE", "ES", "FR", "IT", "JA", "KO", "PT", "RU", "ZH", "ZT"}));
-    for (auto& b : {m.waterButton, m.killInstantButton, m.debugInfoButton, m.noAdsButton}) EXPECT_TRUE(b && b->selectable);
+    for (auto& b : {m.waterButton, m.killInstantButton, m.debugInfoButton, m.noAdsButton})
+        EXPECT_TRUE(b && b->selectable);
 }
 
 TEST_F(DebugMenuSessionTest, TheStartMenuEntryIsThereWhenTheSettingsAskForIt) {

@@ -15,8 +15,9 @@ using Cycle = InputReplay::UpdateFunction;
 
 class InputReplayTest : public WorldTest {
 protected:
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("yoink-replay-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("yoink-replay-" + std::to_string(::getpid()) + "-" +
+                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::string file = (dir / "input.json").string();
     void SetUp() override { std::filesystem::create_directories(dir); }
     void TearDown() override {
@@ -61,15 +62,24 @@ TEST_F(InputReplayTest, AHeldPressIsRecordedAsTwoLinesAndPlaysBackAsHeld) {
     for (int i = 0; i < 6; ++i) {
         frame();
         tool.push_back({play.GetMouseButtonDown(0), play.GetMouseButton(0), play.GetMouseButtonUp(0)});
-        game.push_back({world.input().getMouseButtonDown(0), world.input().getMouseButton(0), world.input().getMouseButtonUp(0)});
+        game.push_back(
+            {world.input().getMouseButtonDown(0), world.input().getMouseButton(0), world.input().getMouseButtonUp(0)});
     }
     // The tool keeps a record's events in force until the next one (the last one ends the
     // playback: the live input answers again); the game sees each event once.
     using F = std::array<bool, 3>;
-    EXPECT_EQ(tool, (std::vector<F>{{false, false, false}, {true, true, false}, {true, true, false}, {true, true, false},
-                                     {false, false, true}, {false, false, false}}));
-    EXPECT_EQ(game, (std::vector<F>{{false, false, false}, {true, true, false}, {false, true, false}, {false, true, false},
-                                     {false, false, true}, {false, false, false}}));
+    EXPECT_EQ(tool, (std::vector<F>{{false, false, false},
+                                    {true, true, false},
+                                    {true, true, false},
+                                    {true, true, false},
+                                    {false, false, true},
+                                    {false, false, false}}));
+    EXPECT_EQ(game, (std::vector<F>{{false, false, false},
+                                    {true, true, false},
+                                    {false, true, false},
+                                    {false, true, false},
+                                    {false, false, true},
+                                    {false, false, false}}));
     EXPECT_TRUE(logs.has("InputPlayback: EndOfFile"));
     EXPECT_FALSE(play.active);
 }
@@ -81,7 +91,7 @@ TEST_F(InputReplayTest, PlaybackEndsOnTheFirstTickAtOrAfterTheLastTime) {
     records[1].gK = {key::Space};
     writeRecords(records);
     InputReplay& play = tool(Mode::PlayBack);
-    frame();  // begins at t = 0.02: playback time 0 from here
+    frame();                              // begins at t = 0.02: playback time 0 from here
     for (int i = 0; i < 4; ++i) frame();  // ticks at 0.02 .. 0.08
     EXPECT_TRUE(play.active);
     EXPECT_FALSE(play.GetKey(key::Space));
@@ -119,14 +129,15 @@ TEST_F(InputReplayTest, AFileThatCannotBeUsedLeavesTheToolStoppedOnTheLiveInput)
         Mode mode;
         std::string path, text, log;
     };
-    const std::string missing = (dir / "none.json").string(), empty = (dir / "empty.json").string(), bad = (dir / "bad.json").string(),
-                      unwritable = (dir / "no" / "dir.json").string();
+    const std::string missing = (dir / "none.json").string(), empty = (dir / "empty.json").string(),
+                      bad = (dir / "bad.json").string(), unwritable = (dir / "no" / "dir.json").string();
     std::ofstream(empty).close();
     std::ofstream(bad) << "{\"t\": 0}\n";
-    for (const Case& c : {Case{Mode::PlayBack, missing, "", "InputReplay: StreamReader(" + missing + "), file not found ?"},
-                          Case{Mode::PlayBack, empty, "", "InputReplay: empty file"},
-                          Case{Mode::PlayBack, bad, "", "InputReplay: " + bad + ": line 1: 'gK' is missing"},
-                          Case{Mode::Record, unwritable, "", "InputReplay: StreamWriter(" + unwritable + "), file not found ?"}}) {
+    for (const Case& c :
+         {Case{Mode::PlayBack, missing, "", "InputReplay: StreamReader(" + missing + "), file not found ?"},
+          Case{Mode::PlayBack, empty, "", "InputReplay: empty file"},
+          Case{Mode::PlayBack, bad, "", "InputReplay: " + bad + ": line 1: 'gK' is missing"},
+          Case{Mode::Record, unwritable, "", "InputReplay: StreamWriter(" + unwritable + "), file not found ?"}}) {
         InputReplay& r = tool(c.mode);
         r.FilePath = c.path;
         world.input().keyDown(key::Space);

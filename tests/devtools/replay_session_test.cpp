@@ -4,18 +4,19 @@
 
 #include <filesystem>
 
+#include "app/game_app.h"
 #include "devtools/autoplay_session.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/render/screen.h"
-#include "app/game_app.h"
 
 namespace yoink {
 namespace {
 
 // A seeded game in a fresh profile; `session` plays it.
 AutoplayReport inFreshGame(const std::string& tag, const std::function<AutoplayReport(World&)>& session) {
-    auto dir = std::filesystem::temp_directory_path() / ("yoink-replay-session-" + tag + "-" + std::to_string(::getpid()));
+    auto dir =
+        std::filesystem::temp_directory_path() / ("yoink-replay-session-" + tag + "-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     AutoplayReport report;
     {
@@ -31,7 +32,8 @@ AutoplayReport inFreshGame(const std::string& tag, const std::function<AutoplayR
 
 TEST(ReplaySessionTest, ARecordedBotSessionReplaysToTheSameLevelsAndHashes) {
     log::setStderr(false);
-    const std::string file = (std::filesystem::temp_directory_path() / ("yoink-replay-" + std::to_string(::getpid()) + ".json")).string();
+    const std::string file =
+        (std::filesystem::temp_directory_path() / ("yoink-replay-" + std::to_string(::getpid()) + ".json")).string();
     AutoplayReport recorded = inFreshGame("rec", [&](World& w) {
         auto recorder = startRecording(w, file);
         EXPECT_NE(recorder, nullptr);

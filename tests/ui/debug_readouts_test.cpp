@@ -28,7 +28,10 @@ TEST_F(ReadoutsTest, TheOverlayDescribesTheGameAtMostEveryHalfSecond) {
     frames(25);  // 0.5 s from its begin: not yet past the first refresh time
     EXPECT_EQ(text->text, "");
     frames(2);
-    EXPECT_EQ(text->text.rfind("STATE:Playing\nLEVEL NAME:" + level.object().name() + "\nENEMIES: 0/3\nPLAYER TARGET:\nPLAYER DEAD:False\n FPS:", 0), 0u)
+    EXPECT_EQ(text->text.rfind("STATE:Playing\nLEVEL NAME:" + level.object().name() +
+                                   "\nENEMIES: 0/3\nPLAYER TARGET:\nPLAYER DEAD:False\n FPS:",
+                               0),
+              0u)
         << text->text;
     EXPECT_NE(text->text.find("\n RENDERSCALE:1"), std::string::npos) << text->text;
     // Frozen time freezes the overlay.

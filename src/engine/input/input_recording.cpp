@@ -105,7 +105,8 @@ void InputSequence::init() {
 }
 
 bool AnyChange(const InputSequence& a, const InputSequence& b) {
-    return a.gK != b.gK || a.vB != b.vB || a.vA != b.vA || !near(a.mP, b.mP) || !near(a.mWP, b.mWP) || !near(a.mSD, b.mSD);
+    return a.gK != b.gK || a.vB != b.vB || a.vA != b.vA || !near(a.mP, b.mP) || !near(a.mWP, b.mWP) ||
+           !near(a.mSD, b.mSD);
 }
 
 std::string toRecordLine(const InputSequence& s) {
@@ -140,10 +141,11 @@ bool parseRecordLine(std::string_view line, InputSequence& out, std::string& err
             return false;
         }
     InputSequence s;
-    bool ok = readNumber(j["t"], "t", s.t, error) && readCodes(j["gK"], "gK", s.gK, error) && readCodes(j["gKD"], "gKD", s.gKD, error) &&
-              readCodes(j["gKU"], "gKU", s.gKU, error) && readVector<3>(j["mP"], "mP", s.mP, error) &&
-              readVector<3>(j["mWP"], "mWP", s.mWP, error) && readVector<2>(j["mSD"], "mSD", s.mSD, error) &&
-              readNames(j["vB"], "vB", s.vB, error) && readNames(j["vBD"], "vBD", s.vBD, error) && readNames(j["vBU"], "vBU", s.vBU, error) &&
+    bool ok = readNumber(j["t"], "t", s.t, error) && readCodes(j["gK"], "gK", s.gK, error) &&
+              readCodes(j["gKD"], "gKD", s.gKD, error) && readCodes(j["gKU"], "gKU", s.gKU, error) &&
+              readVector<3>(j["mP"], "mP", s.mP, error) && readVector<3>(j["mWP"], "mWP", s.mWP, error) &&
+              readVector<2>(j["mSD"], "mSD", s.mSD, error) && readNames(j["vB"], "vB", s.vB, error) &&
+              readNames(j["vBD"], "vBD", s.vBD, error) && readNames(j["vBU"], "vBU", s.vBU, error) &&
               readFloats(j["vA"], "vA", s.vA, error);
     if (ok) out = std::move(s);
     return ok;
@@ -178,12 +180,15 @@ RecordingFile readRecording(const std::string& path) {
         }
         if (!any) break;
         total += line.size() + 1;
-        if (total > kMaxRecordingBytes) return fail(number, "the recording passes " + std::to_string(kMaxRecordingBytes >> 20) + " MiB");
+        if (total > kMaxRecordingBytes)
+            return fail(number, "the recording passes " + std::to_string(kMaxRecordingBytes >> 20) + " MiB");
         if (!line.empty() && line.back() == '\r') line.pop_back();
         InputSequence s;
         std::string what;
         if (!parseRecordLine(line, s, what)) return fail(number, what);
-        if (s.t < last) return fail(number, "time " + std::to_string(s.t) + " is before the previous line's " + std::to_string(last));
+        if (s.t < last)
+            return fail(number,
+                        "time " + std::to_string(s.t) + " is before the previous line's " + std::to_string(last));
         last = s.t;
         file.records.push_back(std::move(s));
     }

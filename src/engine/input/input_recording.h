@@ -21,12 +21,12 @@ namespace yoink {
 
 // One line of a recording.
 struct InputSequence {
-    float t = 0;                         // seconds since the recording started
-    std::vector<int> gK, gKD, gKU;       // held, went down, went up (ascending codes)
-    Vec3 mP{0, 0, 0}, mWP{0, 0, 0};      // pointer in pixels, and as a world point
-    Vec2 mSD{0, 0};                      // scroll of the tick
+    float t = 0;                            // seconds since the recording started
+    std::vector<int> gK, gKD, gKU;          // held, went down, went up (ascending codes)
+    Vec3 mP{0, 0, 0}, mWP{0, 0, 0};         // pointer in pixels, and as a world point
+    Vec2 mSD{0, 0};                         // scroll of the tick
     std::vector<std::string> vB, vBD, vBU;  // named buttons held / down / up, in list order
-    std::vector<float> vA;               // named axes, in list order
+    std::vector<float> vA;                  // named axes, in list order
 
     // Empty lists and zero vectors; t is kept.
     void init();
@@ -44,7 +44,7 @@ bool parseRecordLine(std::string_view line, InputSequence& out, std::string& err
 // Reads a whole recording, checking every line first: nothing of a broken file is played.
 struct RecordingFile {
     std::vector<InputSequence> records;
-    std::string error;  // "line 3: 'gK' must be a list of key codes", or why it cannot be read
+    std::string error;     // "line 3: 'gK' must be a list of key codes", or why it cannot be read
     bool missing = false;  // the file cannot be opened
     bool ok() const { return error.empty(); }
 };

@@ -13,8 +13,9 @@ namespace {
 
 class RecordingTest : public ::testing::Test {
 protected:
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("yoink-rec-" + std::to_string(::getpid()) + "-" +
-                                                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("yoink-rec-" + std::to_string(::getpid()) + "-" +
+                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
     void SetUp() override { std::filesystem::create_directories(dir); }
     void TearDown() override { std::filesystem::remove_all(dir); }
     std::string path(const char* name) const { return (dir / name).string(); }
@@ -27,7 +28,8 @@ protected:
     void write(const std::string& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
 
     // Records `frames` folds of `in`, calling `feed(i)` before each; ticks at 0.1 s a frame.
-    std::vector<std::string> recordFrames(Input& in, InputRecorder& rec, int frames, const std::function<void(int)>& feed) {
+    std::vector<std::string> recordFrames(Input& in, InputRecorder& rec, int frames,
+                                          const std::function<void(int)>& feed) {
         float t = 0;
         rec.frameClock = [&t] { return t; };
         in.setTap(&rec);
@@ -64,7 +66,8 @@ TEST_F(RecordingTest, OnlyChangesAreWrittenWithTheirEvents) {
     EXPECT_EQ(up.gKU, std::vector<int>{key::Mouse0});
     // Keys in the documented order, every one present.
     EXPECT_EQ(out[0].rfind("{\"t\":", 0), 0u);
-    for (const char* k : {"\"gK\"", "\"gKD\"", "\"gKU\"", "\"mP\"", "\"mWP\"", "\"mSD\"", "\"vB\"", "\"vBD\"", "\"vBU\"", "\"vA\""})
+    for (const char* k :
+         {"\"gK\"", "\"gKD\"", "\"gKU\"", "\"mP\"", "\"mWP\"", "\"mSD\"", "\"vB\"", "\"vBD\"", "\"vBU\"", "\"vA\""})
         EXPECT_NE(out[0].find(k), std::string::npos) << k;
     EXPECT_LT(out[0].find("\"gKU\""), out[0].find("\"mP\""));
     EXPECT_LT(out[0].find("\"vBU\""), out[0].find("\"vA\""));
@@ -157,7 +160,9 @@ TEST_F(RecordingTest, ADrivingPlaybackReproducesTheRecordedInput) {
     std::vector<std::tuple<bool, bool, bool, Vec3, int>> seen;
     auto sample = [&](const Input& in) {
         seen.emplace_back(in.getMouseButton(0), in.getMouseButtonDown(0), in.getMouseButtonUp(0), in.mousePosition(),
-                          in.touchCount() > 0 && in.getTouch(0).phase == TouchPhase::Began ? static_cast<int>(in.getTouch(0).position.x) : -1);
+                          in.touchCount() > 0 && in.getTouch(0).phase == TouchPhase::Began
+                              ? static_cast<int>(in.getTouch(0).position.x)
+                              : -1);
     };
     float t = 0;
     rec.frameClock = [&t] { return t; };
@@ -232,12 +237,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"MissingField", with(",\"vA\":[]", "") + "\n", "line 1: 'vA' is missing"},
         BadFile{"TimeIsText", kGood + "\n" + with("\"t\":0", "\"t\":\"soon\"") + "\n", "line 2: 't' must be a number"},
         BadFile{"KeysNotAList", with("\"gK\":[]", "\"gK\":323") + "\n", "line 1: 'gK' must be a list of key codes"},
-        BadFile{"UnknownKeyCode", with("\"gKD\":[]", "\"gKD\":[99999]") + "\n", "line 1: 'gKD' holds 99999, which is not a key code"},
-        BadFile{"VectorMember", with("\"mP\":{\"x\":0,\"y\":0,\"z\":0}", "\"mP\":{\"x\":0,\"y\":0}") + "\n", "line 1: 'mP.z' is missing"},
+        BadFile{"UnknownKeyCode", with("\"gKD\":[]", "\"gKD\":[99999]") + "\n",
+                "line 1: 'gKD' holds 99999, which is not a key code"},
+        BadFile{"VectorMember", with("\"mP\":{\"x\":0,\"y\":0,\"z\":0}", "\"mP\":{\"x\":0,\"y\":0}") + "\n",
+                "line 1: 'mP.z' is missing"},
         BadFile{"ButtonsNotTexts", with("\"vB\":[]", "\"vB\":[1]") + "\n", "line 1: 'vB' must be a list of texts"},
         BadFile{"TimeGoesBack", with("\"t\":0", "\"t\":2") + "\n" + with("\"t\":0", "\"t\":1") + "\n",
                 "line 2: time 1.000000 is before the previous line's 2.000000"},
-        BadFile{"HugeLine", kGood + "\n" + std::string(kMaxRecordLineBytes + 10, ' '), "line 2: longer than 65536 bytes"}),
+        BadFile{"HugeLine", kGood + "\n" + std::string(kMaxRecordLineBytes + 10, ' '),
+                "line 2: longer than 65536 bytes"}),
     [](const auto& i) { return std::string(i.param.label); });
 
 TEST_F(RecordingTest, AMissingOrEmptyFileIsNotPlayed) {

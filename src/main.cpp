@@ -214,7 +214,14 @@ int main(int argc, char** argv) {
         if (!replayRecords.empty()) {
             yoink::Screen::of(world).setSize(width, height);
             auto playback = yoink::startPlayback(world, std::move(replayRecords));
-            auto report = yoink::runReplay(world, *playback, yoink::AutoplayOptions{});
+            yoink::AutoplayOptions play;
+            if (!o.shots.empty()) {
+                std::filesystem::create_directories(o.shots);
+                play.afterFrame = yoink::levelShooter(o.shots);
+            }
+            auto report = yoink::runReplay(world, *playback, play);
+            // --screenshot: how the recording left the game.
+            if (renderer && !o.screenshot.empty() && !renderer->saveScreenshot(world, o.screenshot)) return 1;
             std::fputs((o.json ? yoink::reportJson(report) + "\n" : yoink::reportText(report)).c_str(), stdout);
             return report.lost == 0 ? 0 : 3;
         }

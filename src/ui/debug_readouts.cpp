@@ -42,7 +42,7 @@ std::string DebugInfo::describe(World&) {
         s += "\nPLAYER TARGET:" + (held ? held->name() : std::string());
         s += std::string("\nPLAYER DEAD:") + (player->isDead ? "True" : "False");
     }
-    s += fmt::format("\n FPS:{}\n RENDERSCALE:{}", gm->frameRate().fps(), gm->renderScale());
+    s += fmt::format("\n FPS:{:.1f}\n RENDERSCALE:{}", gm->frameRate().fps(), gm->renderScale());
     return s;
 }
 

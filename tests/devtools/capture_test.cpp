@@ -76,6 +76,17 @@ TEST_F(CaptureToolsTest, TheRecorderFixesTheFrameRateAndNumbersItsFrames) {
     EXPECT_EQ(ScreenShot::nameFor("12/25/2026 06:44:46"), "Recordings/Screenshot_12-25-2026_06-44-46.png");
 }
 
+TEST_F(CaptureToolsTest, TheScreenshotKeyTakesOneShotAPress) {
+    auto& shot = tool<ScreenShot>();
+    shot.captureKey = key::letter('p');
+    frame();
+    world.input().keyDown(key::letter('p'));
+    frames(3);  // held: one shot only
+    world.input().keyUp(key::letter('p'));
+    frame();
+    EXPECT_EQ(logs.count("[CAPTURE] no renderer: Recordings/Screenshot_"), 1);
+}
+
 // The real thing: the shipped game rendered headless, one level shot to a PNG with a picture.
 TEST(CaptureRunTest, ALevelShotIsAPictureOfTheLevel) {
     log::setStderr(false);

@@ -58,6 +58,19 @@ TEST_F(ReadoutsTest, TheFpsCounterRefreshesOnRealTimeOnly) {
     EXPECT_EQ(text.text, "FPS: 50");
 }
 
+TEST_F(ReadoutsTest, TheSecretButtonSwallowsItsTouches) {
+    auto& b = world.createObject("Secret").addComponent<SecretDebugButton>();
+    b.selectable = true;
+    int pressed = 0;
+    b.onMouseDown.add([&pressed] { ++pressed; });
+    SimpleButton& asButton = b;
+    asButton.OnTouch();  // how the main scene's touch dispatch reaches it
+    EXPECT_EQ(pressed, 0);
+    EXPECT_FALSE(b.isSelected);
+    b.resetClickCount();
+    EXPECT_EQ(b.clickCount(), 0);
+}
+
 TEST(BuildDateTest, TheBuildNumbersCountDaysAndTwoSecondSteps) {
     app::setBuildStamp(9490, 12345);  // 2025-12-25, 06:51:30
     EXPECT_EQ(BuildDate::Date(), 946684800 + 9490L * 86400 + 12345L * 2);

@@ -1,4 +1,4 @@
-// bench_levels [levels] [seed]: the autoplay bot plays the first `levels` levels (10) from a fresh
+// bench_levels [levels] [seed]: the autoplay bot plays the first `levels` levels (30, every authored one) from a fresh
 // save, headless and without a renderer, so a frame is game logic + physics. Prints per level the
 // median and 99th percentile frame cost over the frames the level was in play, then the whole
 // run's simulated-to-wall-time ratio. Screen 1280x720, as a window.
@@ -12,12 +12,12 @@
 #include <map>
 #include <vector>
 
+#include "app/game_app.h"
 #include "devtools/autoplay_session.h"
 #include "engine/app/settings.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/render/screen.h"
-#include "app/game_app.h"
 #include "game/game_manager.h"
 
 namespace {
@@ -32,7 +32,7 @@ double percentile(std::vector<double> v, double p) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int levels = argc > 1 ? std::atoi(argv[1]) : 10;
+    const int levels = argc > 1 ? std::atoi(argv[1]) : 30;
     const std::uint64_t seed = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 1;
     yoink::log::setLevel(yoink::log::Level::Error);
     // No native ad cards: at 1280x720 they cover the win screen's buttons, and the frames
@@ -64,7 +64,8 @@ int main(int argc, char** argv) {
     }
     std::filesystem::remove_all(dir);
 
-    std::printf("bot over %d levels, seed %llu, frames of 1/60 s, no renderer\n", levels, static_cast<unsigned long long>(seed));
+    std::printf("bot over %d levels, seed %llu, frames of 1/60 s, no renderer\n", levels,
+                static_cast<unsigned long long>(seed));
     std::printf("%-6s %-5s %8s %8s %10s %10s\n", "level", "won", "seconds", "frames", "median us", "p99 us");
     for (const auto& l : report.levels) {
         const auto& v = frameMicros[l.index];

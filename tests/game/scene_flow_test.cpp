@@ -98,6 +98,7 @@ struct FailedLoadCase {
     const char* label;
     GameState from;
     void (*ask)(GameManager&);
+    friend void PrintTo(const FailedLoadCase& c, std::ostream* os) { *os << c.label; }
 };
 
 class FailedLoadTest : public SceneFlowTest, public ::testing::WithParamInterface<FailedLoadCase> {};

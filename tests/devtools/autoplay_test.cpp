@@ -24,8 +24,9 @@ namespace {
 // The authored levels, Level01..Level30, in LevelGroupA's order.
 constexpr int kAuthoredLevels = 30;
 
-// A fresh game (progress at level 1) on a portrait phone screen, played by the bot.
-AutoplayReport play(std::uint64_t seed, const AutoplayOptions& options, const char* tag) {
+// A fresh game (progress at level 1) on a portrait phone screen (or `width` x `height`), played
+// by the bot.
+AutoplayReport play(std::uint64_t seed, const AutoplayOptions& options, const char* tag, int width = 720, int height = 1280) {
     auto dir = std::filesystem::temp_directory_path() /
                ("yoink-autoplay-" + std::string(tag) + "-" + std::to_string(::getpid()) + "-" + std::to_string(seed));
     std::filesystem::remove_all(dir);
@@ -34,7 +35,7 @@ AutoplayReport play(std::uint64_t seed, const AutoplayOptions& options, const ch
         GameApp game({.dataDir = dir, .seed = seed});
         EXPECT_TRUE(game.loadData());
         EXPECT_TRUE(game.start());
-        Screen::of(game.world()).setSize(720, 1280);
+        Screen::of(game.world()).setSize(width, height);
         report = runAutoplay(game.world(), options);
     }
     std::filesystem::remove_all(dir);
@@ -61,6 +62,23 @@ TEST(AutoplayTest, TheBotWinsEveryAuthoredLevel) {
     ASSERT_EQ(r.levels.size(), static_cast<std::size_t>(kAuthoredLevels)) << "the run stopped at a lost level";
     for (const LevelResult& l : r.levels)
         EXPECT_TRUE(l.won) << "Level" << l.index + 1 << " after " << l.attempts << " attempts";
+}
+
+// A spending bot buys the bomb and upgrades it, throws it, and buys common skins in the shop,
+// all through the screens; the plain bot spends nothing.
+TEST(AutoplayTest, TheSpendingBotUpgradesThrowsTheBombAndBuysSkins) {
+    AutoplayReport r = play(3, AutoplayOptions{.levels = 12, .spend = true}, "spend", 1280, 720);
+    EXPECT_EQ(r.won, 12);
+    ASSERT_TRUE(r.spent);
+    EXPECT_GE(r.economy.upgradesBought, 3);
+    EXPECT_GE(r.economy.bombsExploded, 1);
+    ASSERT_GE(r.economy.skinsOwned.size(), 2u);  // the default and at least one bought
+    EXPECT_EQ(r.economy.skinsOwned.front(), "skin_default");
+    // 150 + 300 + 500 + ... for the upgrades, 2500 a skin: what went must add up.
+    EXPECT_GE(r.economy.coinsSpent, 950 + 2500 * static_cast<int>(r.economy.skinsOwned.size() - 1));
+    const std::string json = reportJson(r);
+    for (const char* key : {"\"coins_spent\"", "\"upgrades_bought\"", "\"skins_owned\""}) EXPECT_NE(json.find(key), std::string::npos) << key;
+    EXPECT_EQ(reportJson(play(3, AutoplayOptions{.levels = 1}, "plain", 1280, 720)).find("coins_spent"), std::string::npos);
 }
 
 // The game's assets with `first` moved to the head of the level list, so a fresh save plays it.

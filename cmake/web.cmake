@@ -75,6 +75,10 @@ set_property(TARGET yoink_platform_crash PROPERTY SOURCES
 get_target_property(events_sources yoink_platform_events SOURCES)
 list(FILTER events_sources EXCLUDE REGEX "event_uploader")
 set_property(TARGET yoink_platform_events PROPERTY SOURCES ${events_sources})
+# The capture command runs ffmpeg: a desktop tool.
+get_target_property(devtools_sources yoink_devtools SOURCES)
+list(FILTER devtools_sources EXCLUDE REGEX "capture_session")
+set_property(TARGET yoink_devtools PROPERTY SOURCES ${devtools_sources})
 
 # A first page: the engine's world with Bullet and the SQLite preference store, run by the
 # browser's animation frames.

@@ -8,6 +8,7 @@
 
 #include "app/game_app.h"
 #include "devtools/autoplay_session.h"
+#include "devtools/register.h"
 #include "engine/app/paths.h"
 #include "engine/app/settings.h"
 #include "engine/core/log.h"
@@ -45,7 +46,8 @@ int main() {
                                      .dataDir = "/data",
                                      .seed = static_cast<std::uint64_t>(seed),
                                      .audio = autoplay == 0,
-                                     .settings = settings});
+                                     .settings = settings,
+                                     .registerMore = yoink::registerDevtoolsComponents});
     if (auto* crash = yoink::platform::services().crash) crash->initialize(settings.getString("crash.app_id"));
     game->loadData();
     yoink::World& world = game->world();

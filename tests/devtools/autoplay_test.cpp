@@ -12,12 +12,16 @@
 #include "engine/core/world.h"
 #include "engine/render/screen.h"
 #include "app/game_app.h"
+#include "platform/events/event_store.h"
+#include "platform/services.h"
 
 namespace yoink {
 namespace {
 
-// A fresh game (progress at level 1) on a portrait phone screen, played by the bot.
-AutoplayReport play(std::uint64_t seed, const AutoplayOptions& options, const char* tag) {
+// A fresh game (progress at level 1) on a portrait phone screen, played by the bot from its boot
+// on. `events`, when given, gets the event store's rows as "service name fields".
+AutoplayReport play(std::uint64_t seed, const AutoplayOptions& options, const char* tag,
+                    std::vector<std::string>* events = nullptr) {
     auto dir = std::filesystem::temp_directory_path() /
                ("yoink-autoplay-" + std::string(tag) + "-" + std::to_string(::getpid()) + "-" + std::to_string(seed));
     std::filesystem::remove_all(dir);
@@ -28,6 +32,8 @@ AutoplayReport play(std::uint64_t seed, const AutoplayOptions& options, const ch
         EXPECT_TRUE(game.start());
         Screen::of(game.world()).setSize(720, 1280);
         report = runAutoplay(game.world(), options);
+        if (events)
+            for (auto& row : platform::services().events->rows()) events->push_back(row.service + " " + row.name + " " + row.fields);
     }
     std::filesystem::remove_all(dir);
     return report;
@@ -46,6 +52,25 @@ TEST(AutoplayTest, TheSameSeedPlaysTheFirstLevelsTheSameWay) {
         EXPECT_EQ(a.levels[i].seconds, b.levels[i].seconds) << "level " << i + 1;
         EXPECT_EQ(a.levels[i].kills, b.levels[i].kills) << "level " << i + 1;
     }
+}
+
+TEST(AutoplayTest, ThreeLevelsLeaveExactlyTheCataloguesRowsInOrder) {
+    std::vector<std::string> events;
+    AutoplayReport r = play(1, {.levels = 3}, "events", &events);
+    ASSERT_EQ(r.won, 3);
+    for (auto& l : r.levels) ASSERT_EQ(l.attempts, 1) << "a lost attempt would add its Fail rows";
+    std::vector<std::string> expected = {"analytics initialize {}", "attribution connect {}"};
+    for (int n = 1; n <= 3; ++n) {
+        const std::string level = std::to_string(n);
+        // The win screen's continue shows the "level_win" interstitial before the next level.
+        if (n > 1) expected.push_back("attribution interstitial_view {}");
+        expected.push_back(R"(analytics progression {"id":"level_)" + level + R"(","status":"Start"})");
+        expected.push_back(R"(publisher StartLevel {"level":"L_)" + level + R"("})");
+        expected.push_back(R"(analytics progression {"id":"level_)" + level + R"(","status":"Complete"})");
+        if (n == 1) expected.push_back("attribution Level1_complete {}");
+        expected.push_back(R"(publisher FinishLevel {"level":"L_)" + level + R"(","score":""})");
+    }
+    EXPECT_EQ(events, expected);
 }
 
 // The game's assets with `first` moved to the head of the level list, so a fresh save plays it.

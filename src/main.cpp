@@ -154,8 +154,8 @@ int main(int argc, char** argv) {
             yoink::Screen::of(world).setSize(width, height);
             yoink::AutoplayOptions play{.levels = o.levels};
             if (!o.shots.empty()) {
-                // Frames between the shots only need to exist; the shots draw at full scale.
-                renderer->setRenderScale(0.25f);
+                // Frames between the shots need not be drawn; each shot draws its own.
+                renderer->setDrawEveryFrame(false);
                 std::filesystem::create_directories(o.shots);
                 play.afterFrame = yoink::levelShooter(o.shots);
             }

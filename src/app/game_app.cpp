@@ -53,6 +53,7 @@ GameApp::GameApp(GameOptions options) : options_(std::move(options)), world_(std
     registerFxComponents(registry_);
     registerLocaleComponents(registry_);
     registerGameComponents(registry_);
+    if (options_.registerMore) options_.registerMore(registry_);
     loader_ = std::make_unique<DataLoader>(*world_, registry_);
     installServices();
     PhysicsWorld::of(*world_);

@@ -2,10 +2,12 @@
 // A headless autoplay session: the bot plays N levels of a started game, and the report says
 // how each went, with a state hash after each level for determinism checks.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "devtools/autoplay_bot.h"
+#include "engine/input/input_recording.h"
 
 namespace yoink {
 
@@ -32,6 +34,17 @@ struct AutoplayOptions {
 };
 AutoplayReport runAutoplay(World& world, const AutoplayOptions& options);
 inline AutoplayReport runAutoplay(World& world, int levels) { return runAutoplay(world, AutoplayOptions{.levels = levels}); }
+
+// Plays a recording with no other input: the same report as runAutoplay, the levels read by
+// the same watcher, until the recording's last line has been played (or `maxFrames`).
+AutoplayReport runReplay(World& world, InputPlayback& playback, const AutoplayOptions& options);
+
+// Records the world's input, one tick a frame, timed from now; null when `path` cannot be made.
+// Close it (with the end marked) when the session is over.
+std::unique_ptr<InputRecorder> startRecording(World& world, const std::string& path);
+// Plays checked records (readRecording) into the world's input, timed from now; null when
+// there are none.
+std::unique_ptr<InputPlayback> startPlayback(World& world, std::vector<InputSequence> records);
 
 // An afterFrame hook that saves <dir>/level-NN.png once per level, a moment into its first
 // attempt (enemies on their way, the hand at work). Needs the world's renderer.

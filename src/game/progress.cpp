@@ -57,6 +57,18 @@ void Progress::resetLevel() {
     prefs().flush();
 }
 
+void Progress::saveLevelIndex() {
+    prefs().setInt("levelIndex", levelIndex_);
+    prefs().flush();
+}
+
+void Progress::eraseAll() {
+    levelIndex_ = 0;
+    coins_ = 0;
+    prefs().deleteAll();
+    prefs().flush();
+}
+
 bool Progress::ownsSkin(const std::string& skinId) { return prefs().hasKey(skinId); }
 std::string Progress::wornSkin() { return prefs().getString("skin"); }
 

@@ -33,6 +33,11 @@ public:
     void saveCoins();
     // Back to level 1, committed.
     void resetLevel();
+    // Only the level index, committed (the debug menu's start).
+    void saveLevelIndex();
+    // Every saved key gone and the run back to level 1 with no coins, committed (the debug
+    // menu's reset).
+    void eraseAll();
 
     static bool ownsSkin(const std::string& skinId);
     static std::string wornSkin();

@@ -3,6 +3,7 @@
 #include "engine/data/component_registry.h"
 #include "ui/click_sound.h"
 #include "ui/coin_ui.h"
+#include "ui/debug_readouts.h"
 #include "ui/exit_panel.h"
 #include "ui/fall_screen_ui.h"
 #include "ui/force_aspect_ratio.h"
@@ -28,6 +29,11 @@ namespace yoink {
 void registerScreenComponents(ComponentRegistry& r) {
     r.add<SimpleButton>();
     r.add<MultiButtonsMenu>();
+    r.add<DebugInfo>();
+    r.add<FpsCounter>();
+    r.add<BuildDate>();
+    r.add<DeveloperEntry>();
+    r.add<SecretDebugButton>();
     r.add<StartUI>();
     r.add<InGameUI>();
     r.add<LevelProgressUI>();

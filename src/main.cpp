@@ -44,6 +44,7 @@ struct Options {
     bool autoplay = false;
     int levels = 10;
     bool json = false;
+    bool spend = false;
     std::string shots;
     std::string record, replay;
     int captureFrom = 1, captureTo = 10, captureLevel = 1;
@@ -80,6 +81,7 @@ int main(int argc, char** argv) {
     cli.add_flag("--autoplay", o.autoplay, "Headless: the built-in bot plays");
     cli.add_option("--levels", o.levels, "Levels the bot plays")->check(CLI::PositiveNumber);
     cli.add_flag("--json", o.json, "Print the autoplay report as JSON");
+    cli.add_flag("--spend", o.spend, "With --autoplay: the bot also buys upgrades and skins with its coins");
     cli.add_option("--shots", o.shots, "With --autoplay: save DIR/level-NN.png of each level in play");
     cli.add_option("--record", o.record, "Record this session's input to FILE (one JSON line per change)");
     cli.add_option("--replay", o.replay, "Headless: play the recording FILE instead of the bot; reports like --autoplay");
@@ -234,7 +236,7 @@ int main(int argc, char** argv) {
         }
         if (o.autoplay) {
             yoink::Screen::of(world).setSize(width, height);
-            yoink::AutoplayOptions play{.levels = o.levels};
+            yoink::AutoplayOptions play{.levels = o.levels, .spend = o.spend};
             if (!o.shots.empty()) {
                 // Frames between the shots need not be drawn; each shot draws its own.
                 renderer->setDrawEveryFrame(false);

@@ -61,8 +61,8 @@ for r0 in range(0, len(levels), per):
         lv.append(button("Levels", f"Level{i+1:02d}", [p[0], -1.05 * (r0 // per), 0], str(i+1), "LevelDebugButton",
                          {"level": {"template": t}}, (1.4, 0.85)))
 level_rows = (len(levels) + per - 1) // per
-sk = [button("Skins", s, [p[0], 0, 0], s.replace("skin_", "").upper(), "SkinsDebugButton", {"skin": s}, (2.1, 0.9))
-      for s, p in zip(skins, row(skins, 0, 16, 2.5))]
+sk = [button("Skins", s, [p[0], 0, 0], s.replace("skin_", "").upper(), "SkinsDebugButton", {"skin": s}, (1.9, 0.9))
+      for s, p in zip(skins, row(skins, 0, 23.5, 2.5))]
 lg = [button("Languages", "Lang" + c, [p[0], 0, 0], c, "SkinsDebugButton", {"valueString": c}) for c, p in zip(langs, row(langs, 0, 24))]
 flags = [("Water", "water"), ("InstantKill", "instant kill"), ("DebugInfo", "overlay"), ("NoAds", "no ads")]
 fl = [button("Flags", n, [p[0], 0, 0], l.upper(), size=(3.4, 0.9)) for (n, l), p in zip(flags, row(flags, 0, 17, 4.0))]

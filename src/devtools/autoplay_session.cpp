@@ -4,6 +4,7 @@
 #include <memory>
 #include <set>
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <nlohmann/json.hpp>
 
 #include "devtools/state_hash.h"
@@ -24,6 +25,7 @@ AutoplayReport runSession(World& world, const AutoplayOptions& o, bool drive, co
     bot.fight = o.fight;
     bot.maxAttempts = o.maxAttempts;
     bot.levelTimeLimit = o.levelTimeLimit;
+    bot.spend = o.spend;
     auto wallStart = std::chrono::steady_clock::now();
     for (long f = 0; f < o.maxFrames && !world.quitRequested(); ++f) {
         if (drive) bot.beforeFrame();
@@ -36,6 +38,8 @@ AutoplayReport runSession(World& world, const AutoplayOptions& o, bool drive, co
         if (done(bot, report.hashes.size() != before)) break;
     }
     report.levels = bot.results();
+    report.spent = o.spend;
+    if (o.spend) report.economy = bot.economy().report();
     for (auto& r : report.levels) (r.won ? report.won : report.lost) += 1;
     report.stateHash = stateHashText(stateHash(world));
     report.gameSeconds = world.time().time();
@@ -107,6 +111,9 @@ std::string reportText(const AutoplayReport& r) {
     for (auto& l : r.levels)
         out += fmt::format("level {:2d}  {}  attempts {}  {:6.1f} s  kills {}\n", l.index + 1, l.won ? "won " : "lost", l.attempts,
                            l.seconds, l.kills);
+    if (r.spent)
+        out += fmt::format("spent {} coins: {} upgrades; {} bomb blasts; skins owned {}\n", r.economy.coinsSpent,
+                           r.economy.upgradesBought, r.economy.bombsExploded, fmt::join(r.economy.skinsOwned, ", "));
     out += fmt::format("won {}, lost {}; {:.1f} game seconds in {:.1f} s ({:.1f}x); state {}\n", r.won, r.lost, r.gameSeconds,
                        r.wallSeconds, r.wallSeconds > 0 ? r.gameSeconds / r.wallSeconds : 0.0, r.stateHash);
     return out;
@@ -119,6 +126,12 @@ std::string reportJson(const AutoplayReport& r) {
         levels.push_back({{"index", l.index}, {"won", l.won}, {"attempts", l.attempts},
                           {"seconds", std::round(static_cast<double>(l.seconds) * 10) / 10}, {"kills", l.kills}});
     nlohmann::ordered_json j{{"levels", levels}, {"won", r.won}, {"lost", r.lost}, {"state_hash", r.stateHash}};
+    if (r.spent) {
+        j["coins_spent"] = r.economy.coinsSpent;
+        j["upgrades_bought"] = r.economy.upgradesBought;
+        j["skins_owned"] = r.economy.skinsOwned;
+        j["bomb_blasts"] = r.economy.bombsExploded;
+    }
     return j.dump();
 }
 

@@ -19,6 +19,8 @@ struct AutoplayReport {
     int won = 0, lost = 0;
     std::string stateHash;            // at the end of the session
     double gameSeconds = 0, wallSeconds = 0;
+    bool spent = false;               // the bot spent its coins; `economy` says how
+    EconomyReport economy;
 };
 
 // Plays until `levels` are done, a level is lost for good, or `maxFrames` frames pass.
@@ -29,6 +31,7 @@ struct AutoplayOptions {
     bool fight = true;      // false: start each level and then leave it alone
     int maxAttempts = 3;
     float levelTimeLimit = 180;
+    bool spend = false;     // the bot also buys upgrades and skins (and throws the power-up)
     // Called just before and just after every World::frame (benches time the frames with them).
     std::function<void(World&)> beforeFrame, afterFrame;
 };
@@ -53,7 +56,8 @@ std::function<void(World&)> levelShooter(const std::string& dir, float secondsIn
 // One line per level and a summary.
 std::string reportText(const AutoplayReport& report);
 // {"levels": [{"index": 0, "won": true, "attempts": 1, "seconds": 41.2, "kills": 2}, ...],
-//  "won": 10, "lost": 0, "state_hash": "..."}
+//  "won": 10, "lost": 0, "state_hash": "..."}; a spending run adds "coins_spent",
+//  "upgrades_bought" and "skins_owned" (ids).
 std::string reportJson(const AutoplayReport& report);
 
 }  // namespace yoink

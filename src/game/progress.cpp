@@ -57,6 +57,14 @@ void Progress::resetLevel() {
     prefs().flush();
 }
 
+bool Progress::spendCoins(int price) {
+    if (price < 0 || coins_ < price) return false;
+    coins_ -= price;
+    return true;
+}
+
+int Progress::unlockStartLevel() { return prefs().getInt("unlockstartlevel"); }
+
 void Progress::saveLevelIndex() {
     prefs().setInt("levelIndex", levelIndex_);
     prefs().flush();

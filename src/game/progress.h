@@ -39,7 +39,12 @@ public:
     // menu's reset).
     void eraseAll();
 
+    // Coins paid for something; false (and nothing paid) when they do not cover the price.
+    bool spendCoins(int price);
+
     static bool ownsSkin(const std::string& skinId);
+    // The level the skin gauge counts from on an old save (0: from the first level).
+    static int unlockStartLevel();
     static std::string wornSkin();
     // Marks the skin owned and worn, committed.
     static void unlockSkin(const std::string& skinId);

@@ -16,6 +16,7 @@
 #include "platform/services.h"
 #include "player/player.h"
 #include "services/native_ad_manger.h"
+#include "ui/shop_scene.h"
 #include "shipped_game_fixture.h"
 
 namespace yoink::test {
@@ -169,6 +170,20 @@ TEST_F(EventCatalogueTest, EveryMomentSendsItsRowsInOrder) {
          [](EventCatalogueTest& t) { t.playLevelAt(10); },
          {"analytics: Start level_11", "publisher: StartLevel L_11", "analytics: Complete level_11",
           "publisher: FinishLevel L_11"}},
+        {"the shop opens",
+         [](EventCatalogueTest& t) {
+             ASSERT_TRUE(t.untilState(GameState::Win));
+             t.gm().OpenShop();
+             ASSERT_TRUE(t.until([&] { return t.world().findObjectOfType<ShopScene>() != nullptr; }));
+         },
+         {"analytics: design UI:Shop"}},
+        {"a common skin is bought: the design event before the unlock, the publisher's after",
+         [](EventCatalogueTest& t) {
+             t.frames(5);
+             t.gm().progress().addCoins(2500);
+             t.world().findObjectOfType<ShopScene>()->UnlockRandomWithCoins();
+         },
+         {"analytics: design UI:Shop:UnlockCommon", "publisher: TJCustomEvent unlock normal"}},
     };
     for (const Moment& m : session) {
         SCOPED_TRACE(m.what);

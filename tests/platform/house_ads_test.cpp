@@ -70,6 +70,13 @@ protected:
     }
 };
 
+TEST(HouseAdsPlacements, TheGamesVideosAreRewardedAndTheRestInterstitials) {
+    for (const char* p : {"level_win_mfzs", "gold_mfzs", "pass_mfzs", "skin_mfzs"})
+        EXPECT_EQ(platform::placementKind(p), platform::PlacementKind::Rewarded) << p;
+    for (const char* p : {"level_win", "level_fail", "restart_game", "exit_game"})
+        EXPECT_EQ(platform::placementKind(p), platform::PlacementKind::Interstitial) << p;
+}
+
 TEST_F(HouseAdsTest, PlacementsBecomeReadyAfterTheDelayAndReloadAfterUse) {
     EXPECT_FALSE(ads->IsAdReady("level_win"));
     frames(20);  // 0.4 s

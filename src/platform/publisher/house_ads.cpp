@@ -47,7 +47,7 @@ std::string pageText(World* world, const char* asset) {
 PlacementKind placementKind(const std::string& p) {
     if (p == "banner") return PlacementKind::Banner;
     if (p == "load_msg") return PlacementKind::Native;
-    if (p == "level_win_mfzs" || p == "gold_mfzs" || p == "pass_mfzs") return PlacementKind::Rewarded;
+    if (p == "level_win_mfzs" || p == "gold_mfzs" || p == "pass_mfzs" || p == "skin_mfzs") return PlacementKind::Rewarded;
     return PlacementKind::Interstitial;
 }
 
@@ -61,7 +61,7 @@ HouseAds::HouseAds(EventStore& store, HouseAdsConfig config)
       self_(std::make_shared<HouseAds*>(this)) {
     // The game's own placements start loading at once, like an SDK warming up at boot.
     for (const char* p : {"banner", "load_msg", "level_win", "level_fail", "restart_game", "exit_game",
-                          "level_win_mfzs", "gold_mfzs", "pass_mfzs"})
+                          "level_win_mfzs", "gold_mfzs", "pass_mfzs", "skin_mfzs"})
         slot(p);
 }
 

@@ -2,9 +2,14 @@
 # Writes assets/scenes/DebugMenu.json and assets/templates/DebugMenuButton.json from the level list,
 # the skins and the eleven languages; run scripts/format-assets after it. Rerun it when levels or
 # skins are added (the devtools test checks the menu has a button for each).
-import os
-os.chdir(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 import json
+import os
+import sys
+os.chdir(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+# --out DIR writes the two files under DIR/scenes and DIR/templates instead (the CI check).
+out = sys.argv[2] if len(sys.argv) > 2 and sys.argv[1] == "--out" else "assets"
+for sub in ("scenes", "templates"):
+    os.makedirs(os.path.join(out, sub), exist_ok=True)
 levels = json.load(open('assets/records/levels.json'))['assets'][0]['fields']['levels']
 levels = [l['template'] for l in levels]
 skins = [a['name'] for a in json.load(open('assets/records/hand_skins.json'))['assets']]
@@ -37,7 +42,7 @@ template = {"template": "DebugMenuButton", "root": {"name": "DebugMenuButton", "
     "components": [quad(1.9, 0.9, "#3a3f6b", "#3a3f6b", 1)],
     "children": [{"name": "Selected", "layer": "UI", "active": False, "components": [quad(1.9, 0.9, "#ff9f1c", "#ffb54a", 2)]},
                  text("Label", [0, -0.15, 0], "", 0.5)]}}
-json.dump(template, open('assets/templates/DebugMenuButton.json', 'w'), indent=2)
+json.dump(template, open(os.path.join(out, 'templates', 'DebugMenuButton.json'), 'w'), indent=2)
 
 def row(names, y, width=26.0, step=2.3):
     n = len(names); step = min(step, width / n); x0 = -step * (n - 1) / 2
@@ -110,4 +115,4 @@ scene = {"scene": "DebugMenu", "objects": [
                     {"type": "LevelLoop", "LevelGroupA": "LevelGroupA"}]},
     {"instance": "SoundManager", "name": "SoundManager"},
     menu_root]}
-json.dump(scene, open('assets/scenes/DebugMenu.json', 'w'), indent=2, ensure_ascii=False)
+json.dump(scene, open(os.path.join(out, 'scenes', 'DebugMenu.json'), 'w'), indent=2, ensure_ascii=False)

@@ -193,18 +193,25 @@ int main(int argc, char** argv) {
                          .audio = !o.headless && !o.noAudio,
                          .settings = settings,
                          .registerMore = yoink::registerDevtoolsComponents});
-    // As early as the services exist: a crash of the last run is reported now.
-    if (auto* crash = yoink::platform::services().crash) {
-        crash->initialize(settings.getString("crash.app_id"));
-        crash->enableExceptionHandler();
+    // The boot scene starts the crash reporter in its first frame, and reports an earlier run's
+    // crash then. A run that crashes on purpose, or starts in another scene, starts it here.
+    auto startCrashReporter = [&settings] {
+        if (auto* crash = yoink::platform::services().crash) {
+            crash->initialize(settings.getString("crash.app_id"));
+            crash->enableExceptionHandler();
+        }
+    };
+    if (!o.crashTest.empty()) {
+        startCrashReporter();
+        yoink::platform::crashOnPurpose(o.crashTest);
     }
-    if (!o.crashTest.empty()) yoink::platform::crashOnPurpose(o.crashTest);
     // Off unless events.upload_url is set; works on its own thread and connection.
     std::unique_ptr<yoink::platform::EventUploader> uploads;
     if (auto* store = yoink::platform::services().events; store && store->persistent())
         uploads = yoink::platform::EventUploader::startIfConfigured(paths.state / "events.db", settings);
     game.loadData();
     yoink::World& world = game.world();
+    if ((o.scene.empty() ? world.sceneName(0) : o.scene) != "Boot") startCrashReporter();
     if (uploads) uploads->attach(world);
 
     if (o.headless) {

@@ -87,7 +87,7 @@ void GameApp::installServices() {
     houseAds_ = ads.get();
     publisher_ = std::move(ads);
     haptics_ = std::make_unique<platform::DesktopHaptics>();
-    // Installed only when started (main, later the boot scene): tests keep their own handlers.
+    // Installed only when started (the boot scene, or main for a run that does not boot).
     crash_ = std::make_unique<platform::DesktopCrashReporter>(paths.state, events_.get());
     auto& s = platform::services();
     s.prefs = prefs_.get();

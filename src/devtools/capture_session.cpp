@@ -20,8 +20,10 @@ namespace yoink {
 namespace {
 // Store-page shots show the game, not its ads.
 bool prepare(World& world, CaptureResult& r) {
+    // A run that starts on the boot screen gets past it first (about 5 game seconds).
+    for (int f = 0; f < 60 * 20 && !GameManager::Instance() && !world.quitRequested(); ++f) world.frame(1.0f / 60.0f);
     GameManager* gm = GameManager::Instance();
-    if (!gm) r.error = "no game manager in the first scene";
+    if (!gm) r.error = "no game manager in the first scene or the one it hands over to";
     else if (!RenderSystem::of(world)) r.error = "no renderer";
     else gm->showAds = false;
     return r.ok();

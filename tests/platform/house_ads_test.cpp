@@ -168,6 +168,34 @@ TEST_F(HouseAdsTest, InterstitialClosesByButtonOrByItself) {
     EXPECT_EQ(ads->modal(), HouseAds::Modal::None);
 }
 
+TEST_F(HouseAdsTest, CompletionsReportClosedInterstitialsAndVideosWatchedThrough) {
+    std::vector<std::string> heard;
+    ads->setAdCompletions({.interstitial = [&] { heard.push_back("interstitial"); },
+                           .rewarded = [&] { heard.push_back("rewarded"); }});
+    auto video = [&](bool watched) { heard.push_back(watched ? "watched" : "not watched"); };
+    struct Case {
+        const char* what;
+        std::function<void()> play;
+        std::vector<std::string> heard;
+    };
+    const std::vector<Case> cases = {
+        {"interstitial closed by the player", [&] { ads->OpenAd("level_fail"); tap("TopBar/Close"); }, {"interstitial"}},
+        {"interstitial closing by itself", [&] { ads->OpenAd("level_fail"); frames(110); }, {"interstitial"}},
+        {"video watched through", [&] { ads->OpenAd("gold_mfzs", video); frames(55); tap("TopBar/Close"); },
+         {"watched", "rewarded"}},
+        {"video closed early", [&] { ads->OpenAd("gold_mfzs", video); frames(10); tap("TopBar/Close"); }, {"not watched"}},
+        {"video not loaded", [&] { ads->OpenAd("brand_new_video", video); frames(2); }, {"not watched"}},
+    };
+    for (const Case& c : cases) {
+        waitReady("level_fail");
+        waitReady("gold_mfzs");
+        heard.clear();
+        c.play();
+        frames(2);
+        EXPECT_EQ(heard, c.heard) << c.what;
+    }
+}
+
 TEST(HouseAdsRule, InterstitialLevelRuleComesFromSettings) {
     app::Settings s;
     s.set("ads.interstitial_min_level", "2");

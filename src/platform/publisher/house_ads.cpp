@@ -194,6 +194,8 @@ void HouseAds::endModal(bool watched) {
                m.kind == Modal::Video ? (watched ? " (watched)" : " (closed early)") : "");
     if (m.kind == Modal::Video)
         answers_.push_back({std::move(m.done), watched, m.openedAt, std::move(m.muted)});
+    // Reported from update(), like the answers, whoever closed it.
+    if (m.kind == Modal::Interstitial) ++interstitialsEnded_;
 }
 
 void HouseAds::answerLater(std::function<void(bool)> done, bool watched) {
@@ -283,7 +285,9 @@ void HouseAds::update(float realDelta) {
         for (auto& r : a.muted)
             if (AudioSource* s = r.get()) s->mute = false;
         if (a.done) a.done(a.watched);
+        if (a.watched) rewardedCompleted();
     }
+    for (; interstitialsEnded_ > 0; --interstitialsEnded_) interstitialCompleted();
 }
 
 }  // namespace yoink::platform

@@ -114,17 +114,27 @@ await saved();
 // 3. The game by touch.
 const t0 = Date.now();
 await open(base);
-if (!(await waitLine((l) => l === 'yoink: started', 60000))) fail('the start menu never came');
+if (!(await waitLine((l) => l === 'yoink: started', 60000))) fail('the game never started');
+result.ms_to_first_frame = Date.now() - t0;
+// The boot screen's loading bar comes first; the start menu is the Main scene in state Start.
+const progress = async () => JSON.parse(await evaluate('Module.ccall("yoink_progress", "string", [], [])'));
+for (let i = 0; ; i++) {
+  const p = await progress();
+  if (p && p.state === 0) break;
+  if (i > 400) fail('the start menu never came');
+  await sleep(50);
+}
 result.ms_to_start_menu = Date.now() - t0;
+await sleep(1500);  // the menu's entrance
 result.webgl2 = await evaluate("(() => { const c = document.createElement('canvas').getContext('webgl2'); return c ? c.getParameter(c.VERSION) : null; })()");
 result.fps = await evaluate('new Promise((done) => { let n = 0; const t = performance.now(); (function f() { if (performance.now() - t >= 3000) done(Math.round(n / 3 * 10) / 10); else { n++; requestAnimationFrame(f); } })(); })');
 await shoot('start-menu-390x844.png');
-const before = JSON.parse(await evaluate('Module.ccall("yoink_progress", "string", [], [])'));
+const before = await progress();
 await touch('touchStart', phone.width / 2, phone.height * 0.75);
 await sleep(100);
 await touch('touchEnd');
 await sleep(1000);
-result.state_after_tap = JSON.parse(await evaluate('Module.ccall("yoink_progress", "string", [], [])')).state;
+result.state_after_tap = (await progress()).state;
 if (result.state_after_tap !== 1) fail(`a tap did not start the level (state ${result.state_after_tap})`);
 // Press on the nearer enemy, pull it in, drag up and let go.
 const ex = phone.width / 2, ey = phone.height * 0.45;

@@ -18,6 +18,7 @@
 #include "engine/render/screen.h"
 #include "engine/render/window.h"
 #include "devtools/autoplay_session.h"
+#include "platform/setting_specs.h"
 #include "app/game_app.h"
 
 namespace {
@@ -125,12 +126,14 @@ int main(int argc, char** argv) {
     if (!lock) return fail(1, lockError + " (--temporary-profile plays on a fresh profile instead)");
     yoink::log::openFile((paths.state / "yoink.log").string());
     yoink::app::Settings settings;
-    settings.loadFile(o.config.empty() ? paths.config / "settings.toml" : std::filesystem::path(o.config));
+    const std::filesystem::path settingsFile = o.config.empty() ? paths.config / "settings.toml" : std::filesystem::path(o.config);
+    if (!settings.loadFile(settingsFile)) return fail(2, "cannot read the settings in " + settingsFile.string() + " (see above)");
     for (auto& s : o.settings)
-        if (!settings.setFromText(s)) {
-            std::fprintf(stderr, "yoink: --set takes section.key=value, not '%s'\n", s.c_str());
-            return 2;
-        }
+        if (!settings.setFromText(s)) return fail(2, "--set takes section.key=value, not '" + s + "'");
+    const yoink::app::SettingsCheck checked = settings.check(yoink::platform::settingSpecs());
+    for (const std::string& w : checked.warnings) yoink::log::warn("settings: " + w);
+    for (const std::string& e : checked.errors) std::fprintf(stderr, "yoink: %s\n", e.c_str());
+    if (!checked.errors.empty()) return 2;
 
     if (!o.headless && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
         return fail(2, "no display found; run with --headless to play without a window");

@@ -55,6 +55,7 @@ public:
     Builder(World& w, const ComponentRegistry& reg, const std::string& file, std::vector<std::string>& errors,
             std::vector<PendingRef>& refs, std::map<std::string, SceneObject*, std::less<>>& ids)
         : world_(w), registry_(reg), file_(file), errors_(errors), refs_(refs), ids_(ids) {}
+    int depth_ = 0;
 
     void error(const std::string& object, const std::string& field, const std::string& message) {
         std::string line = file_ + ": object '" + objectLabel(object) + "'";
@@ -65,6 +66,17 @@ public:
     }
 
     std::unique_ptr<SceneObject> object(const Json& j, const std::string& parentPath) {
+        // Building recurses once per level of children; a hostile file must not use up the stack.
+        static constexpr int kMaxDepth = 128;
+        struct Deeper {
+            int& d;
+            explicit Deeper(int& depth) : d(++depth) {}
+            ~Deeper() { --d; }
+        } deeper(depth_);
+        if (depth_ > kMaxDepth) {
+            error(parentPath, "children", "objects nested deeper than " + std::to_string(kMaxDepth));
+            return nullptr;
+        }
         if (!j.is_object()) {
             error(parentPath, "", "a child must be a JSON object, got " + j.dump().substr(0, 40));
             return nullptr;
@@ -333,7 +345,7 @@ bool DataLoader::loadTemplateText(std::string_view text, const std::string& file
         std::string line = fileName + ": not valid JSON";
         try {
             Json again = Json::parse(text);  // throws, and says where
-        } catch (const Json::parse_error& e) {
+        } catch (const Json::exception& e) {  // parse_error, and out_of_range for numbers like 1e999
             line += std::string(" (") + e.what() + ")";
         }
         log::error(line);

@@ -3,6 +3,8 @@
 #include <toml++/toml.h>
 
 #include <charconv>
+#include <fstream>
+#include <iterator>
 #include <cmath>
 #include <cstdlib>
 #include <fmt/format.h>
@@ -95,12 +97,24 @@ bool Settings::loadFile(const std::filesystem::path& file) {
         log::errorf("settings {}: not a regular file", file.string());
         return false;
     }
+    std::ifstream in(file, std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (!in.good() && !in.eof()) {
+        log::errorf("settings {}: cannot be read", file.string());
+        return false;
+    }
+    return loadText(text, file.string(), file.filename().string());
+}
+
+bool Settings::loadText(std::string_view toml, const std::string& origin) { return loadText(toml, origin, origin); }
+
+bool Settings::loadText(std::string_view text, const std::string& where, const std::string& origin) {
     try {
-        toml::table table = toml::parse_file(file.string());
-        flatten(table, "", *this, file.filename().string());
+        toml::table table = toml::parse(text, where);
+        flatten(table, "", *this, origin);
         return true;
     } catch (const toml::parse_error& e) {
-        log::errorf("settings {}: {} (line {})", file.string(), e.description(), e.source().begin.line);
+        log::errorf("settings {}: {} (line {})", where, e.description(), e.source().begin.line);
         return false;
     }
 }

@@ -32,6 +32,8 @@ public:
     // Reads `file`; a missing file is fine, a broken one (or one that is no regular file, such as
     // a FIFO that would block forever) is logged and ignored. False on error.
     bool loadFile(const std::filesystem::path& file);
+    // The same for TOML text; `origin` names it in messages.
+    bool loadText(std::string_view toml, const std::string& origin);
     // "section.key=value"; false when the text has no '='.
     bool setFromText(std::string_view assignment);
     void set(std::string key, std::string value, std::string origin = "--set") {
@@ -50,6 +52,8 @@ public:
     SettingsCheck check(std::span<const SettingSpec> specs) const;
 
 private:
+    bool loadText(std::string_view text, const std::string& where, const std::string& origin);
+
     std::map<std::string, std::string, std::less<>> values_;
     std::map<std::string, std::string, std::less<>> origins_;  // the file, or --set
 };

@@ -489,7 +489,10 @@ DataLoader::~DataLoader() = default;
 
 bool DataLoader::declareAssetJsons(std::vector<std::pair<std::string, std::string>>& files) {
     std::size_t before = errors_.size();
-    for (auto& [fileName, text] : files) {
+    for (auto& entry : files) {
+        // Named, not a structured binding: lambdas below capture it (clang 14 cannot capture those).
+        const std::string& fileName = entry.first;
+        const std::string& text = entry.second;
         auto j = std::make_shared<Json>(Json::parse(text, nullptr, false));
         auto fail = [&](const std::string& what) {
             std::string line = fileName + ": " + what;

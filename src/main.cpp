@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
+#include <memory>
 #include <unistd.h>
 
 #include "engine/app/application.h"
@@ -20,6 +22,11 @@
 #include "devtools/autoplay_session.h"
 #include "platform/setting_specs.h"
 #include "app/game_app.h"
+#include "platform/crash/crash_reporter.h"
+#include "platform/events/event_export.h"
+#include "platform/events/event_store.h"
+#include "platform/events/event_uploader.h"
+#include "platform/services.h"
 
 namespace {
 
@@ -39,6 +46,8 @@ struct Options {
     int levels = 10;
     bool json = false;
     std::string shots;
+    std::string crashTest;
+    std::string eventsFormat = "table", eventsSince;
     bool temporaryProfile = false;
 };
 
@@ -96,9 +105,25 @@ int main(int argc, char** argv) {
                  "When another yoink holds the data folder, play on a fresh temporary profile instead");
     cli.add_option("--log-level", o.logLevel, "debug, info, warning or error")
         ->check(CLI::IsMember({"debug", "info", "warning", "error", "off"}));
+    // Not in the usage: crashes on purpose once the crash reporter is on, to check it end to end.
+    cli.add_option("--crash-test", o.crashTest)
+        ->check(CLI::IsMember({"segv", "fpe", "ill", "abort", "terminate"}))
+        ->group("");
+    auto* events = cli.add_subcommand("events", "List or export the event store's rows (read-only)");
+    events->add_option("--format", o.eventsFormat, "table (the default), jsonl or csv")
+        ->check(CLI::IsMember({"table", "jsonl", "csv"}));
+    events->add_option("--since", o.eventsSince, "Only rows after this row id, or at or after this ISO-8601 time (UTC)");
+    events->fallthrough();  // --data-dir may come after the subcommand
     // A wrong flag gets the error and the usage, on stderr, with a non-zero status.
     cli.failure_message(CLI::FailureMessage::help);
     CLI11_PARSE(cli, argc, argv);
+
+    if (*events) {
+        // Reads the store as it is: nothing is created, logged to a file or moved aside.
+        auto store = yoink::app::Paths::resolve(o.dataDir).state / "events.db";
+        return yoink::platform::runEventsCommand(
+            store, {.format = *yoink::platform::exportFormat(o.eventsFormat), .since = o.eventsSince}, std::cout, std::cerr);
+    }
 
     // One size for both, the one the screens are laid out for; a headless run shows what a window
     // would.
@@ -141,8 +166,19 @@ int main(int argc, char** argv) {
     // Headless runs answer ads by themselves; windowed ones wait for the player.
     if (!settings.has("ads.headless")) settings.set("ads.headless", o.headless ? "true" : "false");
     yoink::GameApp game({.dataDir = o.dataDir, .seed = seed, .audio = !o.headless && !o.noAudio, .settings = settings});
+    // As early as the services exist: a crash of the last run is reported now.
+    if (auto* crash = yoink::platform::services().crash) {
+        crash->initialize(settings.getString("crash.app_id"));
+        crash->enableExceptionHandler();
+    }
+    if (!o.crashTest.empty()) yoink::platform::crashOnPurpose(o.crashTest);
+    // Off unless events.upload_url is set; works on its own thread and connection.
+    std::unique_ptr<yoink::platform::EventUploader> uploads;
+    if (auto* store = yoink::platform::services().events; store && store->persistent())
+        uploads = yoink::platform::EventUploader::startIfConfigured(paths.state / "events.db", settings);
     game.loadData();
     yoink::World& world = game.world();
+    if (uploads) uploads->attach(world);
 
     if (o.headless) {
         std::string error;

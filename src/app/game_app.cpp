@@ -26,6 +26,7 @@
 #include "app/register.h"
 #include "platform/analytics/game_analytics.h"
 #include "platform/attribution/attribution.h"
+#include "platform/crash/crash_reporter.h"
 #include "platform/events/event_store.h"
 #include "platform/haptics/haptics.h"
 #include "platform/publisher/house_ads.h"
@@ -79,6 +80,8 @@ void GameApp::installServices() {
     houseAds_ = ads.get();
     publisher_ = std::move(ads);
     haptics_ = std::make_unique<platform::DesktopHaptics>();
+    // Installed only when started (main, later the boot scene): tests keep their own handlers.
+    crash_ = std::make_unique<platform::DesktopCrashReporter>(paths.state, events_.get());
     auto& s = platform::services();
     s.prefs = prefs_.get();
     s.events = events_.get();
@@ -87,6 +90,7 @@ void GameApp::installServices() {
     s.publisher = publisher_.get();
     s.haptics = haptics_.get();
     s.settings = &options_.settings;
+    s.crash = crash_.get();
 }
 
 namespace {

@@ -22,6 +22,7 @@ class AttributionClient;
 class PublisherSdk;
 class HouseAds;
 class Haptics;
+class CrashReporter;
 }  // namespace platform
 
 struct GameOptions {
@@ -63,6 +64,7 @@ private:
     std::unique_ptr<platform::PublisherSdk> publisher_;
     platform::HouseAds* houseAds_ = nullptr;  // publisher_, for its promotions
     std::unique_ptr<platform::Haptics> haptics_;
+    std::unique_ptr<platform::CrashReporter> crash_;
 };
 
 }  // namespace yoink

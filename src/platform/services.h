@@ -15,6 +15,7 @@ class GameAnalytics;
 class AttributionClient;
 class PublisherSdk;
 class Haptics;
+class CrashReporter;
 
 struct Services {
     PrefStore* prefs = nullptr;
@@ -24,6 +25,7 @@ struct Services {
     PublisherSdk* publisher = nullptr;
     Haptics* haptics = nullptr;
     const app::Settings* settings = nullptr;  // the app's: keys and ids the callers pass on
+    CrashReporter* crash = nullptr;
 };
 
 Services& services();

@@ -32,6 +32,13 @@ constexpr S kSpecs[] = {
     {"publisher.hot_push_item", S::Bool},
     {"publisher.support_exit", S::Bool},
     {"attribution.api_key", S::Text},
+    {"crash.app_id", S::Text},  // its form is the crash reporter's to judge
+    {"events.upload_url", S::Text},
+    {"events.upload_batch", S::Int, 1, 10000},
+    {"events.upload_interval", S::Number, 0.01, kSeconds},
+    {"events.upload_timeout", S::Number, 0.1, 600},
+    {"events.upload_backoff", S::Number, 0.01, 3600},
+    {"events.upload_backoff_max", S::Number, 0.01, kSeconds},
 };
 }  // namespace
 

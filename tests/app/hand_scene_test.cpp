@@ -82,7 +82,9 @@ TEST_F(HandSceneTest, LoadsWithoutErrorsAndTheRigIsWired) {
     ASSERT_TRUE(started);
     // The one error a test scene may log: it has no level list to play.
     for (const auto& l : logs.lines())
-        if (l.text.rfind("[LEVELGROUP]", 0) != 0) EXPECT_NE(l.level, log::Level::Error) << l.text;
+        if (l.text.rfind("[LEVELGROUP]", 0) != 0) {
+            EXPECT_NE(l.level, log::Level::Error) << l.text;
+        }
 
     GameManager* gm = GameManager::Instance();
     ASSERT_TRUE(gm);

@@ -174,7 +174,9 @@ TEST_F(ShooterTest, TheClockStartsWithPlayAndDecidesAfterTheDelayThenEveryInterv
     EXPECT_GE(d[1].at - playFrom, 2 - 1e-4);
     EXPECT_LE(d[1].at - playFrom, 2.021f);
     for (std::size_t i = 1; i < 4; ++i) {
-        if (i > 1) EXPECT_NEAR(d[i].at - d[i - 1].at, 5, 0.021f) << i;
+        if (i > 1) {
+            EXPECT_NEAR(d[i].at - d[i - 1].at, 5, 0.021f) << i;
+        }
         EXPECT_TRUE(d[i].warned) << i;
         EXPECT_TRUE(d[i].hopped) << i;
     }
@@ -269,7 +271,9 @@ TEST_F(EnemyBehaviourTest, MultiHitEnemiesGainAPointPerPassThroughTheLevelsAndAB
         frame();
         EXPECT_EQ(e.hitPoints, c.expected);
         EXPECT_EQ(logs.count("EXTRA HITPOINTS:"), c.line ? 1 : 0);
-        if (c.line) EXPECT_TRUE(logs.has(c.line));
+        if (c.line) {
+            EXPECT_TRUE(logs.has(c.line));
+        }
         auto bars = world.findObjectsOfType<EnemyHealthBar>();
         ASSERT_EQ(bars.size(), c.hitPoints > 1 ? 1u : 0u);
         if (!bars.empty()) {

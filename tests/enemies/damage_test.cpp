@@ -47,7 +47,9 @@ TEST_F(EnemyDamageTest, HardImpactsCostAPointAboveThirteenUnlessSomethingStopsIt
         EXPECT_EQ(e.hitPoints, c.left);
         EXPECT_TRUE(e.isAlive);
         // The shield stops the enemy dead.
-        if (c.shield) EXPECT_EQ(e.ownBody()->velocity(), vec3::zero);
+        if (c.shield) {
+            EXPECT_EQ(e.ownBody()->velocity(), vec3::zero);
+        }
         world.destroy(e.object());
         frame();
     }

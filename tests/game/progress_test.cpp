@@ -92,7 +92,9 @@ TEST_P(UnlockStartTest, CountsSkinProgressFromLateStarters) {
     if (*key) prefs->setInt(key, 1);
     makeManager();
     EXPECT_EQ(prefs->hasKey("unlockstartlevel"), written || std::string(key) == "unlockstartlevel");
-    if (written) EXPECT_EQ(prefs->getInt("unlockstartlevel"), index);
+    if (written) {
+        EXPECT_EQ(prefs->getInt("unlockstartlevel"), index);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, UnlockStartTest,

@@ -109,8 +109,10 @@ template <class T> struct IsRef : std::false_type {};
 template <class T> struct IsRef<Ref<T>> : std::true_type { using Target = T; };
 template <class T> struct IsVector : std::false_type {};
 template <class T> struct IsVector<std::vector<T>> : std::true_type { using Element = T; };
+// clang-format off (version 14 breaks a requires expression inside a concept)
 template <class T>
 concept Record = requires(T& t, FieldList& f) { t.fields(f); } && !std::is_base_of_v<Object, T>;
+// clang-format on
 template <class T>
 concept AssetRefType = std::is_base_of_v<AssetRefBase, T>;
 

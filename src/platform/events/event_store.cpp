@@ -27,7 +27,52 @@ constexpr const char* kSchema =
     "  time REAL NOT NULL,"
     "  service TEXT NOT NULL,"
     "  name TEXT NOT NULL,"
-    "  fields TEXT NOT NULL DEFAULT '{}');";
+    "  fields TEXT NOT NULL DEFAULT '{}',"
+    "  sent REAL);";
+
+// Version 1: the uploader's `sent` column (stores made before it get it here, in place) and
+// the store's own id. Re-running it is harmless.
+constexpr int kSchemaVersion = 1;
+
+bool hasColumn(sqlite3* db, const char* table, const char* column) {
+    sqlite3_stmt* st = nullptr;
+    std::string sql = std::string("PRAGMA table_info(") + table + ")";
+    bool found = false;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) return false;
+    while (sqlite3_step(st) == SQLITE_ROW)
+        if (auto* name = sqlite3_column_text(st, 1); name && std::string_view(reinterpret_cast<const char*>(name)) == column) found = true;
+    sqlite3_finalize(st);
+    return found;
+}
+
+int userVersion(sqlite3* db) {
+    sqlite3_stmt* st = nullptr;
+    int v = 0;
+    if (sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        v = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+    return v;
+}
+
+bool migrate(sqlite3* db, const char* path) {
+    if (userVersion(db) >= kSchemaVersion) return true;
+    std::string sql = "BEGIN IMMEDIATE;";
+    if (!hasColumn(db, "events", "sent")) sql += "ALTER TABLE events ADD COLUMN sent REAL;";
+    sql +=
+        "CREATE INDEX IF NOT EXISTS events_unsent ON events(id) WHERE sent IS NULL;"
+        "CREATE TABLE IF NOT EXISTS meta (key TEXT PRIMARY KEY, value TEXT NOT NULL);"
+        "INSERT OR IGNORE INTO meta(key, value) VALUES ('store_id', lower(hex(randomblob(8))));"
+        "PRAGMA user_version = 1;"
+        "COMMIT;";
+    char* err = nullptr;
+    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
+        log::errorf("event store {}: cannot update the schema: {}", path, err ? err : "unknown error");
+        sqlite3_free(err);
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    }
+    return true;
+}
 
 bool prepare(EventStore::Db& db, const char* path) {
     if (sqlite3_open_v2(path, &db.handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) return false;
@@ -38,6 +83,7 @@ bool prepare(EventStore::Db& db, const char* path) {
         sqlite3_free(err);
         return false;
     }
+    migrate(db.handle, path);  // a store that cannot take the upload column still records rows
     return sqlite3_prepare_v2(db.handle, "INSERT INTO events(time, service, name, fields) VALUES (?1, ?2, ?3, ?4)", -1,
                               &db.insert, nullptr) == SQLITE_OK;
 }
@@ -59,6 +105,7 @@ std::unique_ptr<EventStore> EventStore::open(const std::filesystem::path& file) 
     s->db_ = std::make_unique<Db>();
     if (prepare(*s->db_, file.c_str())) {
         s->persistent_ = true;
+        s->hasSent_ = hasColumn(s->db_->handle, "events", "sent");
         return s;
     }
     // Keep the unreadable file for inspection and start a fresh one.
@@ -75,11 +122,38 @@ std::unique_ptr<EventStore> EventStore::open(const std::filesystem::path& file) 
     log::warnf("event store {} could not be opened; moved aside to {}", file.string(), aside.string());
     if (prepare(*s->db_, file.c_str())) {
         s->persistent_ = true;
+        s->hasSent_ = hasColumn(s->db_->handle, "events", "sent");
         return s;
     }
     log::errorf("event store {} cannot be created; events are kept in memory for this run", file.string());
     s->db_ = std::make_unique<Db>();
     prepare(*s->db_, ":memory:");
+    return s;
+}
+
+std::unique_ptr<EventStore> EventStore::openExisting(const std::filesystem::path& file, Access access, std::string* error) {
+    auto fail = [&](std::string why) {
+        if (error) *error = std::move(why);
+        return nullptr;
+    };
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return fail("no event store at " + file.string());
+    std::unique_ptr<EventStore> s(new EventStore);
+    s->db_ = std::make_unique<Db>();
+    int flags = access == Access::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    if (sqlite3_open_v2(file.c_str(), &s->db_->handle, flags, nullptr) != SQLITE_OK)
+        return fail(file.string() + ": " + sqlite3_errmsg(s->db_->handle));
+    sqlite3_busy_timeout(s->db_->handle, 1000);
+    // Reading the table tells a database from any other file.
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(s->db_->handle, "SELECT count(*) FROM events", -1, &st, nullptr) != SQLITE_OK) {
+        std::string why = file.string() + " is not an event store: " + sqlite3_errmsg(s->db_->handle);
+        sqlite3_finalize(st);
+        return fail(why);
+    }
+    sqlite3_finalize(st);
+    s->hasSent_ = hasColumn(s->db_->handle, "events", "sent");
+    s->persistent_ = true;
     return s;
 }
 
@@ -111,23 +185,64 @@ bool EventStore::append(std::string_view service, std::string_view name,
     return append(service, name, j.dump());
 }
 
-std::vector<EventRow> EventStore::rows(std::string_view service) const {
+std::vector<EventRow> EventStore::rows(std::string_view service) const { return query({.service = std::string(service)}); }
+
+std::vector<EventRow> EventStore::query(const EventQuery& q) const {
     std::vector<EventRow> out;
     if (!db_ || !db_->handle) return out;
+    std::string sql = std::string("SELECT id, time, service, name, fields, ") + (hasSent_ ? "sent" : "NULL") +
+                      " FROM events WHERE id > ?1 AND time >= ?2";
+    if (!q.service.empty()) sql += " AND service = ?3";
+    if (q.unsentOnly && hasSent_) sql += " AND sent IS NULL";
+    sql += " ORDER BY id";
+    if (q.limit > 0) sql += " LIMIT " + std::to_string(q.limit);
     sqlite3_stmt* st = nullptr;
-    const char* sql = service.empty() ? "SELECT id, time, service, name, fields FROM events ORDER BY id"
-                                      : "SELECT id, time, service, name, fields FROM events WHERE service = ?1 ORDER BY id";
-    if (sqlite3_prepare_v2(db_->handle, sql, -1, &st, nullptr) != SQLITE_OK) return out;
-    if (!service.empty()) sqlite3_bind_text(st, 1, service.data(), static_cast<int>(service.size()), SQLITE_TRANSIENT);
+    if (sqlite3_prepare_v2(db_->handle, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+        log::errorf("event store: cannot read: {}", sqlite3_errmsg(db_->handle));
+        return out;
+    }
+    sqlite3_bind_int64(st, 1, q.afterId);
+    sqlite3_bind_double(st, 2, q.fromTime);
+    if (!q.service.empty()) sqlite3_bind_text(st, 3, q.service.data(), static_cast<int>(q.service.size()), SQLITE_TRANSIENT);
     while (sqlite3_step(st) == SQLITE_ROW) {
         auto text = [&](int c) {
             auto* p = sqlite3_column_text(st, c);
             return p ? std::string(reinterpret_cast<const char*>(p)) : std::string();
         };
-        out.push_back({sqlite3_column_int64(st, 0), sqlite3_column_double(st, 1), text(2), text(3), text(4)});
+        out.push_back({sqlite3_column_int64(st, 0), sqlite3_column_double(st, 1), text(2), text(3), text(4),
+                       sqlite3_column_double(st, 5)});
     }
     sqlite3_finalize(st);
     return out;
+}
+
+bool EventStore::markSent(const std::vector<long long>& ids, double time) {
+    if (!db_ || !db_->handle || !hasSent_) return false;
+    sqlite3* db = db_->handle;
+    if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+    sqlite3_stmt* st = nullptr;
+    bool ok = sqlite3_prepare_v2(db, "UPDATE events SET sent = ?1 WHERE id = ?2", -1, &st, nullptr) == SQLITE_OK;
+    for (size_t i = 0; ok && i < ids.size(); ++i) {
+        sqlite3_reset(st);
+        sqlite3_bind_double(st, 1, time);
+        sqlite3_bind_int64(st, 2, ids[i]);
+        ok = sqlite3_step(st) == SQLITE_DONE;
+    }
+    sqlite3_finalize(st);
+    ok = ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!ok) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return ok;
+}
+
+std::string EventStore::storeId() const {
+    std::string id;
+    sqlite3_stmt* st = nullptr;
+    if (db_ && db_->handle &&
+        sqlite3_prepare_v2(db_->handle, "SELECT value FROM meta WHERE key = 'store_id'", -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+        if (auto* p = sqlite3_column_text(st, 0)) id = reinterpret_cast<const char*>(p);
+    sqlite3_finalize(st);
+    return id;
 }
 
 std::vector<EventRow> EventStore::rows() const { return rows(""); }

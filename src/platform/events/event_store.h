@@ -3,6 +3,7 @@
 // order. One SQLite table in the state folder; see docs/event_store.md for the schema.
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,9 +13,19 @@ namespace yoink::platform {
 struct EventRow {
     long long id = 0;
     double time = 0;      // seconds since the Unix epoch, UTC
-    std::string service;  // "analytics", "attribution" or "publisher"
+    std::string service;  // "analytics", "attribution", "publisher" or "crash"
     std::string name;
     std::string fields;   // a JSON object
+    double sent = 0;      // when the uploader's batch was acknowledged; 0 while not sent
+};
+
+// Which rows to read; every condition that is set must hold. In id order.
+struct EventQuery {
+    std::string service;     // empty: every service
+    long long afterId = 0;   // rows with a larger id
+    double fromTime = 0;     // rows at or after this time (seconds since the epoch)
+    bool unsentOnly = false;
+    int limit = 0;           // 0: no limit
 };
 
 class EventStore {
@@ -24,6 +35,11 @@ public:
     static std::unique_ptr<EventStore> open(const std::filesystem::path& file);
     // An in-memory store (tests).
     static std::unique_ptr<EventStore> inMemory();
+    // An existing store, as it is: never created, migrated or moved aside (readers, the
+    // uploader's own connection). Null, with the reason in `error`, when it cannot be opened.
+    enum class Access { ReadOnly, ReadWrite };
+    static std::unique_ptr<EventStore> openExisting(const std::filesystem::path& file, Access access,
+                                                    std::string* error = nullptr);
     ~EventStore();
 
     // Appends one row. `fieldsJson` must be a JSON object (use the overload to build one).
@@ -34,6 +50,11 @@ public:
 
     std::vector<EventRow> rows() const;
     std::vector<EventRow> rows(std::string_view service) const;
+    std::vector<EventRow> query(const EventQuery& q) const;
+    // Marks the rows sent at `time`, all in one transaction. False when the write failed.
+    bool markSent(const std::vector<long long>& ids, double time);
+    // A random id made when the store was created: with a row's id it names the row uniquely.
+    std::string storeId() const;
     bool persistent() const { return persistent_; }
 
     struct Db;
@@ -42,6 +63,7 @@ private:
     EventStore() = default;
     std::unique_ptr<Db> db_;
     bool persistent_ = false;
+    bool hasSent_ = true;  // false for a store read as it is, made before the uploader
 };
 
 }  // namespace yoink::platform

@@ -1,0 +1,250 @@
+#include "platform/events/event_uploader.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <thread>
+#include <vector>
+
+#include "engine/app/settings.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "platform/events/event_export.h"
+#include "platform/events/event_store.h"
+
+namespace yoink::platform {
+
+namespace {
+// The scheme and host only: a URL may carry a token or a password.
+std::string hostOf(const std::string& url) {
+    auto start = url.find("://");
+    start = start == std::string::npos ? 0 : start + 3;
+    auto end = url.find_first_of("/?#", start);
+    std::string host = url.substr(0, end);
+    if (auto at = host.rfind('@'); at != std::string::npos && at > start) host.erase(start, at + 1 - start);
+    return host;
+}
+
+bool plainHttpUrl(const std::string& url) {
+    if (!url.starts_with("http://") && !url.starts_with("https://")) return false;
+    return std::none_of(url.begin(), url.end(), [](unsigned char c) { return c <= 0x20 || c == 0x7f; });
+}
+
+double now() { return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count(); }
+}  // namespace
+
+UploadConfig UploadConfig::fromSettings(const app::Settings& s) {
+    UploadConfig c;
+    c.url = s.getString("events.upload_url");
+    if (!c.url.empty() && !plainHttpUrl(c.url)) {
+        log::warn("events.upload_url must be a plain http:// or https:// URL; uploads are off");
+        c.url.clear();
+    }
+    auto number = [&](const char* key, double& value, double min, double max) {
+        if (!s.has(key)) return;
+        double v = s.getFloat(key, -1);
+        if (v < min || v > max) log::warnf("{} must be between {} and {}; using {}", key, min, max, value);
+        else value = v;
+    };
+    double batch = c.batch;
+    number("events.upload_batch", batch, 1, 10000);
+    c.batch = static_cast<int>(batch);
+    number("events.upload_interval", c.interval, 0.01, 86400);
+    number("events.upload_timeout", c.timeout, 0.1, 600);
+    number("events.upload_backoff", c.backoff, 0.01, 3600);
+    number("events.upload_backoff_max", c.backoffMax, 0.01, 86400);
+    c.backoffMax = std::max(c.backoffMax, c.backoff);
+    return c;
+}
+
+struct EventUploader::Shared {
+    std::filesystem::path file;
+    UploadConfig config;
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool stop = false;
+    std::atomic<bool> abort{false};  // read by curl's progress callback
+    std::vector<std::pair<log::Level, std::string>> lines;
+    Stats stats;
+    std::thread worker;
+
+    void say(log::Level level, std::string text) {
+        std::lock_guard lock(mutex);
+        lines.emplace_back(level, std::move(text));
+    }
+    // Waits `seconds` or until stopped; false when stopped.
+    bool pause(double seconds) {
+        std::unique_lock lock(mutex);
+        return !wake.wait_for(lock, std::chrono::duration<double>(seconds), [&] { return stop; });
+    }
+    void run();
+    // "" on a 2xx, else why not.
+    std::string post(CURL* curl, const std::string& body);
+};
+
+namespace {
+size_t discard(char*, size_t size, size_t count, void*) { return size * count; }
+int progress(void* shared, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<EventUploader::Shared*>(shared)->abort.load() ? 1 : 0;
+}
+
+void pump(EventUploader::Shared& s) {
+    std::vector<std::pair<log::Level, std::string>> lines;
+    {
+        std::lock_guard lock(s.mutex);
+        lines.swap(s.lines);
+    }
+    for (auto& [level, text] : lines) log::write(level, text);
+}
+
+class LogPump final : public Subsystem {
+public:
+    explicit LogPump(std::weak_ptr<EventUploader::Shared> shared) : shared_(std::move(shared)) {}
+    void run(Phase phase, World&) override {
+        if (phase != Phase::Render) return;
+        if (auto s = shared_.lock()) pump(*s);
+    }
+
+private:
+    std::weak_ptr<EventUploader::Shared> shared_;
+};
+}  // namespace
+
+std::string EventUploader::Shared::post(CURL* curl, const std::string& body) {
+    curl_easy_reset(curl);
+    curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/json");
+    curl_easy_setopt(curl, CURLOPT_URL, config.url.c_str());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(curl, CURLOPT_POST, 1L);
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.data());
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+    curl_easy_setopt(curl, CURLOPT_USERAGENT, "yoink-events/1");
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // a worker thread: no SIGALRM for timeouts
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(config.timeout * 1000));
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(config.timeout * 1000));
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, discard);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, progress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
+    CURLcode rc = curl_easy_perform(curl);
+    long status = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    curl_slist_free_all(headers);
+    if (rc != CURLE_OK) return curl_easy_strerror(rc);
+    if (status < 200 || status > 299) return "HTTP " + std::to_string(status);
+    return "";
+}
+
+void EventUploader::Shared::run() {
+    std::mt19937 random(std::random_device{}());
+    CURL* curl = curl_easy_init();
+    std::unique_ptr<EventStore> store;
+    std::string storeId;
+    int failures = 0;
+    const std::string host = hostOf(config.url);
+    auto retryDelay = [&] {
+        double d = std::min(config.backoffMax, config.backoff * std::pow(2.0, std::min(failures - 1, 30)));
+        return std::uniform_real_distribution<double>(d / 2, d)(random);
+    };
+    while (!stop) {
+        if (!store) {
+            std::string error;
+            store = EventStore::openExisting(file, EventStore::Access::ReadWrite, &error);
+            if (!store) {
+                say(log::Level::Error, "event upload: " + error);
+                if (!pause(config.interval)) break;
+                continue;
+            }
+            storeId = store->storeId();
+        }
+        auto rows = store->query({.unsentOnly = true, .limit = config.batch});
+        if (rows.empty()) {
+            if (!pause(config.interval)) break;
+            continue;
+        }
+        std::string body = R"({"format":"yoink-events/1","store":)" + nlohmann::json(storeId).dump() + R"(,"events":[)";
+        std::vector<long long> ids;
+        for (auto& r : rows) {
+            body += (ids.empty() ? "" : ",") + rowJson(r);
+            ids.push_back(r.id);
+        }
+        body += "]}";
+        {
+            std::lock_guard lock(mutex);
+            stats.working = true;
+        }
+        std::string why = post(curl, body);
+        if (stop) break;
+        if (why.empty() && !store->markSent(ids, now())) why = "the rows could not be marked sent";
+        {
+            std::lock_guard lock(mutex);
+            stats.working = false;
+            if (why.empty()) {
+                stats.batches += 1;
+                stats.rows += static_cast<int>(ids.size());
+            } else {
+                stats.failures += 1;
+            }
+        }
+        if (why.empty()) {
+            if (failures > 0) say(log::Level::Info, "event upload to " + host + " works again");
+            failures = 0;
+            continue;  // more rows may be waiting
+        }
+        ++failures;
+        double delay = retryDelay();
+        // The first failure and then every tenth: an offline game should not fill its log.
+        if (failures == 1 || failures % 10 == 0)
+            say(log::Level::Warning, fmt::format("event upload to {} failed ({}); {} rows wait, next try in {:.1f} s", host,
+                                                 why, ids.size(), delay));
+        if (!pause(delay)) break;
+    }
+    curl_easy_cleanup(curl);
+}
+
+EventUploader::EventUploader(std::filesystem::path file, UploadConfig config) : shared_(std::make_shared<Shared>()) {
+    // Once, here on the main thread, before any worker.
+    static const bool curlReady = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    (void)curlReady;
+    shared_->file = std::move(file);
+    shared_->config = std::move(config);
+    shared_->worker = std::thread([s = shared_.get()] { s->run(); });
+}
+
+EventUploader::~EventUploader() {
+    {
+        std::lock_guard lock(shared_->mutex);
+        shared_->stop = true;
+    }
+    shared_->abort = true;
+    shared_->wake.notify_all();
+    shared_->worker.join();
+    drainLog();
+}
+
+std::unique_ptr<EventUploader> EventUploader::startIfConfigured(const std::filesystem::path& file,
+                                                                const app::Settings& settings) {
+    UploadConfig config = UploadConfig::fromSettings(settings);
+    if (config.url.empty()) return nullptr;
+    log::infof("event upload to {} every {} s, {} rows a batch at most", hostOf(config.url), config.interval, config.batch);
+    return std::make_unique<EventUploader>(file, std::move(config));
+}
+
+void EventUploader::attach(World& world) { world.addSubsystem<LogPump>(shared_); }
+
+void EventUploader::drainLog() { pump(*shared_); }
+
+EventUploader::Stats EventUploader::stats() const {
+    std::lock_guard lock(shared_->mutex);
+    return shared_->stats;
+}
+
+}  // namespace yoink::platform

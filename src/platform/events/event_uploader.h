@@ -1,0 +1,65 @@
+#pragma once
+// Sends the event store's unsent rows to a collector over HTTP(S), in batches, from a worker
+// thread of its own: the frame never waits for the network. A row is marked sent only once the
+// collector answered its batch with a 2xx, so rows are delivered at least once (see
+// docs/event_store.md for the format and the guarantee). Off unless events.upload_url is set.
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace yoink {
+class World;
+namespace app {
+class Settings;
+}
+}  // namespace yoink
+
+namespace yoink::platform {
+
+struct UploadConfig {
+    std::string url;          // http:// or https://; empty: no uploads
+    int batch = 100;          // rows per request at most
+    double interval = 5;      // seconds between looks for new rows
+    double timeout = 10;      // seconds a request may take, connection included
+    double backoff = 1;       // first retry delay after a failure; doubles each time ...
+    double backoffMax = 300;  // ... up to this; each delay is drawn from [d/2, d]
+
+    // events.upload_* settings; a bad value is a warning and keeps the default. A URL that is
+    // not plain http(s) is a warning and turns uploads off.
+    static UploadConfig fromSettings(const app::Settings& settings);
+};
+
+class EventUploader {
+public:
+    // Starts the worker on the store at `file`, which the game has already opened (and so
+    // created and migrated).
+    EventUploader(std::filesystem::path file, UploadConfig config);
+    // Stops the worker at once; a request in flight is abandoned and its rows stay unsent.
+    ~EventUploader();
+    EventUploader(const EventUploader&) = delete;
+    EventUploader& operator=(const EventUploader&) = delete;
+
+    // Null when events.upload_url is not set (or not usable).
+    static std::unique_ptr<EventUploader> startIfConfigured(const std::filesystem::path& file,
+                                                            const app::Settings& settings);
+
+    // The worker's log lines reach the log on the main thread: once a frame through a subsystem
+    // of `world`, and from drainLog.
+    void attach(World& world);
+    void drainLog();
+
+    struct Stats {
+        int batches = 0;   // acknowledged and marked
+        int rows = 0;
+        int failures = 0;  // attempts that failed (connection, timeout, non-2xx)
+        bool working = false;
+    };
+    Stats stats() const;
+
+    struct Shared;
+
+private:
+    std::shared_ptr<Shared> shared_;
+};
+
+}  // namespace yoink::platform

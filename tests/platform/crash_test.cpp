@@ -1,0 +1,192 @@
+// Crashes child processes for real and reads what the next start makes of them.
+#include "platform/crash/crash_reporter.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <stdexcept>
+
+#include "engine/core/log.h"
+#include "platform/events/event_store.h"
+
+namespace yoink::platform {
+namespace {
+
+using ::testing::HasSubstr;
+
+[[gnu::noinline]] void writeThroughNull() {
+    volatile int* volatile p = nullptr;
+    *p = 7;
+}
+[[gnu::noinline]] void divideByZero() {
+    volatile int zero = 0;
+    volatile int r = 10 / zero;
+    (void)r;
+}
+[[gnu::noinline]] void abortHere() { std::abort(); }
+[[gnu::noinline]] void throwUncaught() { throw std::runtime_error("nobody catches this"); }
+// gtest would catch the exception; a noexcept frame sends it to std::terminate instead.
+[[gnu::noinline]] void throwPastNoexcept() noexcept { throwUncaught(); }
+
+std::filesystem::path freshDir(const std::string& name) {
+    auto dir = std::filesystem::temp_directory_path() / ("yoink-crash-" + std::to_string(::getpid())) / name;
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+std::string readFile(const std::filesystem::path& f) {
+    std::ifstream in(f);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+int pendingFiles(const std::filesystem::path& dir) {
+    int n = 0;
+    std::error_code ec;
+    for (auto& e : std::filesystem::directory_iterator(dir / "crashes", ec)) n += e.path().filename().string().starts_with("pending-");
+    return n;
+}
+
+// Runs `crash` in a child with the reporter installed; returns the child's wait status.
+int crashChild(const std::filesystem::path& dir, const std::function<void()>& crash) {
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        rlimit noCore{0, 0};
+        ::setrlimit(RLIMIT_CORE, &noCore);
+        log::setStderr(false);
+        DesktopCrashReporter reporter(dir, nullptr);
+        reporter.initialize("0a1b2c3d4e");
+        reporter.enableExceptionHandler();
+        crash();
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return status;
+}
+
+struct CrashCase {
+    const char* name;
+    std::function<void()> crash;
+    int diesOf;
+    const char* signal;
+    const char* function;
+};
+
+class CrashReportTest : public ::testing::TestWithParam<CrashCase> {};
+
+TEST_P(CrashReportTest, TheNextStartNamesTheCrashingFunctionKeepsTheReportAndAddsOneRow) {
+    const CrashCase& c = GetParam();
+    auto dir = freshDir(c.name);
+    int status = crashChild(dir, c.crash);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the child did not die of a signal";
+    EXPECT_EQ(WTERMSIG(status), c.diesOf);  // the handler re-raises: the parent sees the real cause
+    ASSERT_EQ(pendingFiles(dir), 1);
+
+    log::Capture logs;
+    log::setStderr(false);
+    auto store = EventStore::inMemory();
+    {
+        DesktopCrashReporter next(dir, store.get());
+        next.initialize("0a1b2c3d4e");
+        ASSERT_EQ(next.completed().size(), 1u);
+        const CrashSummary& s = next.completed()[0];
+        EXPECT_EQ(s.signal, c.signal);
+        ASSERT_FALSE(s.frames.empty());
+        EXPECT_THAT(s.frames[0], HasSubstr(c.function));
+        EXPECT_THAT(s.frames[0], HasSubstr("crash_test.cpp:"));
+        EXPECT_THAT(s.file.filename().string(), ::testing::MatchesRegex("crash-[0-9]{8}T[0-9]{6}Z-[0-9]+\\.txt"));
+        std::string kept = readFile(s.file);
+        EXPECT_THAT(kept, HasSubstr(c.function));
+        EXPECT_THAT(kept, HasSubstr("app id: 0a1b2c3d4e"));
+        if (std::string(c.signal) == "SIGSEGV") {
+            EXPECT_EQ(s.address, "0x0");
+        }
+        if (std::string(c.signal) == "terminate") {
+            EXPECT_EQ(s.exception, "std::runtime_error");
+        }
+    }
+    EXPECT_EQ(logs.count("crash in an earlier run"), 1);
+    EXPECT_EQ(logs.count(c.function), 1);
+    EXPECT_EQ(pendingFiles(dir), 0);
+
+    auto rows = store->rows("crash");
+    ASSERT_EQ(rows.size(), 1u);
+    auto fields = nlohmann::json::parse(rows[0].fields);
+    EXPECT_EQ(fields["signal"], c.signal);
+    EXPECT_THAT(fields["frame"].get<std::string>(), HasSubstr(c.function));
+    EXPECT_EQ(fields["app_id"], "0a1b2c3d4e");
+
+    // Reported once: the start after that finds nothing.
+    DesktopCrashReporter again(dir, store.get());
+    again.initialize("0a1b2c3d4e");
+    EXPECT_TRUE(again.completed().empty());
+    EXPECT_EQ(store->rows("crash").size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Crashes, CrashReportTest,
+                         ::testing::Values(CrashCase{"segv", writeThroughNull, SIGSEGV, "SIGSEGV", "writeThroughNull"},
+                                           CrashCase{"fpe", divideByZero, SIGFPE, "SIGFPE", "divideByZero"},
+                                           CrashCase{"abort", abortHere, SIGABRT, "SIGABRT", "abortHere"},
+                                           CrashCase{"terminate", throwPastNoexcept, SIGABRT, "terminate", "throwUncaught"}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST(CrashReporterTest, AMalformedAppIdIsAWarningAndReportsStillCompleteLocally) {
+    for (auto [id, ok] : {std::pair{"0123456789", true}, {"ABCDEFabcd", true}, {"012345678", false},
+                          {"0123456789a", false}, {"01234567xz", false}, {"", false}})
+        EXPECT_EQ(isValidAppId(id), ok) << id;
+
+    auto dir = freshDir("bad-id");
+    ASSERT_TRUE(WIFSIGNALED(crashChild(dir, writeThroughNull)));
+    log::Capture logs;
+    log::setStderr(false);
+    auto store = EventStore::inMemory();
+    DesktopCrashReporter next(dir, store.get());
+    next.initialize("not-hex!");
+    EXPECT_EQ(logs.count("crash.app_id 'not-hex!' is not a 10-character hexadecimal id"), 1);
+    EXPECT_TRUE(next.appId().empty());
+    ASSERT_EQ(next.completed().size(), 1u);
+    EXPECT_THAT(readFile(next.completed()[0].file), HasSubstr("app id: none"));
+    auto fields = nlohmann::json::parse(store->rows("crash").at(0).fields);
+    EXPECT_FALSE(fields.contains("app_id"));
+}
+
+TEST(CrashReporterTest, ACleanRunLeavesNothingAndAKilledRunsEmptyFileIsTidiedAway) {
+    auto dir = freshDir("clean");
+    {
+        DesktopCrashReporter r(dir, nullptr);
+        r.enableExceptionHandler();
+        ASSERT_TRUE(r.installed());
+        EXPECT_EQ(pendingFiles(dir), 1);  // opened in advance
+    }
+    EXPECT_EQ(pendingFiles(dir), 0);
+
+    // A run killed with SIGKILL cannot remove its (empty) file; the next start does.
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        DesktopCrashReporter r(dir, nullptr);
+        r.enableExceptionHandler();
+        ::raise(SIGKILL);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_EQ(pendingFiles(dir), 1);
+    DesktopCrashReporter next(dir, nullptr);
+    next.initialize("");
+    EXPECT_TRUE(next.completed().empty());
+    EXPECT_EQ(pendingFiles(dir), 0);
+}
+
+}  // namespace
+}  // namespace yoink::platform

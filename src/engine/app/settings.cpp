@@ -20,11 +20,12 @@ constexpr std::string_view kNotAValue = "\x01(not a value)";
 void flatten(const toml::table& table, const std::string& prefix, Settings& out, const std::string& origin) {
     for (auto&& [k, node] : table) {
         std::string key = prefix.empty() ? std::string(k.str()) : prefix + "." + std::string(k.str());
+        // The type first: asking a float node for an int converts, and a huge float cannot be one.
         if (auto* sub = node.as_table()) flatten(*sub, key, out, origin);
-        else if (auto s = node.value<std::string>(); s && node.is_string()) out.set(key, *s, origin);
-        else if (auto b = node.value<bool>(); b && node.is_boolean()) out.set(key, *b ? "true" : "false", origin);
-        else if (auto i = node.value<std::int64_t>(); i && node.is_integer()) out.set(key, std::to_string(*i), origin);
-        else if (auto d = node.value<double>(); d && node.is_floating_point()) out.set(key, fmt::format("{}", *d), origin);
+        else if (auto* str = node.as_string()) out.set(key, str->get(), origin);
+        else if (auto* b = node.as_boolean()) out.set(key, b->get() ? "true" : "false", origin);
+        else if (auto* i = node.as_integer()) out.set(key, std::to_string(i->get()), origin);
+        else if (auto* d = node.as_floating_point()) out.set(key, fmt::format("{}", d->get()), origin);
         else out.set(key, std::string(kNotAValue), origin);
     }
 }

@@ -23,14 +23,15 @@ namespace {
 namespace fs = std::filesystem;
 
 // The child saves level i with i * 150 coins for i = 1, 2, ... and reports each save that has
-// returned; it never stops on its own.
-[[noreturn]] void saveForever(const fs::path& file, int reportFd) {
+// returned; it stops after `saves` saves (never, when 0).
+[[noreturn]] void saveForever(const fs::path& file, int reportFd, int saves = 0) {
     log::setStderr(false);
     auto store = PrefStore::open(file);
     platform::services().prefs = store.get();
     Progress p;
     p.load();
-    for (int i = p.levelIndex() + 1;; ++i) {
+    for (int i = p.levelIndex() + 1, n = 0;; ++i, ++n) {
+        if (saves && n == saves) _exit(0);
         p.setLevelIndex(i);
         p.setCoins(i * 150);
         p.save("skin_gold", i % 2 ? "bomb" : "saw");
@@ -62,6 +63,71 @@ Found inspect(const fs::path& file) {
     else f.coins = 0;
     sqlite3_close(db);
     return f;
+}
+
+// Where a debugger would stop: before each SQLite statement any connection of the child runs
+// (the store's own set-up, each write of a save, its commit, its checkpoint).
+int gKillAtStatement = 0;
+int gStatements = 0;
+int killBeforeStatement(unsigned, void*, void*, void*) {
+    if (++gStatements == gKillAtStatement) raise(SIGKILL);
+    return 0;
+}
+int traceEveryConnection(sqlite3* db, char**, const sqlite3_api_routines*) {
+    sqlite3_trace_v2(db, SQLITE_TRACE_STMT, killBeforeStatement, nullptr);
+    return SQLITE_OK;
+}
+
+TEST(CrashConsistencyTest, KillNineBeforeEveryStatementOfStartAndSaves) {
+    const fs::path dir = fs::path(testing::TempDir()) / ("yoink-crash-statements-" + std::to_string(getpid()));
+    int kills = 0;
+    for (int k = 1;; ++k) {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        const fs::path file = dir / "prefs.db";
+        // Two saves that have landed before the kill run begins.
+        {
+            auto store = PrefStore::open(file);
+            platform::services().prefs = store.get();
+            Progress p;
+            p.setLevelIndex(2);
+            p.setCoins(300);
+            p.save("skin_gold", "saw");
+            platform::services().prefs = nullptr;
+        }
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(fds[0]);
+            gKillAtStatement = k;
+            sqlite3_auto_extension(reinterpret_cast<void (*)()>(traceEveryConnection));
+            saveForever(file, fds[1], 3);
+        }
+        close(fds[1]);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        int reported = 2;
+        for (int v; read(fds[0], &v, sizeof v) == sizeof v;) reported = v;
+        close(fds[0]);
+        const Found f = inspect(file);
+        ASSERT_TRUE(f.integrityOk) << "statement " << k;
+        ASSERT_GE(f.level, reported) << "statement " << k;
+        ASSERT_LE(f.level, reported + 1) << "statement " << k;
+        ASSERT_EQ(f.coins, f.level * 150) << "statement " << k;
+        if (WIFEXITED(status)) {
+            ASSERT_EQ(WEXITSTATUS(status), 0);
+            EXPECT_EQ(f.level, 5);
+            break;  // past the last statement: every point has been killed at
+        }
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        ++kills;
+        ASSERT_LT(k, 1000) << "the child never finished";
+    }
+    EXPECT_GT(kills, 10);
+    RecordProperty("kills", kills);
+    fs::remove_all(dir);
 }
 
 TEST(CrashConsistencyTest, KillNineDuringSavesNeverLeavesAHalfSave) {

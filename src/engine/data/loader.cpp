@@ -50,6 +50,14 @@ void collectInstances(const Json& j, std::set<std::string>& instances, std::set<
     }
 }
 
+// A string member, or empty when it is absent or not a string (json::value would throw) or `j`
+// is no object; callers report what is missing.
+std::string textOf(const Json& j, const char* key) {
+    if (!j.is_object()) return {};
+    const auto it = j.find(key);
+    return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
 class Builder {
 public:
     Builder(World& w, const ComponentRegistry& reg, const std::string& file, std::vector<std::string>& errors,
@@ -81,7 +89,9 @@ public:
             error(parentPath, "", "a child must be a JSON object, got " + j.dump().substr(0, 40));
             return nullptr;
         }
-        std::string name = j.value("name", std::string());
+        std::string name = textOf(j, "name");
+        if (auto n = j.find("name"); n != j.end() && !n->is_string())
+            error(parentPath, "name", "expected a string, got " + n->dump().substr(0, 40));
         std::unique_ptr<SceneObject> obj;
         if (auto inst = j.find("instance"); inst != j.end()) {
             const SceneObject* tmpl = inst->is_string() ? world_.findTemplate(inst->get<std::string>()) : nullptr;
@@ -357,9 +367,9 @@ bool DataLoader::loadTemplateText(std::string_view text, const std::string& file
     Builder b(world_, registry_, p.file, errors_, p.refs, p.ids);
     std::vector<std::pair<std::string, const Json*>> entries;
     if (j.is_object() && j.contains("templates") && j["templates"].is_array()) {
-        for (auto& t : j["templates"]) entries.emplace_back(t.value("template", std::string()), &t);
+        for (auto& t : j["templates"]) entries.emplace_back(textOf(t, "template"), &t);
     } else {
-        entries.emplace_back(j.is_object() ? j.value("template", std::string()) : std::string(), &j);
+        entries.emplace_back(j.is_object() ? textOf(j, "template") : std::string(), &j);
     }
     for (auto& [name, entry] : entries) {
         if (name.empty() || !entry->is_object() || !entry->contains("root")) {
@@ -423,9 +433,9 @@ bool DataLoader::loadTemplates(const std::filesystem::path& dir) {
         if (j.is_discarded() || !j.is_object()) continue;
         collectInstances(j, f.needs, f.prefers);
         if (j.contains("templates") && j["templates"].is_array()) {
-            for (auto& t : j["templates"]) f.defines.insert(t.value("template", std::string()));
+            for (auto& t : j["templates"]) f.defines.insert(textOf(t, "template"));
         } else {
-            f.defines.insert(j.value("template", std::string()));
+            f.defines.insert(textOf(j, "template"));
         }
         pendingNames.insert(f.defines.begin(), f.defines.end());
     }
@@ -511,8 +521,8 @@ bool DataLoader::declareAssetJsons(std::vector<std::pair<std::string, std::strin
         Pending p{f.file, {}, {}, {}};
         Builder b(world_, registry_, p.file, errors_, p.refs, p.ids);
         for (auto& a : (*j)["assets"]) {
-            std::string name = a.is_object() ? a.value("name", std::string()) : std::string();
-            std::string type = a.is_object() ? a.value("type", std::string()) : std::string();
+            std::string name = a.is_object() ? textOf(a, "name") : std::string();
+            std::string type = a.is_object() ? textOf(a, "type") : std::string();
             const auto* t = registry_.assetType(type);
             if (name.empty() || !t) {
                 b.error(name, "type", name.empty() ? "an asset needs a name" : "unknown asset type '" + type + "'");

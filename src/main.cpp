@@ -120,7 +120,9 @@ int main(int argc, char** argv) {
 
     if (*events) {
         // Reads the store as it is: nothing is created, logged to a file or moved aside.
-        auto store = yoink::app::Paths::resolve(o.dataDir).state / "events.db";
+        const auto state = yoink::app::Paths::resolve(o.dataDir).state;
+        if (state.empty()) return fail(1, "no home folder (HOME is unset and the user has none); give --data-dir DIR");
+        auto store = state / "events.db";
         return yoink::platform::runEventsCommand(
             store, {.format = *yoink::platform::exportFormat(o.eventsFormat), .since = o.eventsSince}, std::cout, std::cerr);
     }

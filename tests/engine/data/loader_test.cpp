@@ -199,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"IntTooLarge", R"({"template": "T", "root": {"name": "A", "components": [{"type": "Walker", "hits": 4294967296}]}})",
                 "bad.json: object 'A': field 'Walker.hits': expected an integer from -2147483648 to 2147483647"},
         BadCase{"NameNotAString", R"({"template": "T", "root": {"name": [1], "components": [{"type": "Walker"}]}})",
-                "bad.json: object '': field 'name': expected a string, got [1]"},
+                "bad.json: object '(root)': field 'name': expected a string, got [1]"},
         BadCase{"ListenerWithoutOp",
                 R"({"template": "T", "root": {"name": "A", "components": [{"type": "Walker", "onDie": [{"object": "A", "op": "Fly"}]}]}})",
                 "bad.json: object 'A': field 'Walker.onDie[0]': 'A' has no component with operation 'Fly'"}),

@@ -195,8 +195,8 @@ int main(int argc, char** argv) {
             play.maxFrames = std::max(play.maxFrames, static_cast<long>(o.levels) * play.maxAttempts *
                                                           static_cast<long>((play.levelTimeLimit + 10) / play.frameStep));
             if (!o.shots.empty()) {
-                // Frames between the shots only need to exist; the shots draw at full scale.
-                renderer->setRenderScale(0.25f);
+                // Frames between the shots need not be drawn; each shot draws its own.
+                renderer->setDrawEveryFrame(false);
                 std::error_code ec;
                 std::filesystem::create_directories(o.shots, ec);
                 if (ec || access(o.shots.c_str(), W_OK) != 0)

@@ -21,13 +21,14 @@ btTransform frame(Vec3 at, Vec3 x, Vec3 hint) {
 }
 }  // namespace
 
-Figures runBare(int variant) {
+Figures runBare(int variant, int ragdolls) {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher(&config);
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &config);
     world.setGravity(btVector3(0, -9.81f, 0));
+    world.setForceUpdateAllAabbs(false);  // as our layer runs it: sleeping bodies keep their boxes
 
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
     std::vector<std::unique_ptr<btRigidBody>> bodies;
@@ -45,7 +46,7 @@ Figures runBare(int variant) {
     shapes.push_back(std::make_unique<btBoxShape>(btVector3(50, 0.5f, 50)));
     body(shapes.back().get(), 0, btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)));
 
-    for (int r = 0; r < kRagdolls; ++r) {
+    for (int r = 0; r < ragdolls; ++r) {
         Vec3 at = ragdollPlace(r, variant);
         btRigidBody* limbs[11];
         for (int i = 0; i < 11; ++i) {

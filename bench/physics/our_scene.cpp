@@ -15,7 +15,7 @@ namespace {
 float dragFor(float d) { return (1 - std::pow(1 - d, kStep)) / kStep; }
 }  // namespace
 
-Figures runOurs(int variant) {
+Figures runOurs(int variant, int ragdolls) {
     World world;
     PhysicsWorld& physics = PhysicsWorld::of(world);
 
@@ -24,7 +24,7 @@ Figures runOurs(int variant) {
     floor.addComponent<BoxCollider>().setSize({100, 1, 100});
 
     std::vector<Rigidbody*> bodies;
-    for (int r = 0; r < kRagdolls; ++r) {
+    for (int r = 0; r < ragdolls; ++r) {
         for (SceneObject* limb : buildRagdoll(world, ragdollPlace(r, variant), dragFor(kLinearDamping), dragFor(kAngularDamping)))
             bodies.push_back(limb->getComponent<Rigidbody>());
     }

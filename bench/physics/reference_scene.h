@@ -48,7 +48,7 @@ inline constexpr Link kLinks[10] = {
     {10, 9, true, {0.55f, 1.45f, 0}, {0, 1, 0}, {}, -90, 0, 0},
 };
 
-inline constexpr int kRagdolls = 50;
+inline constexpr int kRagdolls = 50;  // the reference size; the bench also runs others
 inline constexpr int kBoxes = 200;
 inline constexpr int kSteps = 500;
 inline constexpr float kStep = 0.02f;
@@ -67,8 +67,10 @@ struct Figures {
     int asleep = 0, bodies = 0;
 };
 
-// Each runner builds the scene (untimed), then times kSteps single steps.
-Figures runBare(int variant);
-Figures runOurs(int variant);
+// Each runner builds the scene with `ragdolls` ragdolls (untimed), then times kSteps single
+// steps. Both run Bullet with the same settings: no per-step bounding-box update of sleeping
+// bodies.
+Figures runBare(int variant, int ragdolls = kRagdolls);
+Figures runOurs(int variant, int ragdolls = kRagdolls);
 
 }  // namespace bench

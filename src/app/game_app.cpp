@@ -32,6 +32,8 @@
 #include "platform/publisher/house_ads.h"
 #include "platform/services.h"
 
+#include "locale/locale_manager.h"
+#include "locale/locale_source.h"
 #include "locale/localize.h"
 
 namespace yoink {
@@ -77,6 +79,11 @@ void GameApp::installServices() {
     auto ads = std::make_unique<platform::HouseAds>(
         *events_, platform::HouseAdsConfig::fromSettings(options_.settings, !options_.audio));
     ads->attach(*world_);
+    // The ads speak the player's language: their words are ids of the game's locale table.
+    ads->setTexts([](std::string_view id) {
+        const LocaleManager* locale = currentLocaleManager();
+        return locale ? locale->getText(id) : std::string();
+    });
     houseAds_ = ads.get();
     publisher_ = std::move(ads);
     haptics_ = std::make_unique<platform::DesktopHaptics>();

@@ -8,6 +8,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_text.h"
 #include "game/game_manager.h"
+#include "locale/locale_manager.h"
 #include "services/sound_manger.h"
 #include "platform/publisher/publisher_sdk.h"
 #include "platform/services.h"
@@ -49,20 +50,27 @@ void NativeAdManger::operations(OperationList& ops) {
 
 namespace {
 bool huawei() { return GlobalDate::channel == "huawei"; }
+
+// A toast in the player's language; the Chinese original when the table has no text for it.
+std::string tipText(const char* id, const char* chinese) {
+    GameManager* gm = GameManager::Instance();
+    std::string text = gm && gm->localeManager ? gm->localeManager->getText(id) : std::string();
+    return text.empty() ? chinese : text;
+}
 }  // namespace
 
 bool NativeAdManger::IsAdReady(const std::string& adPos) { return sdk() && sdk()->IsAdReady(adPos); }
 
 void NativeAdManger::OpenAd(const std::string& adpos, std::function<void()> action) {
     if (!IsAdReady(adpos)) {
-        PopTip("视频广告未加载完成，请稍后再试！");
+        PopTip(tipText("video_not_ready", "视频广告未加载完成，请稍后再试！"));
         return;
     }
     Ref<NativeAdManger> self(*this);
     sdk()->OpenAd(adpos, [self, adpos, action](bool watched) {
         NativeAdManger* m = self.get();
         if (!watched) {
-            if (m) m->PopTip("视频广告未观看完整！");
+            if (m) m->PopTip(tipText("video_not_finished", "视频广告未观看完整！"));
             return;
         }
         if (!action) return;

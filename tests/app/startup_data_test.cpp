@@ -26,7 +26,7 @@ TEST_F(ShippedGameTest, TheHouseAdsPromoteWhatTheGameDeclares) {
     ASSERT_NE(ads, nullptr);
     EXPECT_EQ(ads->config().promotions.brand, "YOINK");
     ASSERT_EQ(ads->config().promotions.creatives.size(), 4u);
-    EXPECT_EQ(ads->config().promotions.creatives[0].titleEn, "SUPER BOMB");
+    EXPECT_EQ(ads->config().promotions.creatives[0].title, "promo_bomb");  // an id of the locale table
 }
 
 TEST(GameAppSettings, TheSettingsGivenReachTheServices) {

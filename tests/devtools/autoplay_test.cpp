@@ -7,14 +7,22 @@
 
 #include <fmt/format.h>
 
+#include "app/game_app.h"
 #include "devtools/autoplay_session.h"
+#include "enemies/enemy.h"
 #include "engine/app/paths.h"
 #include "engine/core/world.h"
+#include "engine/prefs/pref_store.h"
 #include "engine/render/screen.h"
-#include "app/game_app.h"
+#include "game/game_manager.h"
+#include "level/level.h"
+#include "player/grabbable.h"
 
 namespace yoink {
 namespace {
+
+// The authored levels, Level01..Level30, in LevelGroupA's order.
+constexpr int kAuthoredLevels = 30;
 
 // A fresh game (progress at level 1) on a portrait phone screen, played by the bot.
 AutoplayReport play(std::uint64_t seed, const AutoplayOptions& options, const char* tag) {
@@ -48,13 +56,20 @@ TEST(AutoplayTest, TheSameSeedPlaysTheFirstLevelsTheSameWay) {
     }
 }
 
+TEST(AutoplayTest, TheBotWinsEveryAuthoredLevel) {
+    AutoplayReport r = play(1, {.levels = kAuthoredLevels}, "all");
+    ASSERT_EQ(r.levels.size(), static_cast<std::size_t>(kAuthoredLevels)) << "the run stopped at a lost level";
+    for (const LevelResult& l : r.levels)
+        EXPECT_TRUE(l.won) << "Level" << l.index + 1 << " after " << l.attempts << " attempts";
+}
+
 // The game's assets with `first` moved to the head of the level list, so a fresh save plays it.
 std::filesystem::path assetsStartingWith(const std::string& first) {
     auto dir = std::filesystem::temp_directory_path() / ("yoink-assets-" + first + "-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::copy(app::assetsDir(), dir, std::filesystem::copy_options::recursive);
     std::string list = "{\"template\": \"" + first + "\"}";
-    for (int i = 1; i <= 10; ++i) {
+    for (int i = 1; i <= kAuthoredLevels; ++i) {
         std::string name = fmt::format("Level{:02d}", i);
         if (name != first) list += ", {\"template\": \"" + name + "\"}";
     }
@@ -87,9 +102,52 @@ TEST_P(LeftAlone, TheLevelIsLost) {
     EXPECT_LT(r.levels[0].seconds, 120) << name << " was lost to the time limit, not to the enemies";
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryLevel, LeftAlone, testing::Range(1, 11), [](const testing::TestParamInfo<int>& p) {
-    return fmt::format("Level{:02d}", p.param);
-});
+INSTANTIATE_TEST_SUITE_P(EveryLevel, LeftAlone, testing::Range(1, kAuthoredLevels + 1),
+                         [](const testing::TestParamInfo<int>& p) { return fmt::format("Level{:02d}", p.param); });
+
+class AtRest : public testing::TestWithParam<int> {};
+
+TEST_P(AtRest, NothingSinksOrDropsBeforePlay) {
+    // The level waits on its start screen: physics runs, nobody moves on purpose. Whatever was
+    // placed inside a floor, above one or off its edge shows as a change of height against its
+    // parent (riders of lifts and turntables move with theirs).
+    const int n = GetParam();
+    auto data = std::filesystem::temp_directory_path() / fmt::format("yoink-at-rest-{}-{}", n, ::getpid());
+    std::filesystem::remove_all(data);
+    PrefStore::open(data / "data" / "prefs.db")->setInt("levelIndex", n - 1);
+    {
+        GameApp game({.dataDir = data, .seed = 5});
+        ASSERT_TRUE(game.loadData());
+        ASSERT_TRUE(game.start());
+        World& world = game.world();
+        for (int f = 0; f < 10; ++f) world.frame(1.0f / 60);
+        GameManager* gm = GameManager::Instance();
+        ASSERT_TRUE(gm && gm->level);
+        ASSERT_EQ(gm->level->object().name(), fmt::format("Level{:02d}", n));
+        auto height = [](SceneObject& o) {
+            const float y = o.transform().position().y;
+            return o.parent() ? y - o.parent()->transform().position().y : y;
+        };
+        std::vector<std::pair<Ref<SceneObject>, float>> placed;
+        for (Grabbable* g : world.findObjectsOfType<Grabbable>())
+            if (g->object().isDescendantOf(gm->level->object()))
+                placed.push_back({Ref<SceneObject>(g->object()), height(g->object())});
+        ASSERT_FALSE(placed.empty());
+        for (int f = 0; f < 180; ++f) world.frame(1.0f / 60);
+        EXPECT_EQ(gm->currentState(), GameState::Start);
+        for (auto& [ref, y] : placed) {
+            ASSERT_TRUE(ref) << "something of Level" << n << " was destroyed while the level waited";
+            EXPECT_NEAR(height(*ref), y, 0.15f) << ref->name() << " of Level" << n;
+            if (Enemy* e = ref->getComponent<Enemy>()) {
+                EXPECT_TRUE(e->isAlive) << ref->name() << " of Level" << n;
+            }
+        }
+    }
+    std::filesystem::remove_all(data);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLevel, AtRest, testing::Range(1, kAuthoredLevels + 1),
+                         [](const testing::TestParamInfo<int>& p) { return fmt::format("Level{:02d}", p.param); });
 
 }  // namespace
 }  // namespace yoink

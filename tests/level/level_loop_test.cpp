@@ -12,7 +12,7 @@ class Panel : public UiElement {
     YOINK_COMPONENT(Panel)
 public:
     Vec4 rect{0, 0, 100, 100};
-    bool containsScreenPoint(Vec2 p) const override {
+    bool hitTest(Vec2 p, const UiRect&) const override {
         return p.x >= rect.x && p.y >= rect.y && p.x <= rect.x + rect.z && p.y <= rect.y + rect.w;
     }
 };

@@ -10,7 +10,7 @@ using test::problems;
 
 const std::filesystem::path kShipped = std::filesystem::path(YOINK_SOURCE_DIR) / "assets" / "locale.json";
 
-TEST(ShippedLocaleTable, EveryIdHasChineseAndEnglish) {
+TEST(ShippedLocaleTable, EveryIdIsInAllElevenLanguages) {
     log::Capture cap;
     auto json = readLocaleTableFile(kShipped);
     ASSERT_TRUE(json.has_value());
@@ -19,7 +19,7 @@ TEST(ShippedLocaleTable, EveryIdHasChineseAndEnglish) {
     EXPECT_TRUE(problems(cap).empty());
     ASSERT_TRUE(library->count("level"));  // the code builds "LEVEL 3" from it
     for (const auto& [id, texts] : *library)
-        for (const char* code : {"ZH", "EN"}) {
+        for (const char* code : {"EN", "DE", "ES", "FR", "IT", "JA", "KO", "PT", "RU", "ZH", "ZT"}) {
             auto text = texts.find(code);
             ASSERT_NE(text, texts.end()) << id << " has no " << code;
             ASSERT_TRUE(text->second.has_value()) << id << "." << code;
@@ -27,13 +27,27 @@ TEST(ShippedLocaleTable, EveryIdHasChineseAndEnglish) {
         }
 }
 
-TEST(ShippedLocaleTable, LevelTitleInBothLanguages) {
+TEST(ShippedLocaleTable, EachDeviceLanguageReadsItsOwnLevelTitle) {
     auto json = readLocaleTableFile(kShipped);
     ASSERT_TRUE(json.has_value());
+    const std::string saved = app::systemLanguage();
+    const std::pair<const char*, const char*> cases[] = {
+        {"English", "LEVEL"},   {"German", "LEVEL"},      {"Spanish", "NIVEL"},
+        {"French", "NIVEAU"},   {"Italian", "LIVELLO"},   {"Japanese", "レベル"},
+        {"Korean", "레벨"},     {"Portuguese", "NÍVEL"},  {"Russian", "УРОВЕНЬ"},
+        {"Chinese", "关卡"},    {"Chinese (traditional)", "關卡"},
+        {"Swedish", "关卡"},   // a known language the table lacks falls back to Chinese
+        {"Unknown", "LEVEL"},  // an unrecognised one reads English
+    };
+    for (auto [device, title] : cases) {
+        LocaleManager locale = test::makeLocale(device, *json);
+        EXPECT_EQ(locale.getText("level", true), title) << device;
+    }
+    // The developer tools' override wins over the device.
     LocaleManager locale = test::makeLocale("English", *json);
-    EXPECT_EQ(locale.getText("level", true), "LEVEL");
-    locale.OVERRIDE_LOCALE = "ZH";
-    EXPECT_EQ(locale.getText("level", true), "关卡");
+    locale.OVERRIDE_LOCALE = "KO";
+    EXPECT_EQ(locale.getText("level", true), "레벨");
+    app::setSystemLanguage(saved);
 }
 
 TEST(LocaleTableFile, UnreadableFileIsNamedInTheError) {

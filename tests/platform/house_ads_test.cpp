@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <map>
 
 #include "../engine/render/render_fixture.h"
 #include "engine/app/application.h"
@@ -288,7 +289,7 @@ TEST_F(HouseAdsTest, StatisticsGoToTheEventStoreAndOverlaysSurviveSceneLoads) {
 constexpr const char* kPromotions = R"({
   "brand": "ACME",
   "promotions": [
-    {"title": "火箭", "titleEn": "ROCKET", "tagline": "飞！\nFly!", "icon": "blast", "color": [1, 0, 0]},
+    {"title": "火箭", "subtitle": "ROCKET", "tagline": "飞！\nFly!", "icon": "blast", "color": [1, 0, 0]},
     {"title": "盾牌", "titleEn": "SHIELD", "icon": "glove", "color": [0, 0, 1, 0.5]}
   ]
 })";
@@ -299,6 +300,7 @@ TEST_F(HouseAdsTest, AdsShowThePromotionsTheyAreGivenInTurn) {
     ASSERT_EQ(promotions.creatives.size(), 2u);
     EXPECT_EQ(promotions.creatives[1].color, (Color{0, 0, 1, 0.5f}));
     EXPECT_EQ(promotions.creatives[1].icon, platform::Creative::Icon::Glove);
+    EXPECT_EQ(promotions.creatives[1].subtitle, "SHIELD");  // older files name it titleEn
     ads->setPromotions(promotions);
     auto bannerTitle = [&] {
         SceneObject* t = ads->root()->findChild("HouseAdsDisplay/Banner/Title");
@@ -316,8 +318,8 @@ TEST_F(HouseAdsTest, AdsShowThePromotionsTheyAreGivenInTurn) {
     waitReady("level_win");
     ads->OpenAd("level_win");
     ASSERT_NE(overlay("Card/Ribbon/Label"), nullptr);
-    EXPECT_EQ(overlay("Card/Ribbon/Label")->getComponent<UiText>()->text, "ACME 推荐 · PICKS");
-    EXPECT_EQ(overlay("Card/TitleEn")->getComponent<UiText>()->text, "ROCKET");
+    EXPECT_EQ(overlay("Card/Ribbon/Label")->getComponent<UiText>()->text, "ACME picks");
+    EXPECT_EQ(overlay("Card/Subtitle")->getComponent<UiText>()->text, "ROCKET");
     ads->closeModal();
 
     // With nothing to promote the ads still open and close, blank.
@@ -326,7 +328,45 @@ TEST_F(HouseAdsTest, AdsShowThePromotionsTheyAreGivenInTurn) {
     ads->OpenAd("level_win");
     ASSERT_NE(overlay("Card/Title"), nullptr);
     EXPECT_EQ(overlay("Card/Title")->getComponent<UiText>()->text, "");
-    EXPECT_EQ(overlay("Card/Ribbon/Label")->getComponent<UiText>()->text, "推荐 · PICKS");
+    EXPECT_EQ(overlay("Card/Ribbon/Label")->getComponent<UiText>()->text, "Featured");
+}
+
+TEST_F(HouseAdsTest, AdsSpeakTheGamesWordsAndFallBackToEnglish) {
+    // The game's table: the ads' own ids, a promotion's ids; anything else it does not know.
+    const std::map<std::string, std::string, std::less<>> game = {
+        {"ads_picks", "Tipps von {0}"}, {"ads_closes_in", "Schließt in {0} s"}, {"ads_exit_quit", "Beenden"},
+        {"promo_rocket", "RAKETE"},     {"promo_rocket_kind", "EXTRA"}};
+    ads->setTexts([&](std::string_view id) {
+        auto it = game.find(id);
+        return it == game.end() ? std::string() : it->second;
+    });
+    platform::Promotions promotions;
+    promotions.brand = "ACME";
+    promotions.creatives.push_back({platform::Creative::Icon::Blast, "promo_rocket", "promo_rocket_kind", "Fliegt!", {}});
+    ads->setPromotions(promotions);
+    waitReady("level_win");
+    ads->OpenAd("level_win");
+    frame();
+    auto text = [&](const std::string& path) {
+        SceneObject* o = overlay(path);
+        return o ? o->getComponent<UiText>()->text : "(no " + path + ")";
+    };
+    EXPECT_EQ(text("Card/Ribbon/Label"), "Tipps von ACME");
+    EXPECT_EQ(text("Card/Title"), "RAKETE");
+    EXPECT_EQ(text("Card/Subtitle"), "EXTRA");
+    EXPECT_EQ(text("Card/Tagline"), "Fliegt!");                // not an id: shown as it stands
+    EXPECT_EQ(text("Card/Cta/Label"), "Play now");            // the game has no text for it
+    EXPECT_EQ(text("TopBar/Timer/Label"), "Schließt in 2 s");  // the count-down keeps its number
+    ads->closeModal();
+
+    HouseAdsConfig c = quickConfig();
+    c.supportExit = true;
+    make(c);
+    ads->setTexts([&](std::string_view id) { return id == "ads_exit_quit" ? std::string("Beenden") : std::string(); });
+    ads->OpenExitGame();
+    frame();
+    EXPECT_EQ(text("ExitDialog/Quit/Label"), "Beenden");
+    EXPECT_EQ(text("ExitDialog/Stay/Label"), "Play on");
 }
 
 TEST(Promotions, BadEntriesAreNamedAndSkipped) {

@@ -10,7 +10,7 @@ namespace {
 class Blocker : public UiElement {
     YOINK_COMPONENT(Blocker)
 public:
-    bool containsScreenPoint(Vec2 p) const override { return p.x < 200; }
+    bool hitTest(Vec2 p, const UiRect&) const override { return p.x < 200; }
 };
 
 using PointerTest = HandTest;

@@ -20,14 +20,12 @@ void Component::setEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
     World* w = object_ ? object_->world() : nullptr;
+    if (w) w->touchStructure();
     if (!w || !created_ || !object_->activeInHierarchy()) return;
     if (on) w->enableComponent(*this);
     else w->disableComponent(*this);
 }
 
-bool Component::isActiveAndEnabled() const {
-    return enabled_ && created_ && !destroyRequested() && object_ && object_->activeInHierarchy();
-}
 
 namespace {
 class FindOperation final : public OperationList {

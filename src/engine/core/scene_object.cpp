@@ -17,16 +17,19 @@ SceneObject::~SceneObject() {
     components_.clear();
 }
 
-bool SceneObject::activeInHierarchy() const {
-    for (const SceneObject* o = this; o; o = o->parent_)
-        if (!o->activeSelf_) return false;
-    return true;
+void SceneObject::refreshActiveInHierarchy() {
+    const bool now = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
+    if (now == activeInHierarchy_) return;  // the subtree below already agrees
+    activeInHierarchy_ = now;
+    for (auto& c : children_) c->refreshActiveInHierarchy();
 }
 
 void SceneObject::setActive(bool active) {
     if (activeSelf_ == active) return;
     bool parentActive = !parent_ || parent_->activeInHierarchy();
     activeSelf_ = active;
+    refreshActiveInHierarchy();
+    if (world_) world_->touchStructure();
     if (world_ && !isTemplate_ && parentActive) world_->refreshActive(*this);
 }
 
@@ -65,6 +68,7 @@ SceneObject& SceneObject::addChild(std::unique_ptr<SceneObject> child) {
     SceneObject& ref = *child;
     child->parent_ = this;
     child->isTemplate_ = isTemplate_;
+    child->refreshActiveInHierarchy();
     children_.push_back(std::move(child));
     return ref;
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -15,6 +16,21 @@ namespace yoink {
 
 class World;
 class Scene;
+
+// `c` as a T, or null. A final component type is recognised by its name, which is far cheaper
+// than a dynamic_cast; only when the type declares its own name (YOINK_COMPONENT), so a final
+// class that forgot the macro is not mistaken for its base.
+template <class T>
+concept NamedFinalComponent = std::is_final_v<T> && std::is_base_of_v<Component, T> && requires {
+    requires std::is_same_v<decltype(&T::typeName), std::string_view (T::*)() const>;
+};
+template <class T>
+T* componentAs(Component* c) {
+    if constexpr (NamedFinalComponent<T>)
+        return c->typeName() == T::kTypeName ? static_cast<T*>(c) : nullptr;
+    else
+        return dynamic_cast<T*>(c);
+}
 
 class SceneObject final : public Object {
 public:
@@ -30,7 +46,8 @@ public:
     void setLayer(int layer) { layer_ = layer; }
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    // Kept as a flag: hooks ask it of every component several times a frame.
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     // Runs onEnable / onDisable (and first-time onCreate) on the affected subtree at once.
     void setActive(bool active);
 
@@ -63,14 +80,14 @@ public:
     template <class T>
     T* getComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = componentAs<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> getComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = componentAs<T>(c.get())) out.push_back(t);
         return out;
     }
     // Depth-first, this object first. Inactive objects are skipped unless asked for.
@@ -102,11 +119,14 @@ private:
     friend class Transform;
     friend class Scene;
     friend class ObjectKiller;
+    // Recomputes the cached active-in-hierarchy flag of this subtree after its own flag or its
+    // parent changed.
+    void refreshActiveInHierarchy();
     template <class T>
     void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeSelf_ && !isTemplate()) return;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = componentAs<T>(c.get())) out.push_back(t);
         for (auto& ch : children_) ch->collectInChildren<T>(out, includeInactive);
     }
 
@@ -114,6 +134,7 @@ private:
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;  // activeSelf_ here and on every ancestor
     bool isTemplate_ = false;
     World* world_ = nullptr;
     Scene* scene_ = nullptr;  // the scene of the root; null for templates
@@ -126,6 +147,11 @@ private:
 template <class T>
 T* Component::getComponent() const {
     return object_->getComponent<T>();
+}
+
+// Inline: every hook pass of the frame asks it of every component.
+inline bool Component::isActiveAndEnabled() const {
+    return enabled_ && created_ && !destroyRequested() && object_ && object_->activeInHierarchy();
 }
 
 }  // namespace yoink

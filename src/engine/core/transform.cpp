@@ -1,5 +1,7 @@
 #include "engine/core/transform.h"
 
+#include <algorithm>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/scene_object.h"
@@ -8,9 +10,16 @@
 namespace yoink {
 
 void Transform::fields(FieldList& f) {
+    touch();  // the list may be writing
     f("position", localPosition_);
     f("rotation", localRotation_);
     f("scale", localScale_);
+}
+
+std::uint64_t Transform::poseStamp() const {
+    std::uint64_t s = stamp_;
+    for (SceneObject* o = object().parent(); o; o = o->parent()) s = std::max(s, o->transform().stamp_);
+    return s;
 }
 
 Transform* Transform::parent() const {
@@ -52,11 +61,13 @@ Vec3 Transform::lossyScale() const {
 void Transform::setPosition(Vec3 pos) {
     Transform* p = parent();
     localPosition_ = p ? Vec3(p->worldToLocal() * Vec4(pos, 1)) : pos;
+    touch();
 }
 
 void Transform::setRotation(Quat q) {
     Transform* p = parent();
     localRotation_ = glm::normalize(p ? glm::inverse(p->rotation()) * q : q);
+    touch();
 }
 
 void Transform::setPositionAndRotation(Vec3 p, Quat q) {
@@ -75,14 +86,22 @@ void Transform::lookAt(Vec3 target, Vec3 up) {
 
 void Transform::rotate(Vec3 eulerDegrees, Space space) {
     Quat r = eulerToQuat(eulerDegrees);
-    if (space == Space::Self) localRotation_ = glm::normalize(localRotation_ * r);
-    else setRotation(r * rotation());
+    if (space == Space::Self) {
+        localRotation_ = glm::normalize(localRotation_ * r);
+        touch();
+    } else {
+        setRotation(r * rotation());
+    }
 }
 
 void Transform::rotate(Vec3 axis, float degrees, Space space) {
     Quat r = angleAxis(degrees, axis);
-    if (space == Space::Self) localRotation_ = glm::normalize(localRotation_ * r);
-    else setRotation(r * rotation());
+    if (space == Space::Self) {
+        localRotation_ = glm::normalize(localRotation_ * r);
+        touch();
+    } else {
+        setRotation(r * rotation());
+    }
 }
 
 void Transform::rotateAround(Vec3 point, Vec3 axis, float degrees) {
@@ -120,6 +139,9 @@ void Transform::setParent(Transform* newParent, bool keepWorldPose) {
 
     bool wasActive = self.activeInHierarchy();
     self.parent_ = np;
+    touch();
+    self.refreshActiveInHierarchy();
+    if (w) w->touchStructure();
     if (np) {
         np->children_.push_back(std::move(owned));
         self.scene_ = np->scene_;
@@ -140,6 +162,7 @@ void Transform::setParent(Transform* newParent, bool keepWorldPose) {
         setPosition(wp);
         setRotation(wr);
         Vec3 ps = np ? np->transform().lossyScale() : Vec3(1);
+        touch();
         localScale_ = Vec3(ps.x != 0 ? ws.x / ps.x : 0, ps.y != 0 ? ws.y / ps.y : 0, ps.z != 0 ? ws.z / ps.z : 0);
     }
     if (w && !self.isTemplate_ && wasActive != self.activeInHierarchy())

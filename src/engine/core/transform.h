@@ -1,6 +1,8 @@
 #pragma once
 // Every scene object's pose. The hierarchy itself lives on SceneObject; Transform reads the
 // parent chain to answer world-space questions.
+#include <cstdint>
+
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 
@@ -17,10 +19,28 @@ public:
     Quat localRotation() const { return localRotation_; }
     Vec3 localScale() const { return localScale_; }
     Vec3 localEulerAngles() const { return quatToEuler(localRotation_); }
-    void setLocalPosition(Vec3 p) { localPosition_ = p; }
-    void setLocalRotation(Quat q) { localRotation_ = glm::normalize(q); }
-    void setLocalScale(Vec3 s) { localScale_ = s; }
-    void setLocalEulerAngles(Vec3 degrees) { localRotation_ = eulerToQuat(degrees); }
+    void setLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        touch();
+    }
+    void setLocalRotation(Quat q) {
+        localRotation_ = glm::normalize(q);
+        touch();
+    }
+    void setLocalScale(Vec3 s) {
+        localScale_ = s;
+        touch();
+    }
+    void setLocalEulerAngles(Vec3 degrees) {
+        localRotation_ = eulerToQuat(degrees);
+        touch();
+    }
+
+    // Change counter: grows whenever this transform's local pose or its parent is set (one
+    // clock for all transforms, so stamps of different transforms compare). The world pose
+    // can only have changed if poseStamp(), the latest stamp up the parent chain, has.
+    std::uint64_t stamp() const { return stamp_; }
+    std::uint64_t poseStamp() const;
 
     Vec3 position() const;
     Quat rotation() const;
@@ -60,6 +80,10 @@ public:
     void setParent(Transform* parent, bool keepWorldPose = true);
 
 private:
+    void touch() { stamp_ = ++clock_; }
+
+    static inline std::uint64_t clock_ = 0;
+    std::uint64_t stamp_ = 0;
     Vec3 localPosition_{0, 0, 0};
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1, 1, 1};

@@ -74,6 +74,8 @@ SceneObject& World::link(std::unique_ptr<SceneObject> root, SceneObject* parent)
     SceneObject& ref = *root;
     root->isTemplate_ = false;
     root->parent_ = parent;
+    root->refreshActiveInHierarchy();
+    touchStructure();
     Scene* scene = parent ? parent->scene_ : current_.get();
     if (parent) parent->children_.push_back(std::move(root));
     else current_->roots_.push_back(std::move(root));

@@ -5,12 +5,14 @@
 // Mutation contract: hooks may create, destroy, activate and instantiate freely. Destroy takes
 // effect at the end of the frame; the frame's remaining hooks of a destroyed component do not
 // run. Scene loads take effect at the end of the frame.
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/asset.h"
@@ -95,19 +97,18 @@ public:
     SceneObject* find(std::string_view name) const;
     SceneObject* findWithTag(std::string_view tag) const;
     std::vector<SceneObject*> findAllWithTag(std::string_view tag) const;
+    // Creation order. The first query of a type builds its list; the world keeps it live.
     template <class T>
     T* findObjectOfType(bool includeInactive = false) const {
-        for (Component* c : hooks_)
-            if (c && (includeInactive || c->object().activeInHierarchy()))
-                if (auto* t = dynamic_cast<T*>(c)) return t;
+        for (const TypedComponent& e : componentsOf<T>().items)
+            if (includeInactive || e.component->object().activeInHierarchy()) return static_cast<T*>(e.cast);
         return nullptr;
     }
     template <class T>
     std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (Component* c : hooks_)
-            if (c && (includeInactive || c->object().activeInHierarchy()))
-                if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        for (const TypedComponent& e : componentsOf<T>().items)
+            if (includeInactive || e.component->object().activeInHierarchy()) out.push_back(static_cast<T*>(e.cast));
         return out;
     }
     // Every root of the loaded scenes, current scene first.
@@ -180,11 +181,36 @@ public:
 
     std::size_t liveComponentCount() const;
 
+    // Grows whenever an object or component appears, goes, is reparented, activated or
+    // deactivated, enabled or disabled: caches of what is live (the UI hit test) key on it.
+    std::uint64_t structureVersion() const { return structureVersion_; }
+    void touchStructure() { ++structureVersion_; }
+
 private:
     friend class SceneObject;
     friend class Component;
     friend class Transform;
     friend class ObjectKiller;
+
+    // A live component of one queried type, with its pointer as that type (which may be an
+    // interface beside Component, hence void*).
+    struct TypedComponent {
+        Component* component;
+        void* cast;
+    };
+    struct TypeList {
+        void* (*cast)(Component*);  // the component as the type, or null
+        std::vector<TypedComponent> items;  // creation order
+    };
+    template <class T>
+    const TypeList& componentsOf() const {
+        auto it = typeLists_.find(typeid(T));
+        if (it != typeLists_.end()) return it->second;
+        return buildTypeList(typeid(T), [](Component* c) -> void* { return dynamic_cast<T*>(c); });
+    }
+    const TypeList& buildTypeList(std::type_index type, void* (*cast)(Component*)) const;
+    void listComponent(Component& c);
+    void unlistComponent(Component& c);
 
     template <class T>
     static T* copyOf(const T& original, SceneObject& copyRoot);
@@ -223,7 +249,9 @@ private:
     Assets assets_;
 
     std::vector<Component*> hooks_;  // creation order; null where removed
+    mutable std::unordered_map<std::type_index, TypeList> typeLists_;
     std::size_t hookHoles_ = 0;
+    std::uint64_t structureVersion_ = 0;
     std::vector<Ref<Component>> pendingBegin_;
     std::vector<Ref<Object>> pendingDestroy_;
 

@@ -18,6 +18,35 @@ void World::registerComponent(Component& c) {
     if (c.slot_ != kNoSlot || c.typeName() == Transform::kTypeName) return;
     c.slot_ = hooks_.size();
     hooks_.push_back(&c);
+    listComponent(c);
+    touchStructure();
+}
+
+const World::TypeList& World::buildTypeList(std::type_index type, void* (*cast)(Component*)) const {
+    TypeList& list = typeLists_[type];
+    list.cast = cast;
+    for (Component* c : hooks_)
+        if (c)
+            if (void* t = cast(c)) list.items.push_back({c, t});
+    return list;
+}
+
+void World::listComponent(Component& c) {
+    for (auto& [type, list] : typeLists_)
+        if (void* t = list.cast(&c)) list.items.push_back({&c, t});
+}
+
+void World::unlistComponent(Component& c) {
+    touchStructure();
+    for (auto& [type, list] : typeLists_) {
+        if (!list.cast(&c)) continue;
+        auto& v = list.items;
+        for (auto it = v.end(); it != v.begin();)
+            if ((--it)->component == &c) {
+                v.erase(it);
+                break;
+            }
+    }
 }
 
 void World::registerTree(SceneObject& root, Scene* scene) {
@@ -38,6 +67,7 @@ void World::createComponent(Component& c) {
 void World::enableComponent(Component& c) {
     if (c.enabledFired_ || c.destroyRequested()) return;
     c.enabledFired_ = true;
+    touchStructure();
     c.onEnable();
     if (!c.begun_) pendingBegin_.emplace_back(c);
 }
@@ -45,6 +75,7 @@ void World::enableComponent(Component& c) {
 void World::disableComponent(Component& c) {
     if (!c.enabledFired_) return;
     c.enabledFired_ = false;
+    touchStructure();
     c.onDisable();
 }
 
@@ -185,6 +216,7 @@ void World::destroyNow(SceneObject& object) {
                 hooks_[c->slot_] = nullptr;
                 c->slot_ = kNoSlot;
                 ++hookHoles_;
+                unlistComponent(*c);
             }
         }
     // Unlink and free; the destructors mark every Ref into the subtree absent.
@@ -212,6 +244,7 @@ void World::destroyNow(Component& component) {
         hooks_[component.slot_] = nullptr;
         component.slot_ = kNoSlot;
         ++hookHoles_;
+        unlistComponent(component);
     }
     auto& list = component.object_->components_;
     for (auto it = list.begin(); it != list.end(); ++it)

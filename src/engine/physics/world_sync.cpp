@@ -68,21 +68,33 @@ void Impl::step(float dt) {
 }
 
 void Impl::syncBeforeStep(float dt) {
+    // Only transforms whose pose stamp moved since their record last matched them are read:
+    // an unmoved one would give the pose the record holds, bit for bit.
     for (auto& bp : bodies) {
         BodyRec& b = *bp;
         Rigidbody& rb = *b.component;
         b.arrival.setZero();
-        Pose now = worldPose(rb.transform());
-        if (!finitePose(now)) {
-            if (!b.badPose) log::errorf("Rigidbody on '{}': non-finite transform ignored", rb.object().name());
-            b.badPose = true;
-            continue;
+        const std::uint64_t stamp = rb.transform().poseStamp();
+        if (stamp == b.poseSeen && !b.badPose) {
+            if (rb.object().layer() != b.tag.layer) markDirty(b);
+        } else {
+            Pose now = worldPose(rb.transform());
+            if (!finitePose(now)) {
+                if (!b.badPose) log::errorf("Rigidbody on '{}': non-finite transform ignored", rb.object().name());
+                b.badPose = true;
+                continue;
+            }
+            b.badPose = false;
+            if (now.depth != b.pose.depth) unsorted = true;
+            b.pose.depth = now.depth;
+            if (rb.object().layer() != b.tag.layer || now.s != b.pose.s) {
+                markDirty(b);
+                b.poseSeen = 0;  // the rebuild reads the pose again
+            } else {
+                if (!sameSpot(now, b.pose)) placeBody(b, now, rb.isKinematic(), dt);
+                b.poseSeen = stamp;
+            }
         }
-        b.badPose = false;
-        if (now.depth != b.pose.depth) unsorted = true;
-        b.pose.depth = now.depth;
-        if (rb.object().layer() != b.tag.layer || now.s != b.pose.s) markDirty(b);
-        else if (!sameSpot(now, b.pose)) placeBody(b, now, rb.isKinematic(), dt);
         if (b.dampingStep != dt) markDirty(b);
     }
     for (auto& cp : colliders) {
@@ -93,12 +105,19 @@ void Impl::syncBeforeStep(float dt) {
             queued = true;
         }
         if (c.owner || !c.inWorld) continue;
+        const std::uint64_t stamp = c.component->transform().poseStamp();
+        if (stamp == c.poseSeen) {
+            if (obj.layer() != c.tag.layer) markDirty(c);
+            continue;
+        }
         Pose now = worldPose(c.component->transform());
         if (!finitePose(now)) continue;
         if (now.s != c.pose.s || obj.layer() != c.tag.layer) {
             markDirty(c);
+            c.poseSeen = 0;
             continue;
         }
+        c.poseSeen = stamp;
         if (sameSpot(now, c.pose)) continue;
         c.pose = now;
         c.object->setWorldTransform(toBt(now.p + now.q * (c.component->center() * now.s), now.q));
@@ -162,6 +181,7 @@ void Impl::writeBack() {
             continue;
         }
         b.pose = placeTransform(rb.transform(), p, q);
+        b.poseSeen = rb.transform().poseStamp();
     }
 }
 

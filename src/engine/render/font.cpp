@@ -38,6 +38,7 @@ struct Font::Face {
     FT_Library library = nullptr;
     FT_Face face = nullptr;
     int size = 0;
+    std::string path;
     ~Face() {
         if (face) FT_Done_Face(face);
         if (library) FT_Done_FreeType(library);
@@ -85,18 +86,82 @@ std::unique_ptr<Font> Font::open(const std::string& path, std::string& error) {
         error = "cannot open font file '" + path + "'";
         return nullptr;
     }
+    face->path = path;
     std::unique_ptr<Font> font(new Font);
     font->face_ = std::move(face);
     font->path_ = path;
     return font;
 }
 
-bool Font::hasGlyph(char32_t cp) const { return FT_Get_Char_Index(face_->face, FT_ULong(cp)) != 0; }
+Font::Face* Font::faceOf(char32_t cp) const {
+    if (FT_Get_Char_Index(face_->face, FT_ULong(cp)) != 0) return face_.get();
+    if (!fallbacks_ || nowhere_.count(cp)) return nullptr;
+    if (auto it = fallbackOf_.find(cp); it != fallbackOf_.end()) return it->second;
+    Face* f = openFallbackFor(cp);
+    if (f) fallbackOf_[cp] = f;
+    else nowhere_.insert(cp);
+    return f;
+}
+
+Font::Face* Font::openFallbackFor(char32_t cp) const {
+    // A font already open often has the neighbours of what it was opened for.
+    for (const auto& f : fallbackFaces_)
+        if (FT_Get_Char_Index(f->face, FT_ULong(cp)) != 0) return f.get();
+    if (!FcInit()) return nullptr;
+    // Sans-serif first, so a fallback looks like the game's face; then whatever covers it.
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif"));
+    FcCharSet* wanted = FcCharSetCreate();
+    FcCharSetAddChar(wanted, FcChar32(cp));
+    FcPatternAddCharSet(pattern, FC_CHARSET, wanted);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result;
+    std::string file;
+    if (FcFontSet* set = FcFontSort(nullptr, pattern, FcFalse, nullptr, &result)) {
+        for (int i = 0; i < set->nfont && file.empty(); ++i) {
+            FcChar8* path = nullptr;
+            FcCharSet* charset = nullptr;
+            if (FcPatternGetCharSet(set->fonts[i], FC_CHARSET, 0, &charset) == FcResultMatch &&
+                FcCharSetHasChar(charset, FcChar32(cp)) &&
+                FcPatternGetString(set->fonts[i], FC_FILE, 0, &path) == FcResultMatch && path[0] &&
+                reinterpret_cast<char*>(path) != path_)
+                file = reinterpret_cast<char*>(path);
+        }
+        FcFontSetDestroy(set);
+    }
+    FcCharSetDestroy(wanted);
+    FcPatternDestroy(pattern);
+    if (file.empty()) {
+        log::warnf("[RENDER] no installed font draws U+{:04X}", std::uint32_t(cp));
+        return nullptr;
+    }
+    for (const auto& f : fallbackFaces_)
+        if (f->path == file) return nullptr;  // fontconfig's charset promised more than the file has
+    std::string error;
+    std::unique_ptr<Font> opened = Font::open(file, error);
+    if (!opened) {
+        log::warnf("[RENDER] fallback font: {}", error);
+        return nullptr;
+    }
+    if (FT_Get_Char_Index(opened->face_->face, FT_ULong(cp)) == 0) return nullptr;
+    log::infof("[RENDER] characters from U+{:04X} on drawn with {}", std::uint32_t(cp), file);
+    fallbackFaces_.push_back(std::move(opened->face_));
+    return fallbackFaces_.back().get();
+}
+
+std::string Font::faceFileFor(char32_t cp) const {
+    const Face* f = faceOf(cp);
+    return f ? f->path : std::string();
+}
+
+bool Font::hasGlyph(char32_t cp) const { return faceOf(cp) != nullptr; }
 
 bool Font::render(char32_t cp, int px, GlyphBitmap& out) {
-    face_->setSize(px);
-    if (FT_Load_Char(face_->face, FT_ULong(cp), FT_LOAD_RENDER)) return false;
-    FT_GlyphSlot g = face_->face->glyph;
+    Face* f = faceOf(cp);
+    if (!f) f = face_.get();  // its "missing" box
+    f->setSize(px);
+    if (FT_Load_Char(f->face, FT_ULong(cp), FT_LOAD_RENDER)) return false;
+    FT_GlyphSlot g = f->face->glyph;
     out.width = int(g->bitmap.width);
     out.height = int(g->bitmap.rows);
     out.bearingX = g->bitmap_left;

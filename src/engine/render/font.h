@@ -1,8 +1,12 @@
 #pragma once
 // The game's font: FreeType over the CJK font of fonts-wqy-microhei, found through
-// fontconfig, so Chinese and Latin texts share one face. CPU only; the glyph atlas and the
-// text components build on it.
+// fontconfig, so Chinese, Japanese, Korean and Latin texts share one face. A character that
+// face lacks is drawn from the first installed font fontconfig offers for it (fallbacks are
+// opened on first need and kept). Metrics are the first face's, so lines keep one height
+// whatever they mix. CPU only; the glyph atlas and the text components build on it.
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,7 +35,12 @@ public:
     static std::unique_ptr<Font> open(const std::string& path, std::string& error);
 
     const std::string& path() const { return path_; }
+    // Whether this face or a fallback draws it. May open a fallback font.
     bool hasGlyph(char32_t codePoint) const;
+    // The file that draws `codePoint` (this face's or a fallback's); empty when none does.
+    std::string faceFileFor(char32_t codePoint) const;
+    // Whether characters this face lacks are looked for in other installed fonts (on by default).
+    void setFallbacks(bool on) { fallbacks_ = on; }
     // Rasterises one glyph at `pixelSize` (the em height). False when FreeType fails.
     bool render(char32_t codePoint, int pixelSize, GlyphBitmap& out);
     // Baseline to top of the tallest glyphs, and baseline-to-baseline distance, in pixels.
@@ -41,8 +50,17 @@ public:
 private:
     Font() = default;
     struct Face;
+    // The face drawing `cp`, opening a fallback if need be; null when no installed font has it.
+    Face* faceOf(char32_t cp) const;
+    Face* openFallbackFor(char32_t cp) const;
+
     std::unique_ptr<Face> face_;
     std::string path_;
+    bool fallbacks_ = true;
+    // Fallbacks by file, in the order they were first needed, and what no font has.
+    mutable std::vector<std::unique_ptr<Face>> fallbackFaces_;
+    mutable std::map<char32_t, Face*> fallbackOf_;
+    mutable std::set<char32_t> nowhere_;
 };
 
 // The font every text uses, opened on first call; null after one error line when no font

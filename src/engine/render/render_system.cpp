@@ -57,9 +57,12 @@ void RenderSystem::setRenderScale(float s) { impl_->renderScale = std::clamp(s, 
 float RenderSystem::renderScale() const { return impl_->renderScale; }
 Vec2 RenderSystem::sceneTargetSize() const { return {float(impl_->lastSceneSize.x), float(impl_->lastSceneSize.y)}; }
 
+void RenderSystem::setDrawEveryFrame(bool on) { impl_->everyFrame = on; }
+bool RenderSystem::drawsEveryFrame() const { return impl_->everyFrame; }
+
 void RenderSystem::run(Phase phase, World& world) {
     if (phase != Phase::Render) return;
-    render(world);
+    if (impl_->everyFrame) render(world);
     auto requests = std::move(impl_->requests);
     impl_->requests.clear();
     for (auto& r : requests) saveScreenshot(world, r.path, r.multiplier);

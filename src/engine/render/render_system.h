@@ -44,6 +44,10 @@ public:
     void render(World& world);
 
     RenderSettings& settings();
+    // False: Phase::Render draws nothing and only captures and screenshots draw, each one
+    // frame (headless runs that save a few pictures). True by default.
+    void setDrawEveryFrame(bool on);
+    bool drawsEveryFrame() const;
     // Fraction of the screen resolution the 3D scene is drawn at, clamped to 0.25..1.
     void setRenderScale(float scale);
     float renderScale() const;

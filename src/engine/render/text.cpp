@@ -83,6 +83,12 @@ void WorldText::tessellate(ShapeMesh& out, const CameraView& camera) const {
                          g.uv1, color);
 }
 
+float WorldText::naturalWidth() const {
+    if (text.empty() || fontSize <= 0) return 0;
+    constexpr int kPx = 64;  // fine enough that hinting does not move the figure
+    return layoutText(text, kPx, alignment).size.x * fontSize / float(kPx);
+}
+
 // ---- ScreenText -----------------------------------------------------------------------
 
 void ScreenText::fields(FieldList& f) {

@@ -37,6 +37,8 @@ public:
 
     void fields(FieldList& f) override;
     void tessellate(ShapeMesh& out, const CameraView& camera) const override;
+    // The width of the widest line in the object's units (before its scale).
+    float naturalWidth() const;
 };
 
 class ScreenText : public Component {

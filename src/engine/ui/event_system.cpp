@@ -15,30 +15,47 @@ EventSystem* EventSystem::current(World& world) {
     return nullptr;
 }
 
-std::vector<UiElement*> EventSystem::raycastAll(Vec2 screen) const {
-    std::vector<UiElement*> hits;
-    auto hit = [&](UiElement* e) {
-        return e->raycastTarget && e->isActiveAndEnabled() && e->containsScreenPoint(screen);
-    };
-    // Walk each canvas bottom to top in drawing order; reversed at the end.
-    std::vector<Canvas*> canvases = Canvas::allInOrder(world());
+const std::vector<EventSystem::HitTarget>& EventSystem::hitTargets() const {
+    World& w = world();
+    if (targetsFrame_ == w.time().frameCount() && targetsVersion_ == w.structureVersion()) return targets_;
+    targets_.clear();
+    // Each canvas bottom to top in drawing order, then reversed: topmost first.
+    std::vector<Canvas*> canvases = Canvas::allInOrder(w);
     for (Canvas* c : canvases)
         ui_detail::walkCanvas(*c, false, [&](const SceneObject& o, const ui_detail::NodeState& st) {
             if (!st.blocksRaycasts) return;
-            for (UiElement* e : o.getComponents<UiElement>())
-                if (hit(e)) hits.push_back(e);
+            const UiRect rect = st.frame.screenRect();
+            for (const auto& comp : o.components())
+                if (auto* e = dynamic_cast<UiElement*>(comp.get())) targets_.push_back({e, rect});
         });
-    std::vector<UiElement*> loose;
-    for (UiElement* e : world().findObjectsOfType<UiElement>())
-        if (!Canvas::of(e->object()) && hit(e)) loose.push_back(e);
-    hits.insert(hits.begin(), loose.rbegin(), loose.rend());
-    std::reverse(hits.begin(), hits.end());
+    std::reverse(targets_.begin(), targets_.end());
+    // Elements outside every canvas come last. An object is under a canvas when it or an
+    // ancestor holds one, enabled or not.
+    std::vector<const SceneObject*> canvasObjects;
+    for (Canvas* c : w.findObjectsOfType<Canvas>(true)) canvasObjects.push_back(&c->object());
+    auto underCanvas = [&](const SceneObject& o) {
+        for (const SceneObject* a = &o; a; a = a->parent())
+            if (std::find(canvasObjects.begin(), canvasObjects.end(), a) != canvasObjects.end()) return true;
+        return false;
+    };
+    for (UiElement* e : w.findObjectsOfType<UiElement>())
+        if (!underCanvas(e->object())) targets_.push_back({e, uiFrameOf(e->object()).screenRect()});
+    targetsFrame_ = w.time().frameCount();
+    targetsVersion_ = w.structureVersion();
+    return targets_;
+}
+
+std::vector<UiElement*> EventSystem::raycastAll(Vec2 screen) const {
+    std::vector<UiElement*> hits;
+    for (const HitTarget& t : hitTargets())
+        if (t.element->raycastTarget && t.element->isActiveAndEnabled() && t.element->hitTest(screen, t.rect)) hits.push_back(t.element);
     return hits;
 }
 
 UiElement* EventSystem::raycast(Vec2 screen) const {
-    std::vector<UiElement*> hits = raycastAll(screen);
-    return hits.empty() ? nullptr : hits.front();
+    for (const HitTarget& t : hitTargets())
+        if (t.element->raycastTarget && t.element->isActiveAndEnabled() && t.element->hitTest(screen, t.rect)) return t.element;
+    return nullptr;
 }
 
 Selectable* EventSystem::pressTarget(Vec2 screen) const {

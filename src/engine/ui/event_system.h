@@ -14,11 +14,17 @@
 // button keeps the press from it. The release completes the press only over the same
 // widget. Only one event system works at a time; with none, nothing is pressed and
 // isPointerOver has no one to ask (callers decide what that means).
+//
+// Cost: the canvases are walked once per frame into a list of hit rectangles (again only if
+// objects or components appear, go, or change activity meanwhile); each query then scans
+// that list. A widget moved by code during the frame answers from where it was at the walk.
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_element.h"
 
 namespace yoink {
@@ -46,7 +52,18 @@ protected:
     void onDisable() override;
 
 private:
+    struct HitTarget {
+        UiElement* element;
+        UiRect rect;
+    };
+    // Every element that could be hit, topmost first; rebuilt when the frame or the world's
+    // structure has moved on.
+    const std::vector<HitTarget>& hitTargets() const;
+
     Ref<Selectable> pressed_;
+    mutable std::vector<HitTarget> targets_;
+    mutable std::int64_t targetsFrame_ = -1;
+    mutable std::uint64_t targetsVersion_ = 0;
 };
 
 }  // namespace yoink

@@ -5,6 +5,6 @@
 
 namespace yoink {
 
-bool UiElement::containsScreenPoint(Vec2 screen) const { return uiFrameOf(object()).screenRect().contains(screen); }
+bool UiElement::containsScreenPoint(Vec2 screen) const { return hitTest(screen, uiFrameOf(object()).screenRect()); }
 
 }  // namespace yoink

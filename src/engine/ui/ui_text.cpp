@@ -32,6 +32,12 @@ void UiText::fields(FieldList& f) {
     f("shadowOffset", shadowOffset);
 }
 
+float UiText::naturalWidth() const {
+    if (text.empty() || fontSize <= 0) return 0;
+    const int px = GlyphAtlas::snapSize(fontSize);
+    return inkWidth(layoutText(text, px, alignment)) * fontSize / float(px);
+}
+
 void UiText::paint(ShapeMesh& out, const UiPaint& p) const {
     const Color c = paintColor(p.alpha);
     if (text.empty() || fontSize <= 0 || c.a <= 0) return;

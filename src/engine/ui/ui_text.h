@@ -29,6 +29,9 @@ public:
 
     void fields(FieldList& f) override;
     void paint(ShapeMesh& out, const UiPaint& p) const override;
+    // The width the widest line takes at `fontSize`, ink included, in layout units: what must
+    // fit the rectangle for the text to show at its size (shrinkToFit draws it smaller otherwise).
+    float naturalWidth() const;
 };
 
 }  // namespace yoink

@@ -78,7 +78,7 @@ HouseAds::~HouseAds() {
 void HouseAds::attach(World& world) {
     if (world_ == &world && attached()) return;
     world_ = &world;
-    views_ = std::make_unique<HouseAdViews>(world, config_.promotions, guarded(self_, [](HouseAds& a) { a.closeModal(); }),
+    views_ = std::make_unique<HouseAdViews>(world, config_.promotions, texts_, guarded(self_, [](HouseAds& a) { a.closeModal(); }),
                                             guarded(self_, [](HouseAds& a) {
                                                 // Whatever the run wrote must be on disk first.
                                                 if (PrefStore* p = services().prefs) p->flush();
@@ -227,20 +227,20 @@ void HouseAds::OpenNativeAd(ScreenRect area, const std::string& placement) {
 
 // ---- pages and the exit dialog -------------------------------------------------------------
 
-void HouseAds::showPage(const char* asset, const std::string& url, const char* title) {
+void HouseAds::showPage(const char* asset, const std::string& url, const char* titleId, const char* title) {
     if (!url.empty()) {
         if (isViewableUrl(url) && spawner && spawner({"xdg-open", url})) return;
         log::warnf("[ADS] cannot open '{}' in a viewer; showing the text shipped with the game", url);
     }
     if (modal_.kind != Modal::None) return;
     modal_ = ModalState{Modal::Page, "", 0, 0, {}, {}};
-    PageText page{title, pageText(world_ && attached() ? world_ : nullptr, asset)};
+    PageText page{texts_.get(titleId, title), pageText(world_ && attached() ? world_ : nullptr, asset)};
     if (attached()) views_->openModal(Modal::Page, &page);
 }
 
-void HouseAds::OpenPrivacyPolicy() { showPage("privacy_policy", config_.policyUrl, "隐私政策 · Privacy Policy"); }
+void HouseAds::OpenPrivacyPolicy() { showPage("privacy_policy", config_.policyUrl, "privacy_policy", "Privacy policy"); }
 void HouseAds::OpenUserAgreementNoCompany() {
-    showPage("user_agreement", config_.agreementUrl, "用户协议 · User Agreement");
+    showPage("user_agreement", config_.agreementUrl, "user_agreement", "User agreement");
 }
 
 void HouseAds::OpenExitGame() {

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "engine/core/ref.h"
+#include "platform/publisher/ad_texts.h"
 #include "platform/publisher/promotions.h"
 #include "platform/publisher/publisher_sdk.h"
 
@@ -88,6 +89,9 @@ public:
     const HouseAdsConfig& config() const { return config_; }
     // The ads built from now on show these.
     void setPromotions(Promotions promotions) { config_.promotions = std::move(promotions); }
+    // Where the ads' words come from (ad_texts.h); without it they read English.
+    void setTexts(TextLookup lookup) { texts_.setLookup(std::move(lookup)); }
+    const AdTexts& texts() const { return texts_; }
     // What opens the policy URLs; tests swap it for a recorder.
     ProcessSpawner spawner = spawnProcess;
 
@@ -147,10 +151,11 @@ private:
     void endModal(bool watched);
     void answerLater(std::function<void(bool)> done, bool watched);
     std::int64_t frameNow() const;
-    void showPage(const char* asset, const std::string& url, const char* title);
+    void showPage(const char* asset, const std::string& url, const char* titleId, const char* title);
     bool attached() const;
 
     HouseAdsConfig config_;
+    AdTexts texts_;
     std::map<std::string, Slot> slots_;
     std::uint64_t rng_;
     std::int64_t updates_ = 0;

@@ -66,6 +66,13 @@ UiText& write(SceneObject& o, const std::string& text, float size, Color color, 
     return t;
 }
 
+// Widens `box` so `label`, spanning it with `pad` each side, shows at full size; never
+// narrower than `minWidth`. Words differ in length from one language to the next.
+void fitWidth(SceneObject& box, const UiText& label, float minWidth, float pad) {
+    auto& rt = *box.getComponent<RectTransform>();
+    rt.sizeDelta.x = std::max(minWidth, label.naturalWidth() + 2 * pad);
+}
+
 Button& pressable(SceneObject& o, std::function<void()> fn) {
     auto& b = o.addComponent<Button>();
     b.onClick.add(std::move(fn));
@@ -116,9 +123,9 @@ std::string countdown(float seconds) { return std::to_string(std::max(0, int(std
 
 }  // namespace
 
-HouseAdViews::HouseAdViews(World& world, const Promotions& promotions, std::function<void()> onClose,
+HouseAdViews::HouseAdViews(World& world, const Promotions& promotions, const AdTexts& texts, std::function<void()> onClose,
                            std::function<void()> onQuit)
-    : world_(world), promotions_(promotions), onClose_(std::move(onClose)), onQuit_(std::move(onQuit)) {
+    : world_(world), promotions_(promotions), texts_(texts), onClose_(std::move(onClose)), onQuit_(std::move(onQuit)) {
     SceneObject& root = world_.createObject("HouseAds");
     world_.keepAcrossScenes(root);
     root_ = Ref<SceneObject>(root);
@@ -156,15 +163,18 @@ void HouseAdViews::showBanner(bool on) {
     paint(badge, ImageShape::Circle, {1, 1, 1, 0.95f});
     drawIcon(world_, span(world_, badge, "Art", {0.14f, 0.14f}, {0.86f, 0.86f}), c.icon, 58);
     write(node(world_, strip, "Title", {0, 0.5f}, {1, 1}, {0, 0.5f}, {116, -2}, {-360, -8}),
-          promotions_.brand.empty() ? c.title : promotions_.brand + " · " + c.title, 36, kWhite, TextAlignment::Left, true);
-    write(node(world_, strip, "Subtitle", {0, 0}, {1, 0.5f}, {0, 0.5f}, {116, 7}, {-360, -12}), c.titleEn, 25,
+          promotions_.brand.empty() ? texts_.promoted(c.title) : promotions_.brand + " · " + texts_.promoted(c.title), 36,
+          kWhite, TextAlignment::Left, true);
+    write(node(world_, strip, "Subtitle", {0, 0}, {1, 0.5f}, {0, 0.5f}, {116, 7}, {-360, -12}), texts_.promoted(c.subtitle), 25,
           {1, 1, 1, 0.9f}, TextAlignment::Left);
     SceneObject& cta = at(world_, strip, "Play", {1, 0.5f}, {-22, 0}, {200, 66});
     paint(cta, ImageShape::Rounded, kGold, 33, 0.4f);
-    write(span(world_, cta, "Label", {0.06f, 0}, {0.94f, 1}), "立即玩 PLAY", 28, darker(c.color, 0.55f));
+    write(span(world_, cta, "Label", {0.06f, 0}, {0.94f, 1}), texts_.get("ads_play", "Play"), 28, darker(c.color, 0.55f));
     SceneObject& tag = at(world_, strip, "AdTag", {0, 1}, {4, -8}, {54, 28});
     paint(tag, ImageShape::Rounded, {0, 0, 0, 0.35f}, 8);
-    write(span(world_, tag, "Label", {0, 0}, {1, 1}), "AD", 20, kWhite);
+    fitWidth(tag, write(node(world_, tag, "Label", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-16, 0}),
+                        texts_.get("ads_tag", "Ad"), 20, kWhite),
+             54, 8);
     banner_ = Ref<SceneObject>(strip);
 }
 
@@ -181,11 +191,13 @@ void HouseAdViews::showNative(bool on, ScreenRect area) {
     paint(card, ImageShape::Rounded, {0.99f, 0.99f, 1, 1}, h * 0.08f);
     SceneObject& head = node(world_, card, "Header", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, h * 0.2f});
     paint(head, ImageShape::Rounded, c.color, h * 0.08f, 0.3f);
-    write(node(world_, head, "Label", {0, 0}, {1, 1}, {0, 0.5f}, {h * 0.07f, 0}, {-h * 0.4f, 0}), "精彩推荐 · SPONSORED",
+    write(node(world_, head, "Label", {0, 0}, {1, 1}, {0, 0.5f}, {h * 0.07f, 0}, {-h * 0.4f, 0}), texts_.get("ads_featured", "Featured"),
           h * 0.085f, kWhite, TextAlignment::Left, true);
     SceneObject& tag = at(world_, head, "AdTag", {1, 0.5f}, {-h * 0.05f, 0}, {h * 0.2f, h * 0.11f});
     paint(tag, ImageShape::Rounded, {0, 0, 0, 0.3f}, h * 0.03f);
-    write(span(world_, tag, "Label", {0, 0}, {1, 1}), "广告", h * 0.065f, kWhite);
+    fitWidth(tag, write(node(world_, tag, "Label", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-h * 0.05f, 0}),
+                        texts_.get("ads_tag", "Ad"), h * 0.065f, kWhite),
+             h * 0.2f, h * 0.025f);
     const float side = h * 0.6f;
     SceneObject& badge = node(world_, card, "Icon", {0, 0}, {0, 0}, {0, 0}, {h * 0.07f, h * 0.08f}, {side, side});
     paint(badge, ImageShape::Circle, {c.color.r, c.color.g, c.color.b, 0.22f});
@@ -194,12 +206,14 @@ void HouseAdViews::showNative(bool on, ScreenRect area) {
     auto line = [&](const char* name, float y, float height) {
         return &node(world_, card, name, {0, 0}, {1, 0}, {0, 0.5f}, {left, y}, {-left - h * 0.07f, height});
     };
-    write(*line("Title", h * 0.66f, h * 0.15f), c.title, h * 0.12f, kInk, TextAlignment::Left);
-    write(*line("TitleEn", h * 0.52f, h * 0.09f), c.titleEn, h * 0.07f, darker(c.color, 0.8f), TextAlignment::Left);
-    write(*line("Tagline", h * 0.38f, h * 0.1f), c.tagline, h * 0.055f, {0.35f, 0.36f, 0.45f, 1}, TextAlignment::Left);
+    write(*line("Title", h * 0.66f, h * 0.15f), texts_.promoted(c.title), h * 0.12f, kInk, TextAlignment::Left);
+    write(*line("Subtitle", h * 0.52f, h * 0.09f), texts_.promoted(c.subtitle), h * 0.07f, darker(c.color, 0.8f),
+          TextAlignment::Left);
+    write(*line("Tagline", h * 0.38f, h * 0.1f), texts_.promoted(c.tagline), h * 0.055f, {0.35f, 0.36f, 0.45f, 1},
+          TextAlignment::Left);
     SceneObject& cta = node(world_, card, "Get", {1, 0}, {1, 0}, {1, 0}, {-h * 0.07f, h * 0.08f}, {w * 0.34f, h * 0.17f});
     paint(cta, ImageShape::Rounded, c.color, h * 0.085f, 0.35f);
-    write(span(world_, cta, "Label", {0.05f, 0}, {0.95f, 1}), "免费领取 GET", h * 0.07f, kWhite, TextAlignment::Center, true);
+    write(span(world_, cta, "Label", {0.05f, 0}, {0.95f, 1}), texts_.get("ads_get", "Get"), h * 0.07f, kWhite, TextAlignment::Center, true);
     native_ = Ref<SceneObject>(card);
 }
 
@@ -210,7 +224,9 @@ SceneObject& HouseAdViews::topBar(SceneObject& canvas, bool timer) {
     rt.sizeDelta = {0, 150};
     SceneObject& tag = at(world_, bar, "AdTag", {0, 1}, {30, -34}, {160, 64});
     paint(tag, ImageShape::Rounded, {1, 1, 1, 0.2f}, 32);
-    write(span(world_, tag, "Label", {0, 0}, {1, 1}), "广告 AD", 32, kWhite);
+    fitWidth(tag, write(node(world_, tag, "Label", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-32, 0}),
+                        texts_.get("ads_tag", "Ad"), 32, kWhite),
+             160, 16);
     SceneObject& close = at(world_, bar, "Close", {1, 1}, {-30, -20}, {96, 96});
     paint(close, ImageShape::Circle, {1, 1, 1, 0.25f});
     paint(span(world_, close, "Cross", {0.28f, 0.28f}, {0.72f, 0.72f}), ImageShape::Cross, kWhite);
@@ -218,7 +234,15 @@ SceneObject& HouseAdViews::topBar(SceneObject& canvas, bool timer) {
     if (timer) {
         SceneObject& pill = at(world_, bar, "Timer", {1, 1}, {-146, -28}, {250, 80});
         paint(pill, ImageShape::Rounded, {0, 0, 0, 0.45f}, 40);
-        timerText_ = Ref<UiText>(write(span(world_, pill, "Label", {0.06f, 0}, {0.94f, 1}), "", 36, kGold));
+        UiText& label = write(node(world_, pill, "Label", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, 0}), "", 36, kGold);
+        // As wide as the longest count-down it will show.
+        for (const std::string& t : {texts_.format("ads_reward_in", "Reward in {0}s", "99"),
+                                     texts_.format("ads_closes_in", "Closes in {0}s", "99"), texts_.get("ads_done", "Done")}) {
+            label.text = t;
+            fitWidth(pill, label, std::max(250.0f, pill.getComponent<RectTransform>()->sizeDelta.x), 20);
+        }
+        label.text.clear();
+        timerText_ = Ref<UiText>(label);
     }
     return bar;
 }
@@ -228,17 +252,23 @@ void HouseAdViews::buildCard(SceneObject& parent, const Creative& c) {
     paint(card, ImageShape::Rounded, c.color, 56, 0.35f);
     SceneObject& ribbon = at(world_, card, "Ribbon", {0.5f, 1}, {0, -36}, {440, 70});
     paint(ribbon, ImageShape::Rounded, {1, 1, 1, 0.95f}, 35);
-    write(span(world_, ribbon, "Label", {0.05f, 0}, {0.95f, 1}), (promotions_.brand.empty() ? "" : promotions_.brand + " ") + "推荐 · PICKS", 34, darker(c.color, 0.7f));
+    write(span(world_, ribbon, "Label", {0.05f, 0}, {0.95f, 1}),
+          promotions_.brand.empty() ? texts_.get("ads_featured", "Featured")
+                                    : texts_.format("ads_picks", "{0} picks", promotions_.brand),
+          34, darker(c.color, 0.7f));
     paint(at(world_, card, "Halo", {0.5f, 0.5f}, {0, 150}, {330, 330}), ImageShape::Circle, {1, 1, 1, 0.25f});
     SceneObject& badge = at(world_, card, "Icon", {0.5f, 0.5f}, {0, 150}, {270, 270});
     paint(badge, ImageShape::Circle, {1, 1, 1, 0.96f});
     drawIcon(world_, span(world_, badge, "Art", {0.14f, 0.14f}, {0.86f, 0.86f}), c.icon, 195);
-    write(at(world_, card, "Title", {0.5f, 0.5f}, {0, -70}, {700, 100}), c.title, 80, kWhite, TextAlignment::Center, true);
-    write(at(world_, card, "TitleEn", {0.5f, 0.5f}, {0, -140}, {700, 50}), c.titleEn, 38, {1, 1, 1, 0.92f});
-    write(at(world_, card, "Tagline", {0.5f, 0.5f}, {0, -215}, {700, 90}), c.tagline, 30, {1, 1, 1, 0.95f});
+    write(at(world_, card, "Title", {0.5f, 0.5f}, {0, -70}, {700, 100}), texts_.promoted(c.title), 80, kWhite,
+          TextAlignment::Center, true);
+    write(at(world_, card, "Subtitle", {0.5f, 0.5f}, {0, -140}, {700, 50}), texts_.promoted(c.subtitle), 38,
+          {1, 1, 1, 0.92f});
+    write(at(world_, card, "Tagline", {0.5f, 0.5f}, {0, -215}, {700, 90}), texts_.promoted(c.tagline), 30,
+          {1, 1, 1, 0.95f});
     SceneObject& cta = at(world_, card, "Cta", {0.5f, 0}, {0, 36}, {520, 100});
     paint(cta, ImageShape::Rounded, kGold, 50, 0.45f);
-    write(span(world_, cta, "Label", {0.05f, 0}, {0.95f, 1}), "立即体验 PLAY NOW", 42, darker(c.color, 0.5f));
+    write(span(world_, cta, "Label", {0.05f, 0}, {0.95f, 1}), texts_.get("ads_play_now", "Play now"), 42, darker(c.color, 0.5f));
 }
 
 void HouseAdViews::buildVideo(SceneObject& canvas) {
@@ -251,14 +281,15 @@ void HouseAdViews::buildVideo(SceneObject& canvas) {
     fill.fillAmount = 0;
     progressFill_ = Ref<Image>(fill);
     hintText_ = Ref<UiText>(write(at(world_, canvas, "Hint", {0.5f, 0.5f}, {0, -455}, {960, 50}),
-                                  "看完视频即可领取奖励 · Watch to the end for your reward", 32, {1, 1, 1, 0.85f}));
+                                  texts_.get("ads_watch_hint", "Watch to the end for your reward"), 32,
+                                  {1, 1, 1, 0.85f}));
 }
 
 void HouseAdViews::buildInterstitial(SceneObject& canvas) {
     topBar(canvas, true);
     buildCard(canvas, promotions_.at(modalCount_));
-    write(at(world_, canvas, "Hint", {0.5f, 0.5f}, {0, -420}, {960, 50}), "关闭广告后继续游戏 · Close the ad to keep playing",
-          32, {1, 1, 1, 0.85f});
+    write(at(world_, canvas, "Hint", {0.5f, 0.5f}, {0, -420}, {960, 50}),
+          texts_.get("ads_close_hint", "Close the ad to keep playing"), 32, {1, 1, 1, 0.85f});
 }
 
 void HouseAdViews::buildPage(SceneObject& canvas, const PageText& page) {
@@ -284,24 +315,24 @@ void HouseAdViews::buildPage(SceneObject& canvas, const PageText& page) {
     body.verticalAlignment = TextVerticalAlignment::Top;
     SceneObject& ok = at(world_, panel, "Ok", {0.5f, 0}, {0, 36}, {420, 96});
     paint(ok, ImageShape::Rounded, blue, 48, 0.35f);
-    write(span(world_, ok, "Label", {0.05f, 0}, {0.95f, 1}), "我知道了 · OK", 40, kWhite, TextAlignment::Center, true);
+    write(span(world_, ok, "Label", {0.05f, 0}, {0.95f, 1}), texts_.get("ads_ok", "Got it"), 40, kWhite, TextAlignment::Center, true);
     pressable(ok, onClose_);
 }
 
 void HouseAdViews::buildExit(SceneObject& canvas) {
     SceneObject& panel = at(world_, canvas, "ExitDialog", {0.5f, 0.5f}, {0, 0}, {760, 460});
     paint(panel, ImageShape::Rounded, {1, 1, 1, 1}, 48);
-    write(at(world_, panel, "Title", {0.5f, 1}, {0, -90}, {680, 80}), "退出游戏？", 60, kInk);
-    write(at(world_, panel, "TitleEn", {0.5f, 1}, {0, -160}, {680, 50}), "Quit the game?", 36, {0.4f, 0.4f, 0.5f, 1});
-    write(at(world_, panel, "Note", {0.5f, 1}, {0, -225}, {680, 44}), "进度已自动保存 · Your progress is saved", 30,
-          {0.4f, 0.4f, 0.5f, 1});
+    write(at(world_, panel, "Title", {0.5f, 1}, {0, -110}, {680, 90}), texts_.get("ads_exit_title", "Quit the game?"), 60,
+          kInk);
+    write(at(world_, panel, "Note", {0.5f, 1}, {0, -200}, {680, 50}), texts_.get("ads_exit_note", "Your progress is saved"),
+          32, {0.4f, 0.4f, 0.5f, 1});
     SceneObject& quit = at(world_, panel, "Quit", {0.5f, 0}, {-175, 50}, {310, 100});
     paint(quit, ImageShape::Rounded, {0.93f, 0.3f, 0.3f, 1}, 50, 0.35f);
-    write(span(world_, quit, "Label", {0.05f, 0}, {0.95f, 1}), "退出 Quit", 40, kWhite, TextAlignment::Center, true);
+    write(span(world_, quit, "Label", {0.05f, 0}, {0.95f, 1}), texts_.get("ads_exit_quit", "Quit"), 40, kWhite, TextAlignment::Center, true);
     pressable(quit, onQuit_);
     SceneObject& stay = at(world_, panel, "Stay", {0.5f, 0}, {175, 50}, {310, 100});
     paint(stay, ImageShape::Rounded, {0.18f, 0.7f, 0.32f, 1}, 50, 0.35f);
-    write(span(world_, stay, "Label", {0.05f, 0}, {0.95f, 1}), "继续玩 Play on", 40, kWhite, TextAlignment::Center, true);
+    write(span(world_, stay, "Label", {0.05f, 0}, {0.95f, 1}), texts_.get("ads_exit_stay", "Play on"), 40, kWhite, TextAlignment::Center, true);
     pressable(stay, onClose_);
 }
 
@@ -348,14 +379,15 @@ void HouseAdViews::refresh(const HouseAds& ads) {
     const float left = ads.modalDuration() - ads.modalElapsed();
     if (UiText* t = timerText_.get()) {
         if (ads.modal() == HouseAds::Modal::Video)
-            t->text = ads.videoWatched() ? "完成 Done" : "奖励 " + countdown(left) + "s";
+            t->text = ads.videoWatched() ? texts_.get("ads_done", "Done")
+                                         : texts_.format("ads_reward_in", "Reward in {0}s", countdown(left));
         else
-            t->text = "自动关闭 " + countdown(left) + "s";
+            t->text = texts_.format("ads_closes_in", "Closes in {0}s", countdown(left));
     }
     if (Image* f = progressFill_.get())
         f->fillAmount = ads.modalDuration() > 0 ? std::clamp(ads.modalElapsed() / ads.modalDuration(), 0.0f, 1.0f) : 1;
     if (UiText* h = hintText_.get(); h && ads.videoWatched())
-        h->text = "奖励已到手！关闭即可领取 · Reward earned: close to collect";
+        h->text = texts_.get("ads_reward_earned", "Reward earned: close to collect");
 }
 
 }  // namespace yoink::platform

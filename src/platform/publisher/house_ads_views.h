@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/ref.h"
+#include "platform/publisher/ad_texts.h"
 #include "platform/publisher/house_ads.h"
 #include "platform/publisher/promotions.h"
 
@@ -26,8 +27,9 @@ struct PageText {
 class HouseAdViews {
 public:
     // `onClose` is the close button of the overlay on top; `onQuit` the exit dialog's quit.
-    // `promotions` is read as each ad is built and must outlive the views.
-    HouseAdViews(World& world, const Promotions& promotions, std::function<void()> onClose, std::function<void()> onQuit);
+    // `promotions` and `texts` are read as each ad is built and must outlive the views.
+    HouseAdViews(World& world, const Promotions& promotions, const AdTexts& texts, std::function<void()> onClose,
+                 std::function<void()> onQuit);
     ~HouseAdViews();
 
     SceneObject* root() const { return root_.get(); }
@@ -51,6 +53,7 @@ private:
 
     World& world_;
     const Promotions& promotions_;
+    const AdTexts& texts_;
     std::function<void()> onClose_, onQuit_;
     Ref<SceneObject> root_, display_, banner_, native_, modal_;
     Ref<UiText> timerText_, hintText_;

@@ -72,12 +72,12 @@ std::vector<std::string> parsePromotions(std::string_view text, const std::strin
         bool ok = true;
         for (auto& [key, value] : p.items()) {
             const std::string field = where + "." + key;
-            if (key == "title" || key == "titleEn" || key == "tagline") {
+            if (key == "title" || key == "subtitle" || key == "titleEn" || key == "tagline") {
                 if (!value.is_string()) {
                     error(field, "expected a text, got " + value.dump());
                     ok = false;
                 } else {
-                    (key == "title" ? c.title : key == "titleEn" ? c.titleEn : c.tagline) = value.get<std::string>();
+                    (key == "title" ? c.title : key == "tagline" ? c.tagline : c.subtitle) = value.get<std::string>();
                 }
             } else if (key == "icon") {
                 if (!value.is_string() || !readIcon(value.get<std::string>(), c.icon)) {

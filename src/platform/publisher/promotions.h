@@ -1,7 +1,9 @@
 #pragma once
 // What the house ads promote: the game's own things, from its data (assets/promotions.json):
-//   {"brand": "Name", "promotions": [{"title": "...", "titleEn": "...", "tagline": "...",
+//   {"brand": "Name", "promotions": [{"title": "...", "subtitle": "...", "tagline": "...",
 //                                     "icon": "coins", "color": [r, g, b(, a)]}, ...]}
+// The three texts are the game's text ids (see ad_texts.h) or texts shown as they stand;
+// "titleEn" is read as the subtitle, as files made before the game spoke many languages say.
 // Icons are the pictures the ads can draw: "blast", "saw", "glove", "coins" (or "none").
 // A bad entry is reported and skipped; each error names the file and the entry, goes to the log
 // and is returned (empty: all read).
@@ -18,9 +20,9 @@ namespace yoink::platform {
 struct Creative {
     enum class Icon { None, Blast, Saw, Glove, Coins };
     Icon icon = Icon::None;
-    std::string title;    // Chinese
-    std::string titleEn;
-    std::string tagline;  // Chinese, then English on a second line
+    std::string title;     // the big line
+    std::string subtitle;  // a short line under it
+    std::string tagline;   // one or two lines ("\n")
     Color color{0.3f, 0.3f, 0.4f, 1};
 };
 

@@ -230,6 +230,17 @@ TEST_F(BodyTest, AKinematicChildFollowsTheObjectItHangsFrom) {
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->object.get(), &limb);
     EXPECT_NEAR(hit->point.y, 1.5f, 1e-4f);
+    // A collider without a body follows a moved ancestor too, and stays put while none moves.
+    SceneObject& step = world.createObject("Step", &runner);
+    step.transform().setLocalPosition({0, 0, 3});
+    step.addComponent<BoxCollider>();
+    frame();
+    runner.transform().setPosition({-4, 0, 0});
+    frames(2);
+    hit = physics.raycast({-4, 10, 3}, vec3::down);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->object.get(), &step);
+    EXPECT_NEAR(hit->point.y, 0.5f, 1e-4f);
 }
 
 }  // namespace

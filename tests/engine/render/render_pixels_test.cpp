@@ -113,6 +113,31 @@ TEST_F(RenderPixels, TextLeavesGlyphPixelsWhereItIs) {
     }
 }
 
+TEST(RenderPixelsAgain, EachNewRendererDrawsTheGlyphsEarlierOnesPutInTheAtlas) {
+    log::setStderr(false);
+    // A renderer made after another is freed may sit at its address; it must still take the
+    // whole atlas, glyphs the first one made and uploaded included.
+    for (int round = 0; round < 3; ++round) {
+        auto world = std::make_unique<World>();
+        std::string error;
+        RenderSystem* renderer = addHeadlessRenderer(*world, 160, 120, &error);
+        if (!renderer) GTEST_SKIP() << "no headless GL: " << error;
+        renderer->settings().msaaSamples = 1;
+        SceneObject& camera = world->createObject("MainCamera");
+        camera.setTag("MainCamera");
+        camera.addComponent<Camera>().backgroundColor = kBackground;
+        auto& t = world->createObject("Text").addComponent<ScreenText>();
+        t.text = "YOINK";
+        t.fontSize = 24;
+        world->frame(0.02f);
+        RgbaImage img = renderer->readPixels();
+        int lit = 0;
+        for (int y = 0; y < 120; ++y)
+            for (int x = 0; x < 160; ++x) lit += !colorNear(img.pixel(x, y), kBackground, 0.1f);
+        EXPECT_GT(lit, 40) << "round " << round;
+    }
+}
+
 // A flat screen rectangle, as an outside module (the UI) would draw one.
 struct RectOverlay final : ScreenOverlay {
     int order;

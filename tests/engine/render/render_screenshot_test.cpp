@@ -53,6 +53,19 @@ TEST_F(RenderScreenshot, MultiplierScalesTheImageAndRequestsLandAfterTheFrame) {
     }
 }
 
+TEST_F(RenderScreenshot, WithoutDrawingEveryFrameOnlyTheShotsDraw) {
+    scene();
+    renderer->setDrawEveryFrame(false);
+    frame();
+    EXPECT_TRUE(renderer->readPixels().empty());  // the frame drew nothing
+    ASSERT_TRUE(requestScreenshot(world, (dir / "shot.png").string()));
+    frame();
+    auto png = readPng((dir / "shot.png").string());
+    ASSERT_TRUE(png);
+    renderer->setDrawEveryFrame(true);
+    EXPECT_EQ(png->rgba, draw().rgba);  // the same picture an ordinary frame shows
+}
+
 TEST_F(RenderScreenshot, FailuresAreReported) {
     log::Capture logs;
     std::filesystem::create_directories(dir);

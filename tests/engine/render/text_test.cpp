@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/log.h"
 #include "engine/render/font.h"
 #include "engine/render/glyph_atlas.h"
 #include "engine/render/text.h"
@@ -30,6 +31,35 @@ TEST(Font, FindsTheChineseFontAndReportsAMissingFile) {
     std::string error;
     EXPECT_EQ(Font::open("/no/such/font.ttf", error), nullptr);
     EXPECT_NE(error.find("/no/such/font.ttf"), std::string::npos);
+}
+
+TEST(Font, DrawsWhatTheChineseFaceLacksFromAnInstalledFallback) {
+    Font* font = defaultFont();
+    ASSERT_NE(font, nullptr);
+    // Armenian and the narrow no-break space French puts before "!" are not in WenQuanYi;
+    // fonts-dejavu-core (part of the setup) has both.
+    for (char32_t cp : {U'\u0531', U'\u202F'}) {
+        ASSERT_TRUE(font->hasGlyph(cp)) << std::hex << std::uint32_t(cp);
+        const std::string file = font->faceFileFor(cp);
+        EXPECT_NE(file, font->path());
+        EXPECT_NE(file, "");
+        GlyphBitmap bmp;
+        ASSERT_TRUE(font->render(cp, 32, bmp));
+        EXPECT_GT(bmp.advance, 0);
+    }
+    EXPECT_EQ(font->faceFileFor(U'中'), font->path());
+    // What no installed font has stays missing, asked of fontconfig once.
+    log::Capture cap;
+    EXPECT_FALSE(font->hasGlyph(U'\U0010FFFD'));
+    EXPECT_FALSE(font->hasGlyph(U'\U0010FFFD'));
+    EXPECT_EQ(cap.count("[RENDER] no installed font draws U+10FFFD"), 1);
+    // A face opened on its own may be kept to itself.
+    std::string error;
+    auto alone = Font::open(font->path(), error);
+    ASSERT_NE(alone, nullptr) << error;
+    alone->setFallbacks(false);
+    EXPECT_FALSE(alone->hasGlyph(U'\u0531'));
+    EXPECT_TRUE(alone->hasGlyph(U'Ж'));
 }
 
 TEST(TextLayout, LinesAlignmentAndScripts) {

@@ -35,8 +35,11 @@ TEST_F(RaycastTest, TopmostIsByCanvasOrderThenDrawingOrder) {
     EXPECT_EQ(top({50, 350}), overlay);  // higher canvas over everything
     EXPECT_EQ(top({500, 500}), nullptr);
     EXPECT_EQ(events->raycastAll({250, 120}), (std::vector<UiElement*>{cover, buttonImage, panel}));
-    // Equal orders: the canvas enabled later is on top.
+    // Equal orders: the canvas enabled later is on top. An edited field shows from the next
+    // frame (one walk a frame); enabling shows at once.
     high->sortingOrder = 0;
+    EXPECT_EQ(top({50, 350}), overlay);
+    frame();
     EXPECT_EQ(top({50, 350}), panel);
     high->setEnabled(false);
     high->setEnabled(true);
@@ -113,7 +116,7 @@ TEST_F(RaycastTest, WithoutAnEventSystemNothingIsPressedAndOnlyOneSystemWorks) {
 class Hotspot : public UiElement {
     YOINK_COMPONENT(Hotspot)
 public:
-    bool containsScreenPoint(Vec2 p) const override { return p.x < 50; }
+    bool hitTest(Vec2 p, const UiRect&) const override { return p.x < 50; }
 };
 
 TEST_F(RaycastTest, ElementsOutsideCanvasesAnswerForThemselvesBelowTheCanvases) {

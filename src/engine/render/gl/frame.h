@@ -34,6 +34,7 @@ struct RenderSystem::Impl {
     bool valid = false;
     RenderSettings settings;
     float renderScale = 1;
+    bool everyFrame = true;  // false: draw only for captures
     glm::ivec2 lastSceneSize{0, 0};
     glm::ivec2 lastPresentSize{0, 0};
     std::optional<gl::MeshPass> meshes;

@@ -37,9 +37,11 @@ SpritePass::~SpritePass() {
 
 void SpritePass::syncAtlas(GlyphAtlas& atlas) {
     if (atlas.revision() == atlasRevision_) return;
-    // Rows others uploaded are unknown to this texture: take everything.
-    int top = atlas.lastUploader() == this ? atlas.dirtyTop() : 0;
-    int bottom = atlas.lastUploader() == this ? atlas.dirtyBottom() : GlyphAtlas::kSize;
+    // Rows others uploaded are unknown to this texture: take everything. So does a pass that
+    // has uploaded nothing yet, though it may sit where the last uploader was freed.
+    const bool known = atlas.lastUploader() == this && atlasRevision_ != 0;
+    int top = known ? atlas.dirtyTop() : 0;
+    int bottom = known ? atlas.dirtyBottom() : GlyphAtlas::kSize;
     if (bottom > top) {
         glBindTexture(GL_TEXTURE_2D, atlas_);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);

@@ -1,0 +1,221 @@
+// Every text of the locale table in each of the game's eleven languages: a glyph for each of its
+// characters, and room for it on the widget it sits on. The widgets are the screens' labels
+// (every LocalizeText of every template), the texts code puts together (level titles, the bomb
+// hint, toasts) and the house ads, built here with each language's words.
+#include <regex>
+#include <set>
+
+#include <gtest/gtest.h>
+
+#include "engine/app/application.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/physics2d/collider2d.h"
+#include "engine/render/font.h"
+#include "engine/render/text.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_text.h"
+#include "locale/locale_manager.h"
+#include "locale/localize.h"
+#include "platform/publisher/house_ads.h"
+#include "platform/publisher/house_ads_views.h"
+#include "platform/services.h"
+#include "ui/localize_text.h"
+
+#include "shipped_game_fixture.h"
+
+namespace yoink::test {
+namespace {
+
+// Each language code with the device language that selects it.
+constexpr std::pair<const char*, const char*> kLanguages[] = {{"EN", "English"},
+                                                              {"DE", "German"},
+                                                              {"ES", "Spanish"},
+                                                              {"FR", "French"},
+                                                              {"IT", "Italian"},
+                                                              {"JA", "Japanese"},
+                                                              {"KO", "Korean"},
+                                                              {"PT", "Portuguese"},
+                                                              {"RU", "Russian"},
+                                                              {"ZH", "Chinese"},
+                                                              {"ZT", "Chinese (traditional)"}};
+
+// Ids no widget of the game shows yet, so no room to measure them against.
+const std::set<std::string> kNotShownYet = {
+    "back",          "bomb",    "buy",           "coins",       "free_coins", "get_skin",
+    "items_locked",  "loading", "max_level",     "new_skin",    "no_thanks",  "saw",
+    "skin_progress", "skins",   "unlock_random", "unlock_rare", "upgrade"};
+
+// The least a shrinking label may be drawn at, of its size.
+constexpr float kSmallest = 0.75f;
+
+// The level number a title must hold: the game goes on past its thirty levels.
+constexpr const char* kWidestLevel = " 999";
+
+std::string tableText() { return readLocaleTableFile(shippedLocaleTablePath()).value_or(""); }
+
+std::string pathOf(const SceneObject& o) { return o.parent() ? pathOf(*o.parent()) + "/" + o.name() : o.name(); }
+
+TEST(ShippedTexts, EveryCharacterOfEveryLanguageHasAGlyph) {
+    Font* font = defaultFont();
+    ASSERT_NE(font, nullptr);
+    auto library = parseLocaleTable(tableText());
+    ASSERT_TRUE(library.has_value());
+    std::vector<std::string> missing;
+    for (const auto& [id, texts] : *library)
+        for (const auto& [code, text] : texts)
+            for (char32_t cp : decodeUtf8(text.value_or("")))
+                if (cp != U'\n' && !font->hasGlyph(cp))
+                    missing.push_back(fmt::format("{}.{}: U+{:04X}", id, code, std::uint32_t(cp)));
+    EXPECT_TRUE(missing.empty()) << ::testing::PrintToString(missing);
+}
+
+class TextFitTest : public ShippedGameTest {
+protected:
+    std::string deviceLanguage = app::systemLanguage();
+    LocaleManager locale;
+    std::string code;
+    std::set<std::string> shown;    // ids found on some widget
+    std::set<std::string> tooWide;  // "CODE where: text (needs N, has M)"
+
+    void TearDown() override {
+        app::setSystemLanguage(deviceLanguage);
+        ShippedGameTest::TearDown();
+    }
+    void speak(const char* languageCode, const char* device) {
+        app::setSystemLanguage(device);
+        locale = LocaleManager{};
+        locale.init(tableText());
+        code = languageCode;
+    }
+    std::string text(std::string_view id, bool upper = false) {
+        shown.insert(std::string(id));
+        return locale.getText(id, upper);
+    }
+    // A label that shrinks to fit may give up a quarter of its size; past that, or for a text
+    // that cannot shrink, it is too wide.
+    void check(const std::string& where, const std::string& value, float need, float room, bool shrinks) {
+        const float allowed = shrinks ? room / kSmallest : room;
+        // Half a unit for rounding of glyph edges.
+        if (need > allowed + 0.5f)
+            tooWide.insert(fmt::format("{} {}: \"{}\" (needs {:.1f}, has {:.1f})", code, where, value, need, room));
+    }
+    // A canvas text with `value`: its natural width against its rectangle.
+    void checkUi(const SceneObject& o, const std::string& value) {
+        const UiText* ui = o.getComponent<UiText>();
+        ASSERT_NE(ui, nullptr) << pathOf(o);
+        UiText probe;
+        probe.text = value;
+        probe.fontSize = ui->fontSize;
+        probe.alignment = ui->alignment;
+        check(pathOf(o), value, probe.naturalWidth(), uiFrameOf(o).rect.size().x, ui->shrinkToFit);
+    }
+    // A world-space text against `room` world units.
+    void checkWorld(const SceneObject& o, const std::string& value, float room) {
+        const WorldText* wt = o.getComponent<WorldText>();
+        ASSERT_NE(wt, nullptr) << pathOf(o);
+        WorldText probe;
+        probe.text = value;
+        probe.fontSize = wt->fontSize;
+        check(pathOf(o), value, probe.naturalWidth() * o.transform().localScale().x, room, false);
+    }
+    // Every template label that names an id: on its rectangle, or on the world button it labels.
+    void checkLabels(const SceneObject& o) {
+        const auto* lt = o.getComponent<LocalizeText>();
+        const auto* lz = o.getComponent<Localize>();
+        const std::string authored = lt ? lt->text : lz ? lz->text : "";
+        if (!authored.empty()) {
+            static const std::regex placeholder("\\{([^)]*)\\}");
+            std::smatch m;
+            if (std::regex_search(authored, m, placeholder)) shown.insert(m[1]);
+            const std::string value = locale.fixText(authored, lt ? lt->upperCase : lz->upperCase);
+            if (o.getComponent<UiText>()) {
+                checkUi(o, value);
+            } else {
+                const SceneObject* button = &o;
+                while (button && !button->getComponent<BoxCollider2D>()) button = button->parent();
+                if (!button) ADD_FAILURE() << pathOf(o) << ": a world text on no button";
+                else checkWorld(o, value, button->getComponent<BoxCollider2D>()->size.x);
+            }
+        }
+        for (const auto& child : o.children()) checkLabels(*child);
+    }
+    const SceneObject& find(const std::string& templ, const std::string& path) {
+        SceneObject* root = world().findTemplate(templ);
+        SceneObject* o = root ? root->findChild(path) : nullptr;
+        if (!o) throw std::runtime_error("no " + templ + "/" + path);
+        return *o;
+    }
+    // The texts code puts on the screens' widgets.
+    void checkCodeTexts() {
+        const std::string level = text("level", true) + kWidestLevel;
+        // The start caption spans a portrait phone's view (the UI camera shows 16 units top to
+        // bottom, 9 across at 9:16); the progress title the bar and its two discs.
+        checkWorld(find("StartScreen", "CaptionAnchor/Caption"), level, 9);
+        checkWorld(find("LevelProgressBar", "Title"), level, 2 * (3.55f + 0.62f));
+        checkUi(find("HUD", "Hint/Text"), text("hint_bomb"));
+        for (const char* tip : {"video_not_ready", "video_not_finished", "not_enough_coins", "too_fast"})
+            checkUi(find("Toast", "Text"), text(tip));
+    }
+    // Every house ad, in this language's words.
+    void checkAds() {
+        platform::AdTexts words;
+        words.setLookup([this](std::string_view id) {
+            std::string t = locale.getText(id);
+            if (!t.empty()) shown.insert(std::string(id));
+            return t;
+        });
+        auto* ads = dynamic_cast<platform::HouseAds*>(platform::services().publisher);
+        ASSERT_NE(ads, nullptr);
+        const platform::Promotions& promotions = ads->config().promotions;
+        platform::HouseAdViews views(world(), promotions, words, {}, {});
+        auto walk = [&](auto& self, const SceneObject& o) -> void {
+            if (const UiText* t = o.getComponent<UiText>(); t && !t->text.empty()) checkUi(o, t->text);
+            for (const auto& child : o.children()) self(self, *child);
+        };
+        using Modal = platform::HouseAds::Modal;
+        for (std::size_t i = 0; i < promotions.creatives.size(); ++i) {
+            views.showBanner(true);
+            views.showNative(true, {460, 280, 360, 201});  // what the game asks for on 1280 x 720
+            views.openModal(i % 2 ? Modal::Interstitial : Modal::Video);
+            walk(walk, *views.root());
+            views.showBanner(false);
+        }
+        const platform::PageText page{words.get("privacy_policy", ""), "."};
+        views.openModal(Modal::Page, &page);
+        walk(walk, *views.root());
+        views.openModal(Modal::ExitDialog);
+        walk(walk, *views.root());
+        // The count-downs and the hint a watched video shows.
+        views.openModal(Modal::Video);
+        const SceneObject& timer = *views.root()->findChild("HouseAdsOverlay/TopBar/Timer/Label");
+        checkUi(timer, words.format("ads_reward_in", "", "15"));
+        checkUi(timer, words.format("ads_closes_in", "", "5"));
+        checkUi(timer, words.get("ads_done", ""));
+        checkUi(*views.root()->findChild("HouseAdsOverlay/Hint"), words.get("ads_reward_earned", ""));
+        views.closeModal();
+    }
+};
+
+TEST_F(TextFitTest, EveryTextFitsTheWidgetItSitsOnInEveryLanguage) {
+    ASSERT_TRUE(app->loadData());
+    for (auto [languageCode, device] : kLanguages) {
+        speak(languageCode, device);
+        for (const auto& [name, root] : world().templates()) checkLabels(*root);
+        checkCodeTexts();
+        checkAds();
+        if (HasFatalFailure()) return;
+    }
+    std::string all;
+    for (auto& t : tooWide) all += t + "\n";
+    EXPECT_TRUE(tooWide.empty()) << tooWide.size() << " texts too wide:\n" << all;
+    // A new id must be measured too: on a labelled widget, in the code texts above, or listed.
+    auto library = parseLocaleTable(tableText());
+    ASSERT_TRUE(library.has_value());
+    for (const auto& [id, texts] : *library)
+        EXPECT_TRUE(shown.count(id) || kNotShownYet.count(id)) << id << " sits on no widget this test knows";
+    for (const std::string& id : kNotShownYet) EXPECT_FALSE(shown.count(id)) << id << " is shown now: unlist it";
+}
+
+}  // namespace
+}  // namespace yoink::test

@@ -1,0 +1,124 @@
+// What the world keeps instead of recomputing: active-in-hierarchy flags, the per-type
+// component lists, transform pose stamps. Each must agree with the tree after every change.
+#include "world_fixture.h"
+
+namespace yoink::test {
+namespace {
+
+class Tagged : public Component {
+    YOINK_COMPONENT(Tagged)
+};
+class Marker {
+public:
+    virtual ~Marker() = default;
+};
+class MarkedTag final : public Tagged, public Marker {
+    YOINK_COMPONENT(MarkedTag)
+};
+
+using CachesTest = WorldTest;
+
+// The flag as it would be walked up the parents.
+bool walked(const SceneObject& o) {
+    for (const SceneObject* p = &o; p; p = p->parent())
+        if (!p->activeSelf()) return false;
+    return true;
+}
+
+TEST_F(CachesTest, ActiveInHierarchyFollowsEveryChange) {
+    SceneObject& a = world.createObject("A");
+    SceneObject& b = world.createObject("B", &a);
+    SceneObject& c = world.createObject("C", &b);
+    SceneObject& other = world.createObject("Other");
+    auto tmpl = std::make_unique<SceneObject>("T");
+    tmpl->setActive(false);
+    SceneObject& t = world.addTemplate("T", std::move(tmpl));
+    SceneObject& tchild = t.addChild(std::make_unique<SceneObject>("TChild"));
+    const std::function<void()> steps[] = {
+        [&] { a.setActive(false); },
+        [&] { b.setActive(false); },
+        [&] { a.setActive(true); },
+        [&] { other.setActive(false); },
+        [&] { b.transform().setParent(&other.transform()); },  // into an inactive tree
+        [&] { b.setActive(true); },
+        [&] { other.setActive(true); },
+        [&] { c.transform().setParent(nullptr); },
+        [&] { a.setActive(false); },
+    };
+    int i = 0;
+    for (auto& step : steps) {
+        step();
+        for (SceneObject* o : {&a, &b, &c, &other, &t, &tchild})
+            EXPECT_EQ(o->activeInHierarchy(), walked(*o)) << "step " << i << ", " << o->name();
+        ++i;
+    }
+}
+
+TEST_F(CachesTest, FoundComponentsStayLiveAfterTheFirstQuery) {
+    SceneObject& a = world.createObject("A");
+    auto& first = a.addComponent<Tagged>();
+    EXPECT_EQ(world.findObjectsOfType<Tagged>(), (std::vector<Tagged*>{&first}));  // the list is built here
+    SceneObject& b = world.createObject("B");
+    auto& marked = b.addComponent<MarkedTag>();
+    auto& last = a.addComponent<Tagged>();
+    EXPECT_EQ(world.findObjectsOfType<Tagged>(), (std::vector<Tagged*>{&first, &marked, &last}));  // creation order
+    EXPECT_EQ(world.findObjectsOfType<Marker>(), (std::vector<Marker*>{&marked}));  // an interface beside Component
+    b.setActive(false);
+    EXPECT_EQ(world.findObjectsOfType<Tagged>(), (std::vector<Tagged*>{&first, &last}));
+    EXPECT_EQ(world.findObjectsOfType<Tagged>(true).size(), 3u);
+    EXPECT_EQ(world.findObjectOfType<Marker>(), nullptr);
+    world.destroy(first);
+    EXPECT_EQ(world.findObjectOfType<Tagged>(), &first);  // live until the frame ends
+    frame();
+    EXPECT_EQ(world.findObjectOfType<Tagged>(), &last);
+    world.destroyImmediate(b);
+    EXPECT_EQ(world.findObjectsOfType<Marker>(true), std::vector<Marker*>{});
+    // Found by name when final, cast otherwise: both ways agree.
+    EXPECT_EQ(a.getComponent<Tagged>(), &last);
+    EXPECT_EQ(a.getComponent<MarkedTag>(), nullptr);
+}
+
+TEST_F(CachesTest, APoseStampMovesWithEveryWriteUpTheChain) {
+    SceneObject& root = world.createObject("Root");
+    SceneObject& mid = world.createObject("Mid", &root);
+    SceneObject& leaf = world.createObject("Leaf", &mid);
+    SceneObject& elsewhere = world.createObject("Elsewhere");
+    Transform& t = leaf.transform();
+    const std::function<void()> writes[] = {
+        [&] {
+            root.transform().setLocalPosition({1, 0, 0});
+        },
+        [&] {
+            mid.transform().setLocalRotation(eulerToQuat({0, 30, 0}));
+        },
+        [&] {
+            mid.transform().setLocalScale({2, 2, 2});
+        },
+        [&] {
+            t.setPosition({0, 1, 0});
+        },
+        [&] {
+            t.rotate({0, 10, 0});
+        },
+        [&] {
+            root.transform().rotate({1, 0, 0}, 5, Space::World);
+        },
+        [&] { mid.transform().setParent(&elsewhere.transform()); },
+        [&] {
+            elsewhere.transform().setEulerAngles({0, 0, 45});
+        },
+    };
+    int i = 0;
+    for (auto& write : writes) {
+        const std::uint64_t before = t.poseStamp();
+        write();
+        EXPECT_GT(t.poseStamp(), before) << "write " << i++;
+    }
+    const std::uint64_t settled = t.poseStamp();
+    root.transform().setLocalPosition({5, 5, 5});  // no longer an ancestor
+    (void)t.position();
+    EXPECT_EQ(t.poseStamp(), settled);
+}
+
+}  // namespace
+}  // namespace yoink::test

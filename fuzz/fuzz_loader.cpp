@@ -71,7 +71,9 @@ public:
         f("paint", paint);
         f("onDone", onDone);
     }
-    void operations(OperationList& ops) override { ops("Hit", [this] { ++hits; }); }
+    void operations(OperationList& ops) override {
+        ops("Hit", [this] { ++hits; });
+    }
 };
 
 }  // namespace
@@ -97,7 +99,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     loader.loadTemplateText(R"({"template": "Base", "root": {"name": "Base", "children": [{"name": "Arm"}],
                                 "components": [{"type": "Mover", "speed": 2}]}})",
                             "base.json");
-    loader.loadAssetText(R"({"assets": [{"name": "red", "type": "Paint", "fields": {"color": "#ff0000"}}]})", "paints.json");
+    loader.loadAssetText(R"({"assets": [{"name": "red", "type": "Paint", "fields": {"color": "#ff0000"}}]})",
+                         "paints.json");
     loader.loadTemplateText(text, "fuzz.json");
     loader.loadAssetText(text, "fuzz-assets.json");
     std::vector<std::unique_ptr<SceneObject>> roots;

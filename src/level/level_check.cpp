@@ -27,7 +27,8 @@ std::vector<std::string> checkLevelTemplates(const World& world) {
             }
             total += std::max(n, 0);
         }
-        if (total == 0) fault(fmt::format("{}: object '{}': the level has no enemies and could never be won", name, root->name()));
+        if (total == 0)
+            fault(fmt::format("{}: object '{}': the level has no enemies and could never be won", name, root->name()));
     }
     return faults;
 }

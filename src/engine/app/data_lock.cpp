@@ -33,7 +33,8 @@ std::unique_ptr<DataDirLock> DataDirLock::acquire(const std::filesystem::path& d
     }
     // The pid is only a hint for the message above; the flock is the lock.
     const std::string pid = std::to_string(getpid()) + "\n";
-    const bool noted = ftruncate(fd, 0) == 0 && pwrite(fd, pid.data(), pid.size(), 0) == static_cast<ssize_t>(pid.size());
+    const bool noted =
+        ftruncate(fd, 0) == 0 && pwrite(fd, pid.data(), pid.size(), 0) == static_cast<ssize_t>(pid.size());
     (void)noted;
     return std::unique_ptr<DataDirLock>(new DataDirLock(fd));
 }

@@ -44,12 +44,8 @@ PrefInt decodePrefInt(const PrefValue& v, int fallback) {
                 out = {PrefStatus::Converted, static_cast<int>(n), out.shown};
             return out;
         }
-        case PrefValue::Blob:
-            out.shown = "a blob of " + std::to_string(v.bytes.size()) + " bytes";
-            return out;
-        case PrefValue::Null:
-            out.shown = "NULL";
-            return out;
+        case PrefValue::Blob: out.shown = "a blob of " + std::to_string(v.bytes.size()) + " bytes"; return out;
+        case PrefValue::Null: out.shown = "NULL"; return out;
     }
     out.shown = "an unknown type";
     return out;

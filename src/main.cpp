@@ -20,6 +20,9 @@
 #include "engine/render/screen.h"
 #include "engine/render/window.h"
 #include "devtools/autoplay_session.h"
+#include "devtools/capture.h"
+#include "devtools/capture_session.h"
+#include "devtools/register.h"
 #include "platform/setting_specs.h"
 #include "app/game_app.h"
 #include "platform/crash/crash_reporter.h"
@@ -45,7 +48,11 @@ struct Options {
     bool autoplay = false;
     int levels = 10;
     bool json = false;
+    bool spend = false;
     std::string shots;
+    std::string record, replay;
+    int captureFrom = 1, captureTo = 10, captureLevel = 1;
+    float captureSeconds = 5;
     std::string crashTest;
     std::string eventsFormat = "table", eventsSince;
     bool temporaryProfile = false;
@@ -80,6 +87,10 @@ int fail(int code, const std::string& message) {
 
 }  // namespace
 
+namespace yoink {
+void applyBuildStamp();
+}
+
 int main(int argc, char** argv) {
     CLI::App cli{"Yoink: grab, pull and throw."};
     Options o;
@@ -100,7 +111,21 @@ int main(int argc, char** argv) {
     cli.add_flag("--autoplay", o.autoplay, "Headless: the built-in bot plays");
     cli.add_option("--levels", o.levels, "Levels the bot plays")->check(CLI::Range(1, kMaxLevels));
     cli.add_flag("--json", o.json, "Print the autoplay report as JSON");
+    cli.add_flag("--spend", o.spend, "With --autoplay: the bot also buys upgrades and skins with its coins");
     cli.add_option("--shots", o.shots, "With --autoplay: save DIR/level-NN.png of each level in play");
+    cli.add_option("--record", o.record, "Record this session's input to FILE (one JSON line per change)");
+    cli.add_option("--replay", o.replay, "Headless: play the recording FILE instead of the bot; reports like --autoplay");
+    CLI::App* capture = cli.add_subcommand("capture", "Headless: save screenshots under <data dir>/capture");
+    capture->require_subcommand(1);
+    capture->fallthrough();  // the game's own options after the subcommand: capture levels --data-dir D
+    CLI::App* captureLevels = capture->add_subcommand("levels", "One screenshot per level: LevelScreenshots/LevelN_<version>.png");
+    captureLevels->add_option("--from", o.captureFrom, "First level (from 1)")->check(CLI::PositiveNumber);
+    captureLevels->add_option("--to", o.captureTo, "Last level (included)")->check(CLI::PositiveNumber);
+    CLI::App* captureLocales = capture->add_subcommand("locales", "One screenshot per language: LocaleScreenshots/XX_<version>.png");
+    captureLocales->add_option("--level", o.captureLevel, "The level to show (from 1)")->check(CLI::PositiveNumber);
+    CLI::App* captureFrames = capture->add_subcommand("frames", "The bot at play, one PNG a frame at 25 fps (and an MP4 with ffmpeg)");
+    for (CLI::App* sub : {captureLevels, captureLocales, captureFrames}) sub->fallthrough();
+    captureFrames->add_option("--seconds", o.captureSeconds, "Game seconds to capture")->check(CLI::PositiveNumber);
     cli.add_flag("--temporary-profile", o.temporaryProfile,
                  "When another yoink holds the data folder, play on a fresh temporary profile instead");
     cli.add_option("--log-level", o.logLevel, "debug, info, warning or error")
@@ -117,6 +142,16 @@ int main(int argc, char** argv) {
     // A wrong flag gets the error and the usage, on stderr, with a non-zero status.
     cli.failure_message(CLI::FailureMessage::help);
     CLI11_PARSE(cli, argc, argv);
+    yoink::applyBuildStamp();
+    if (capture->parsed()) o.headless = true;
+    if (!o.replay.empty() && (!o.headless || o.autoplay)) {
+        std::fprintf(stderr, "yoink: --replay plays headless and instead of --autoplay\n");
+        return 2;
+    }
+    if (captureLevels->parsed() && o.captureTo < o.captureFrom) {
+        std::fprintf(stderr, "yoink: capture levels: --to is before --from\n");
+        return 2;
+    }
 
     if (*events) {
         // Reads the store as it is: nothing is created, logged to a file or moved aside.
@@ -165,35 +200,91 @@ int main(int argc, char** argv) {
     if (!o.headless && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
         return fail(2, "no display found; run with --headless to play without a window");
 
+    // A recording is checked whole before the game starts: a broken one changes no save.
+    std::vector<yoink::InputSequence> replayRecords;
+    if (!o.replay.empty()) {
+        yoink::RecordingFile file = yoink::readRecording(o.replay);
+        if (!file.ok()) {
+            std::fprintf(stderr, "yoink: %s: %s\n", o.replay.c_str(), file.error.c_str());
+            return 2;
+        }
+        if (file.records.empty()) {
+            std::fprintf(stderr, "yoink: %s: empty recording\n", o.replay.c_str());
+            return 2;
+        }
+        replayRecords = std::move(file.records);
+    }
+    yoink::setCaptureFolder(paths.data / "capture");
+
     // Headless runs answer ads by themselves; windowed ones wait for the player.
     if (!settings.has("ads.headless")) settings.set("ads.headless", o.headless ? "true" : "false");
-    yoink::GameApp game({.dataDir = o.dataDir, .seed = seed, .audio = !o.headless && !o.noAudio, .settings = settings});
-    // As early as the services exist: a crash of the last run is reported now.
-    if (auto* crash = yoink::platform::services().crash) {
-        crash->initialize(settings.getString("crash.app_id"));
-        crash->enableExceptionHandler();
+    yoink::GameApp game({.dataDir = o.dataDir,
+                         .seed = seed,
+                         .audio = !o.headless && !o.noAudio,
+                         .settings = settings,
+                         .registerMore = yoink::registerDevtoolsComponents});
+    // The boot scene starts the crash reporter in its first frame, and reports an earlier run's
+    // crash then. A run that crashes on purpose, or starts in another scene, starts it here.
+    auto startCrashReporter = [&settings] {
+        if (auto* crash = yoink::platform::services().crash) {
+            crash->initialize(settings.getString("crash.app_id"));
+            crash->enableExceptionHandler();
+        }
+    };
+    if (!o.crashTest.empty()) {
+        startCrashReporter();
+        yoink::platform::crashOnPurpose(o.crashTest);
     }
-    if (!o.crashTest.empty()) yoink::platform::crashOnPurpose(o.crashTest);
     // Off unless events.upload_url is set; works on its own thread and connection.
     std::unique_ptr<yoink::platform::EventUploader> uploads;
     if (auto* store = yoink::platform::services().events; store && store->persistent())
         uploads = yoink::platform::EventUploader::startIfConfigured(paths.state / "events.db", settings);
     game.loadData();
     yoink::World& world = game.world();
+    if ((o.scene.empty() ? world.sceneName(0) : o.scene) != "Boot") startCrashReporter();
     if (uploads) uploads->attach(world);
 
     if (o.headless) {
         std::string error;
-        const bool render = !o.screenshot.empty() || !o.shots.empty();
+        const bool render = !o.screenshot.empty() || !o.shots.empty() || capture->parsed();
         yoink::RenderSystem* renderer = render ? yoink::addHeadlessRenderer(world, width, height, &error) : nullptr;
-        if (render && !renderer) return fail(1, "no headless rendering: " + error);
-        if (!game.start(o.scene)) return fail(1, "cannot start the game (see the error above)");
+        if (render && !renderer) {
+            std::fprintf(stderr, "yoink: no headless rendering: %s\n", error.c_str());
+            return 1;
+        }
+        if (!game.start(o.scene)) return 1;
+        if (capture->parsed()) {
+            yoink::Screen::of(world).setSize(width, height);
+            renderer->setRenderScale(0.25f);  // the shots themselves draw at full scale
+            yoink::CaptureResult r = captureLevels->parsed()    ? yoink::captureLevels(world, o.captureFrom, o.captureTo)
+                                     : captureLocales->parsed() ? yoink::captureLocales(world, o.captureLevel)
+                                                                : yoink::captureFrames(world, o.captureSeconds);
+            for (const auto& f : r.files) std::printf("%s\n", (yoink::captureFolder() / f).string().c_str());
+            if (!r.ok()) std::fprintf(stderr, "yoink: capture: %s\n", r.error.c_str());
+            return r.ok() ? 0 : 1;
+        }
+        std::unique_ptr<yoink::InputRecorder> recorder;
+        if (!o.record.empty() && !(recorder = yoink::startRecording(world, o.record))) {
+            std::fprintf(stderr, "yoink: cannot write the recording %s\n", o.record.c_str());
+            return 2;
+        }
+        if (!replayRecords.empty()) {
+            yoink::Screen::of(world).setSize(width, height);
+            auto playback = yoink::startPlayback(world, std::move(replayRecords));
+            yoink::AutoplayOptions play;
+            if (!o.shots.empty()) {
+                std::filesystem::create_directories(o.shots);
+                play.afterFrame = yoink::levelShooter(o.shots);
+            }
+            auto report = yoink::runReplay(world, *playback, play);
+            // --screenshot: how the recording left the game.
+            if (renderer && !o.screenshot.empty() && !renderer->saveScreenshot(world, o.screenshot)) return 1;
+            std::fputs((o.json ? yoink::reportJson(report) + "\n" : yoink::reportText(report)).c_str(), stdout);
+            return report.lost == 0 ? 0 : 3;
+        }
         if (o.autoplay) {
             yoink::Screen::of(world).setSize(width, height);
-            yoink::AutoplayOptions play{.levels = o.levels};
-            // Room for every attempt of every level; the default is sized for a short session.
-            play.maxFrames = std::max(play.maxFrames, static_cast<long>(o.levels) * play.maxAttempts *
-                                                          static_cast<long>((play.levelTimeLimit + 10) / play.frameStep));
+            yoink::AutoplayOptions play{.levels = o.levels, .spend = o.spend};
             if (!o.shots.empty()) {
                 // Frames between the shots need not be drawn; each shot draws its own.
                 renderer->setDrawEveryFrame(false);
@@ -204,6 +295,7 @@ int main(int argc, char** argv) {
                 play.afterFrame = yoink::levelShooter(o.shots);
             }
             auto report = yoink::runAutoplay(world, play);
+            if (recorder) recorder->close(true), world.input().setTap(nullptr);
             std::fputs((o.json ? yoink::reportJson(report) + "\n" : yoink::reportText(report)).c_str(), stdout);
             if (report.lost > 0) return fail(3, "the bot lost " + std::to_string(report.lost) + " level(s)");
             if (static_cast<int>(report.levels.size()) < o.levels)
@@ -213,7 +305,8 @@ int main(int argc, char** argv) {
         }
         yoink::HeadlessHost host(world);
         int ran = host.runFrames(o.frames);
-        if (renderer && !renderer->saveScreenshot(world, o.screenshot)) return fail(1, "cannot save the screenshot to " + o.screenshot);
+        if (recorder) recorder->close(true), world.input().setTap(nullptr);
+        if (renderer && !renderer->saveScreenshot(world, o.screenshot)) return 1;
         std::printf("ran %d frames headless (%.2f game seconds)\n", ran, world.time().time());
         return world.quitRequested() ? world.exitCode() : 0;
     }
@@ -226,7 +319,13 @@ int main(int argc, char** argv) {
     window.shouldQuit = [&world] { return world.quitRequested(); };
     // Scenes are built now; their begin hooks run in the first frame, once the window has set
     // the real screen size.
-    if (!game.start(o.scene)) return fail(1, "cannot start the game (see the error above)");
+    if (!game.start(o.scene)) return 1;
+    std::unique_ptr<yoink::InputRecorder> recorder;
+    if (!o.record.empty() && !(recorder = yoink::startRecording(world, o.record))) {
+        std::fprintf(stderr, "yoink: cannot write the recording %s\n", o.record.c_str());
+        return 2;
+    }
     int rc = yoink::runWindowed(world, window);
+    if (recorder) recorder->close(true), world.input().setTap(nullptr);
     return rc != 0 ? rc : world.exitCode();
 }

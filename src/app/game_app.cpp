@@ -54,6 +54,7 @@ GameApp::GameApp(GameOptions options) : options_(std::move(options)), world_(std
     registerFxComponents(registry_);
     registerLocaleComponents(registry_);
     registerGameComponents(registry_);
+    if (options_.registerMore) options_.registerMore(registry_);
     loader_ = std::make_unique<DataLoader>(*world_, registry_);
     installServices();
     PhysicsWorld::of(*world_);
@@ -87,7 +88,7 @@ void GameApp::installServices() {
     houseAds_ = ads.get();
     publisher_ = std::move(ads);
     haptics_ = std::make_unique<platform::DesktopHaptics>();
-    // Installed only when started (main, later the boot scene): tests keep their own handlers.
+    // Installed only when started (the boot scene, or main for a run that does not boot).
     crash_ = std::make_unique<platform::DesktopCrashReporter>(paths.state, events_.get());
     auto& s = platform::services();
     s.prefs = prefs_.get();

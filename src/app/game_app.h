@@ -4,6 +4,7 @@
 // main() and the bots use it; tests that need the whole game use it too.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -31,6 +32,8 @@ struct GameOptions {
     std::uint64_t seed = 1;
     bool audio = false;             // open the sound device (a player's windowed run)
     app::Settings settings;         // the file and --set; the services read theirs from it
+    // Types of the layers above the game (the developer tools), registered after the game's.
+    std::function<void(ComponentRegistry&)> registerMore;
 };
 
 class GameApp {

@@ -26,6 +26,7 @@ void MainScene::fields(FieldList& f) {
     f("UICamera", UICamera);
     f("playerGravityPointer", playerGravityPointer);
     f("debugInfo", debugInfo);
+    f("debugInfoTemplate", debugInfoTemplate);
     f("cameraRig", cameraRig);
     f("player", player);
     f("MainLight", MainLight);
@@ -87,6 +88,7 @@ void MainScene::onBegin() {
         UICamera->object().setActive(false);
         UICamera->object().setActive(true);
     }
+    if (!debugInfo && debugInfoTemplate && gm && gm->ShowDebugInfo) debugInfo = Ref<SceneObject>(world().instantiate(*debugInfoTemplate));
     if (debugInfo && gm) debugInfo->setActive(gm->ShowDebugInfo);
     if (gm) gm->RewardedWatchedInLevel = false;
 }

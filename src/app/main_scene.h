@@ -22,6 +22,7 @@ public:
     Ref<Camera> UICamera;
     Ref<GravityGunPointer> playerGravityPointer;
     Ref<SceneObject> debugInfo;
+    Ref<SceneObject> debugInfoTemplate;  // made when the overlay is on and no debugInfo is set
     Ref<Transform> cameraRig;
     Ref<Player> player;
     Vec3 touchPosWorld{0, 0, 0};

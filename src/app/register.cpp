@@ -1,6 +1,7 @@
 #include "app/register.h"
 
 #include "app/main_scene.h"
+#include "app/scene_loading.h"
 #include "enemies/register.h"
 #include "engine/data/component_registry.h"
 #include "game/register.h"
@@ -26,6 +27,7 @@ void registerGameComponents(ComponentRegistry& r) {
     r.add<Quit>();
     r.add<LoadingUI>();
     r.add<change>();
+    r.add<SceneLoading>();
 }
 
 }  // namespace yoink

@@ -131,6 +131,10 @@ SceneObject* AutoplayBot::chooseThreat() {
         if (d < bestScore) bestScore = d, best = o;
     }
     if (best) return best;
+    // A bought power-up beside the hand goes first, at the nearest enemy.
+    if (spend)
+        if (SceneObject* item = economy_.powerUpBesideHand(); item && !recentlyThrown(item) && nextTarget(item) && visibleNow(*item))
+            return item;
     // Then hazards on their way in: they hurt on arrival, enemies take longer.
     for (Dangerous* h : world_.findObjectsOfType<Dangerous>()) {
         SceneObject& o = h->object();
@@ -273,6 +277,18 @@ void AutoplayBot::playing() {
     }
 }
 
+// Presses a world-space button of a menu screen; true when the bot acted this frame.
+bool AutoplayBot::spendOnScreen(std::optional<Vec2> at) {
+    if (pressed_) {
+        release();
+        waitFrames_ = 30;
+        return true;
+    }
+    if (!at) return false;
+    press(at->x, at->y);
+    return true;
+}
+
 void AutoplayBot::beforeFrame() {
     GameManager* gm = GameManager::Instance();
     if (!gm) return;
@@ -286,6 +302,12 @@ void AutoplayBot::beforeFrame() {
                 release();
                 waitFrames_ = 2;
                 return;
+            }
+            // Between the shop and the next level the start state comes before the level does.
+            if (spend) {
+                if (!gm->level) return;
+                auto step = economy_.onStartScreen();
+                if (step.wait || spendOnScreen(step.press)) return;
             }
             Screen& screen = Screen::of(world_);
             const float w = static_cast<float>(screen.width()), h = static_cast<float>(screen.height());
@@ -312,6 +334,8 @@ void AutoplayBot::beforeFrame() {
                 return;
             }
             bool won = gm->currentState() == GameState::Win;
+            // A spending bot earns more: it watches the win screen's video for five times the coins.
+            if (won && spend && clickButtonNamed({"Video"})) return;
             if (won ? clickButtonNamed({"Continue", "Next"}) : clickButtonNamed({"Retry", "Restart"})) return;
             // On a wide screen the native ad card can cover the continue button; the video
             // offer above it plays the reward and moves on to the next level by itself.
@@ -319,6 +343,9 @@ void AutoplayBot::beforeFrame() {
             waitFrames_ = 10;  // the screen may still be coming in
             return;
         }
+        case GameState::Menu:
+            if (spend) spendOnScreen(economy_.inShop());
+            return;
         default: return;
     }
 }
@@ -326,6 +353,7 @@ void AutoplayBot::beforeFrame() {
 void AutoplayBot::afterFrame() {
     GameManager* gm = GameManager::Instance();
     if (!gm) return;
+    if (spend) economy_.afterFrame();
     GameState now = gm->currentState();
     float t = world_.time().time();
     if (now != lastState_) {

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "devtools/autoplay_economy.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "game/game_state.h"
@@ -47,6 +48,9 @@ public:
     bool fight = true;
     // A level not decided after this many game seconds counts as lost.
     float levelTimeLimit = 180;
+    // True: the bot also spends its coins (upgrades, the shop) and throws the power-up first.
+    bool spend = false;
+    const AutoplayEconomy& economy() const { return economy_; }
 
 private:
     void press(float x, float y);
@@ -64,7 +68,10 @@ private:
     bool grabbedOnPress(SceneObject* held) const;
     SceneObject* nextTarget(SceneObject* held) const;
 
+    bool spendOnScreen(std::optional<Vec2> at);
+
     World& world_;
+    AutoplayEconomy economy_{world_};
     std::vector<LevelResult> results_;
     GameState lastState_ = GameState::Menu;
     bool pressed_ = false;

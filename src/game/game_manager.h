@@ -26,7 +26,6 @@ namespace yoink {
 class GameRules;
 class Level;
 class LocaleManager;
-class MainUI;
 class Player;
 class Transition;
 struct TextAsset;
@@ -64,7 +63,7 @@ public:
     Ref<Level> level;                // the level being played (the main scene makes it)
     Ref<Player> player;              // this scene's player (registers itself)
     std::vector<Ref<Level>> Levels;  // the run's level list (the level loop assigns it)
-    Ref<MainUI> mainUI;
+    Ref<Component> mainUI;           // the screen-space UI's MainUI (the screens hide it by its object)
     AssetRef<HandSkin> handSkin;     // the worn skin
     std::vector<AssetRef<HandSkin>> sortedSkins;  // by unlock level
     Ref<PlayerItem> playerItem;      // the chosen power-up

@@ -9,6 +9,7 @@
 #include "locale/locale_manager.h"
 #include "locale/locale_source.h"
 #include "platform/analytics/game_analytics.h"
+#include "platform/publisher/publisher_sdk.h"
 #include "platform/services.h"
 
 namespace yoink {
@@ -36,6 +37,10 @@ void GameManager::onCreate() {
     if (localeJson) localeManager->init(localeJson->text);
 
     if (auto* a = platform::services().analytics) a->initialize();
+    // The SDK's full-screen ads report their ends to the registered manager, whichever it is then.
+    if (auto* sdk = platform::services().publisher)
+        sdk->setAdCompletions({.interstitial = [] { if (GameManager* gm = Instance()) gm->interstitialAdCompleted(); },
+                               .rewarded = [] { if (GameManager* gm = Instance()) gm->rewardedVideoCompleted(); }});
     AssignLevelGroup();
 
     sortedSkins = allSkins;

@@ -91,6 +91,26 @@ void Progress::resetLevel() {
     prefs().flush();
 }
 
+bool Progress::spendCoins(int price) {
+    if (price < 0 || coins_ < price) return false;
+    coins_ -= price;
+    return true;
+}
+
+int Progress::unlockStartLevel() { return prefs().getInt("unlockstartlevel"); }
+
+void Progress::saveLevelIndex() {
+    prefs().setInt("levelIndex", levelIndex_);
+    prefs().flush();
+}
+
+void Progress::eraseAll() {
+    levelIndex_ = 0;
+    coins_ = 0;
+    prefs().deleteAll();
+    prefs().flush();
+}
+
 bool Progress::ownsSkin(const std::string& skinId) { return prefs().hasKey(skinId); }
 std::string Progress::wornSkin() { return prefs().getString("skin"); }
 

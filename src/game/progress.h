@@ -40,8 +40,18 @@ public:
     void saveCoins();
     // Back to level 1, committed.
     void resetLevel();
+    // Only the level index, committed (the debug menu's start).
+    void saveLevelIndex();
+    // Every saved key gone and the run back to level 1 with no coins, committed (the debug
+    // menu's reset).
+    void eraseAll();
+
+    // Coins paid for something; false (and nothing paid) when they do not cover the price.
+    bool spendCoins(int price);
 
     static bool ownsSkin(const std::string& skinId);
+    // The level the skin gauge counts from on an old save (0: from the first level).
+    static int unlockStartLevel();
     static std::string wornSkin();
     // Marks the skin owned and worn, committed.
     static void unlockSkin(const std::string& skinId);

@@ -12,13 +12,21 @@ namespace yoink {
 float SceneFlow::transitionDelay() {
     if (!gm_.TransitionOut) return 0.4f;
     Transition& copy = gm_.world().instantiate(*gm_.TransitionOut);
+    overlay_ = Ref<SceneObject>(copy.object());
     return copy.duration;
 }
 
-Sequence SceneFlow::LoadScene(std::string name, float delayTime) {
+Sequence SceneFlow::LoadScene(std::string name, float delayTime, GameState from) {
     co_await waitSeconds(delayTime);
-    gm_.world().loadScene(name);
+    auto load = gm_.world().loadSceneAsync(name);
     log::info("Done");
+    // A scene that is not listed fails at once; one whose builder fails, at the end of the frame.
+    if (!load->failed()) co_await load;
+    if (!load->failed()) co_return;
+    log::errorf("[SCENEFLOW] could not load '{}'; back to {}", name, stateName(from));
+    if (overlay_) gm_.world().destroy(*overlay_);
+    overlay_ = {};
+    gm_.SetState(from);
 }
 
 Sequence SceneFlow::showInterstitialDelay(float delayTime) {
@@ -26,9 +34,11 @@ Sequence SceneFlow::showInterstitialDelay(float delayTime) {
     showInterstitial();
 }
 
-void SceneFlow::TransitionAndLoadScene(const std::string& sceneName) {
+void SceneFlow::TransitionAndLoadScene(const std::string& sceneName) { transitionAndLoad(sceneName, gm_.currentState()); }
+
+void SceneFlow::transitionAndLoad(const std::string& sceneName, GameState from) {
     float delay = transitionDelay();
-    gm_.startSequence(LoadScene(sceneName, delay));
+    gm_.startSequence(LoadScene(sceneName, delay, from));
 }
 
 void SceneFlow::TransitionAndShowInterstitial() {
@@ -43,7 +53,7 @@ void SceneFlow::showInterstitial() {
         gm_.world().loadScene("Main");
         return;
     }
-    gm_.startSequence(LoadScene("Main", 0.5f));
+    gm_.startSequence(LoadScene("Main", 0.5f, gm_.currentState()));
 }
 
 void SceneFlow::StartNextLevel() {
@@ -64,13 +74,15 @@ void SceneFlow::StartGame() {
 
 void SceneFlow::OpenShop() {
     if (auto* a = platform::services().analytics) a->design("UI:Shop");
+    const GameState from = gm_.currentState();
     gm_.SetState(GameState::Menu);
-    TransitionAndLoadScene("Shop");
+    transitionAndLoad("Shop", from);
 }
 
 void SceneFlow::DebugMenu() {
+    const GameState from = gm_.currentState();
     gm_.SetState(GameState::Menu);
-    TransitionAndLoadScene("DebugMenu");
+    transitionAndLoad("DebugMenu", from);
 }
 
 }  // namespace yoink

@@ -3,11 +3,14 @@
 // front of the next level. Its sequences run on the manager, which outlives every scene.
 #include <string>
 
+#include "engine/core/ref.h"
 #include "engine/core/sequence.h"
+#include "game/game_state.h"
 
 namespace yoink {
 
 class GameManager;
+class SceneObject;
 
 class SceneFlow {
 public:
@@ -23,11 +26,16 @@ public:
     void showInterstitial();
 
 private:
+    // Shows the overlay and returns how long to wait before the load.
     float transitionDelay();
-    Sequence LoadScene(std::string name, float delayTime);
+    // A load that fails puts back the state `from` and takes the overlay away, so the screens
+    // of that state show again: a missing scene never leaves the player on the overlay.
+    void transitionAndLoad(const std::string& sceneName, GameState from);
+    Sequence LoadScene(std::string name, float delayTime, GameState from);
     Sequence showInterstitialDelay(float delayTime);
 
     GameManager& gm_;
+    Ref<SceneObject> overlay_;  // the transition copy of the load under way
 };
 
 }  // namespace yoink

@@ -34,6 +34,7 @@ constexpr S kSpecs[] = {
     {"attribution.api_key", S::Text},
     {"crash.app_id", S::Text},  // its form is the crash reporter's to judge
     {"events.upload_url", S::Text},
+    {"dev.menu_entry", S::Bool},
     {"events.upload_batch", S::Int, 1, 10000},
     {"events.upload_interval", S::Number, 0.01, kSeconds},
     {"events.upload_timeout", S::Number, 0.1, 600},

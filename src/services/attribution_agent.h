@@ -1,5 +1,6 @@
 #pragma once
-// The game's side of the attribution client: connects at begin and sends milestone events.
+// The game's side of the attribution client: connects at begin and again whenever the game
+// comes back from a pause (the client may have dropped the session), and sends milestone events.
 #include <memory>
 #include <string>
 
@@ -20,6 +21,9 @@ public:
 
 protected:
     void onBegin() override { ConnectAgent(); }
+    void onApplicationPause(bool paused) override {
+        if (!paused) ConnectAgent();
+    }
 
 private:
     std::shared_ptr<platform::AttributionInstance> instance;

@@ -61,16 +61,18 @@ std::string tipText(const char* id, const char* chinese) {
 
 bool NativeAdManger::IsAdReady(const std::string& adPos) { return sdk() && sdk()->IsAdReady(adPos); }
 
-void NativeAdManger::OpenAd(const std::string& adpos, std::function<void()> action) {
+void NativeAdManger::OpenAd(const std::string& adpos, std::function<void()> action, std::function<void()> skipped) {
     if (!IsAdReady(adpos)) {
         PopTip(tipText("video_not_ready", "视频广告未加载完成，请稍后再试！"));
+        if (skipped) skipped();
         return;
     }
     Ref<NativeAdManger> self(*this);
-    sdk()->OpenAd(adpos, [self, adpos, action](bool watched) {
+    sdk()->OpenAd(adpos, [self, adpos, action, skipped](bool watched) {
         NativeAdManger* m = self.get();
         if (!watched) {
             if (m) m->PopTip(tipText("video_not_finished", "视频广告未观看完整！"));
+            if (skipped) skipped();
             return;
         }
         if (!action) return;

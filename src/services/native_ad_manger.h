@@ -22,8 +22,9 @@ public:
     void operations(OperationList& ops) override;
 
     bool IsAdReady(const std::string& adPos);
-    // A rewarded video; `action` runs only when it was watched to the end.
-    void OpenAd(const std::string& adpos, std::function<void()> action);
+    // A rewarded video; `action` runs only when it was watched to the end, `skipped` (when
+    // given) when it was not ready or not watched through.
+    void OpenAd(const std::string& adpos, std::function<void()> action, std::function<void()> skipped = {});
     // An interstitial after `dealy` game seconds, if the publisher allows it at this level.
     void OpenPlaqueAd(const std::string& adpos, float dealy);
     Sequence OpenPlaqueAdDealy(std::string adpos, float dealy);

@@ -12,6 +12,7 @@
 #include "engine/core/world.h"
 #include "engine/physics2d/collider2d.h"
 #include "engine/render/font.h"
+#include "engine/render/shapes.h"
 #include "engine/render/text.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_text.h"
@@ -41,10 +42,7 @@ constexpr std::pair<const char*, const char*> kLanguages[] = {{"EN", "English"},
                                                               {"ZT", "Chinese (traditional)"}};
 
 // Ids no widget of the game shows yet, so no room to measure them against.
-const std::set<std::string> kNotShownYet = {
-    "back",          "bomb",    "buy",           "coins",       "free_coins", "get_skin",
-    "items_locked",  "loading", "max_level",     "new_skin",    "no_thanks",  "saw",
-    "skin_progress", "skins",   "unlock_random", "unlock_rare", "upgrade"};
+const std::set<std::string> kNotShownYet = {"coins", "loading", "saw"};
 
 // The least a shrinking label may be drawn at, of its size.
 constexpr float kSmallest = 0.75f;
@@ -132,10 +130,12 @@ protected:
             if (o.getComponent<UiText>()) {
                 checkUi(o, value);
             } else {
-                const SceneObject* button = &o;
-                while (button && !button->getComponent<BoxCollider2D>()) button = button->parent();
-                if (!button) ADD_FAILURE() << pathOf(o) << ": a world text on no button";
-                else checkWorld(o, value, button->getComponent<BoxCollider2D>()->size.x);
+                // The room of a world text: the button it labels, or else the panel it sits on.
+                const SceneObject* frame = &o;
+                while (frame && !frame->getComponent<BoxCollider2D>() && !frame->getComponent<Quad>()) frame = frame->parent();
+                if (!frame) ADD_FAILURE() << pathOf(o) << ": a world text on no button or panel";
+                else if (auto* box = frame->getComponent<BoxCollider2D>()) checkWorld(o, value, box->size.x);
+                else checkWorld(o, value, frame->getComponent<Quad>()->size.x);
             }
         }
         for (const auto& child : o.children()) checkLabels(*child);

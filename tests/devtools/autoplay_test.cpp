@@ -16,6 +16,8 @@
 #include "engine/render/screen.h"
 #include "game/game_manager.h"
 #include "level/level.h"
+#include "platform/events/event_store.h"
+#include "platform/services.h"
 #include "player/grabbable.h"
 
 namespace yoink {
@@ -24,8 +26,11 @@ namespace {
 // The authored levels, Level01..Level30, in LevelGroupA's order.
 constexpr int kAuthoredLevels = 30;
 
-// A fresh game (progress at level 1) on a portrait phone screen, played by the bot.
-AutoplayReport play(std::uint64_t seed, const AutoplayOptions& options, const char* tag) {
+// A fresh game (progress at level 1) on a portrait phone screen (or `width` x `height`), played
+// by the bot from its boot on. `events`, when given, gets the event store's rows as
+// "service name fields".
+AutoplayReport play(std::uint64_t seed, const AutoplayOptions& options, const char* tag, int width = 720, int height = 1280,
+                    std::vector<std::string>* events = nullptr) {
     auto dir = std::filesystem::temp_directory_path() /
                ("yoink-autoplay-" + std::string(tag) + "-" + std::to_string(::getpid()) + "-" + std::to_string(seed));
     std::filesystem::remove_all(dir);
@@ -34,8 +39,10 @@ AutoplayReport play(std::uint64_t seed, const AutoplayOptions& options, const ch
         GameApp game({.dataDir = dir, .seed = seed});
         EXPECT_TRUE(game.loadData());
         EXPECT_TRUE(game.start());
-        Screen::of(game.world()).setSize(720, 1280);
+        Screen::of(game.world()).setSize(width, height);
         report = runAutoplay(game.world(), options);
+        if (events)
+            for (auto& row : platform::services().events->rows()) events->push_back(row.service + " " + row.name + " " + row.fields);
     }
     std::filesystem::remove_all(dir);
     return report;
@@ -61,6 +68,47 @@ TEST(AutoplayTest, TheBotWinsEveryAuthoredLevel) {
     ASSERT_EQ(r.levels.size(), static_cast<std::size_t>(kAuthoredLevels)) << "the run stopped at a lost level";
     for (const LevelResult& l : r.levels)
         EXPECT_TRUE(l.won) << "Level" << l.index + 1 << " after " << l.attempts << " attempts";
+}
+
+// A spending bot buys the bomb and upgrades it, throws it, and buys common skins in the shop,
+// all through the screens; the plain bot spends nothing.
+TEST(AutoplayTest, TheSpendingBotUpgradesThrowsTheBombAndBuysSkins) {
+    AutoplayReport r = play(3, AutoplayOptions{.levels = 12, .spend = true}, "spend", 1280, 720);
+    EXPECT_EQ(r.won, 12);
+    ASSERT_TRUE(r.spent);
+    EXPECT_GE(r.economy.upgradesBought, 3);
+    EXPECT_GE(r.economy.bombsExploded, 1);
+    ASSERT_GE(r.economy.skinsOwned.size(), 2u);  // the default and at least one bought
+    EXPECT_EQ(r.economy.skinsOwned.front(), "skin_default");
+    // 150 + 300 + 500 + ... for the upgrades, 2500 a skin: what went must add up.
+    EXPECT_GE(r.economy.coinsSpent, 950 + 2500 * static_cast<int>(r.economy.skinsOwned.size() - 1));
+    const std::string json = reportJson(r);
+    for (const char* key : {"\"coins_spent\"", "\"upgrades_bought\"", "\"skins_owned\""}) EXPECT_NE(json.find(key), std::string::npos) << key;
+    EXPECT_EQ(reportJson(play(3, AutoplayOptions{.levels = 1}, "plain", 1280, 720)).find("coins_spent"), std::string::npos);
+}
+
+TEST(AutoplayTest, ThreeLevelsLeaveExactlyTheCataloguesRowsInOrder) {
+    std::vector<std::string> events;
+    AutoplayReport r = play(1, {.levels = 3}, "events", 720, 1280, &events);
+    ASSERT_EQ(r.won, 3);
+    for (auto& l : r.levels) ASSERT_EQ(l.attempts, 1) << "a lost attempt would add its Fail rows";
+    std::vector<std::string> expected = {"analytics initialize {}", "attribution connect {}"};
+    // Between the levels, the win screen: after level 1 the bot continues, which shows the
+    // "level_win" interstitial; after level 2 it takes the screen's video, whose reward moves on
+    // without an interstitial.
+    const std::vector<std::vector<std::string>> winScreen = {
+        {"attribution interstitial_view {}"},
+        {R"(publisher TJCustomEvent {"event":"video","label":"level_win_mfzs"})", "attribution rewarded_view {}"}};
+    for (int n = 1; n <= 3; ++n) {
+        const std::string level = std::to_string(n);
+        if (n > 1) expected.insert(expected.end(), winScreen[n - 2].begin(), winScreen[n - 2].end());
+        expected.push_back(R"(analytics progression {"id":"level_)" + level + R"(","status":"Start"})");
+        expected.push_back(R"(publisher StartLevel {"level":"L_)" + level + R"("})");
+        expected.push_back(R"(analytics progression {"id":"level_)" + level + R"(","status":"Complete"})");
+        if (n == 1) expected.push_back("attribution Level1_complete {}");
+        expected.push_back(R"(publisher FinishLevel {"level":"L_)" + level + R"(","score":""})");
+    }
+    EXPECT_EQ(events, expected);
 }
 
 // The game's assets with `first` moved to the head of the level list, so a fresh save plays it.
@@ -118,7 +166,7 @@ TEST_P(AtRest, NothingSinksOrDropsBeforePlay) {
     {
         GameApp game({.dataDir = data, .seed = 5});
         ASSERT_TRUE(game.loadData());
-        ASSERT_TRUE(game.start());
+        ASSERT_TRUE(game.start("Main"));  // straight to the level, past the boot screen
         World& world = game.world();
         for (int f = 0; f < 10; ++f) world.frame(1.0f / 60);
         GameManager* gm = GameManager::Instance();

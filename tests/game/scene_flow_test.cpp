@@ -92,6 +92,47 @@ TEST_F(SceneFlowTest, TheTransitionHidesTheCanvasWhileItLives) {
     EXPECT_TRUE(canvas.activeSelf());
 }
 
+// A load that fails, however it was asked for, puts back the state it left and takes the
+// overlay away, so that state's screens show again and the next press still works.
+struct FailedLoadCase {
+    const char* label;
+    GameState from;
+    void (*ask)(GameManager&);
+    friend void PrintTo(const FailedLoadCase& c, std::ostream* os) { *os << c.label; }
+};
+
+class FailedLoadTest : public SceneFlowTest, public ::testing::WithParamInterface<FailedLoadCase> {};
+
+TEST_P(FailedLoadTest, ReturnsToTheStateAndScreensItLeft) {
+    const FailedLoadCase& c = GetParam();
+    // "NoSuchScene" is not listed and fails at once; the others are listed but cannot be built.
+    world.addScene("Broken", [](World&, std::vector<std::unique_ptr<SceneObject>>&) { return false; });
+    for (const char* failing : {"DebugMenu", "Shop"})
+        world.addScene(failing, [](World&, std::vector<std::unique_ptr<SceneObject>>&) { return false; });
+    useTransition(0.2f);
+    auto& canvas = world.createObject("Canvas");
+    gm->SetState(c.from);
+    c.ask(*gm);
+    EXPECT_FALSE(canvas.activeSelf());
+    frames(40);
+    EXPECT_EQ(gm->currentState(), c.from);
+    EXPECT_TRUE(canvas.activeSelf());
+    EXPECT_FALSE(world.find("Fade"));
+    EXPECT_EQ(logs.count("[SCENEFLOW] could not load"), 1);
+    // Not stranded: the next load goes through.
+    gm->RestartLevel();
+    framesUntilLoad();
+    EXPECT_EQ(loads.back(), "Main");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FailedLoadTest,
+    ::testing::Values(FailedLoadCase{"UnlistedScene", GameState::Playing, [](GameManager& g) { g.TransitionAndLoadScene("NoSuchScene"); }},
+                      FailedLoadCase{"BuilderFails", GameState::Win, [](GameManager& g) { g.TransitionAndLoadScene("Broken"); }},
+                      FailedLoadCase{"DebugMenuFromPlay", GameState::Playing, [](GameManager& g) { g.DebugMenu(); }},
+                      FailedLoadCase{"ShopFails", GameState::Start, [](GameManager& g) { g.OpenShop(); }}),
+    [](const auto& i) { return std::string(i.param.label); });
+
 TEST_F(SceneFlowTest, SkipLevelKillsTheLivingAndStopsTheSpawners) {
     Level& level = world.instantiate(*levelTemplate("Skip", 2, {3}).getComponent<Level>());
     gm->level = Ref<Level>(level);

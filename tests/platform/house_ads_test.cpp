@@ -70,6 +70,13 @@ protected:
     }
 };
 
+TEST(HouseAdsPlacements, TheGamesVideosAreRewardedAndTheRestInterstitials) {
+    for (const char* p : {"level_win_mfzs", "gold_mfzs", "pass_mfzs", "skin_mfzs"})
+        EXPECT_EQ(platform::placementKind(p), platform::PlacementKind::Rewarded) << p;
+    for (const char* p : {"level_win", "level_fail", "restart_game", "exit_game"})
+        EXPECT_EQ(platform::placementKind(p), platform::PlacementKind::Interstitial) << p;
+}
+
 TEST_F(HouseAdsTest, PlacementsBecomeReadyAfterTheDelayAndReloadAfterUse) {
     EXPECT_FALSE(ads->IsAdReady("level_win"));
     frames(20);  // 0.4 s
@@ -159,6 +166,34 @@ TEST_F(HouseAdsTest, InterstitialClosesByButtonOrByItself) {
     EXPECT_EQ(ads->modal(), HouseAds::Modal::Interstitial);
     frames(2);
     EXPECT_EQ(ads->modal(), HouseAds::Modal::None);
+}
+
+TEST_F(HouseAdsTest, CompletionsReportClosedInterstitialsAndVideosWatchedThrough) {
+    std::vector<std::string> heard;
+    ads->setAdCompletions({.interstitial = [&] { heard.push_back("interstitial"); },
+                           .rewarded = [&] { heard.push_back("rewarded"); }});
+    auto video = [&](bool watched) { heard.push_back(watched ? "watched" : "not watched"); };
+    struct Case {
+        const char* what;
+        std::function<void()> play;
+        std::vector<std::string> heard;
+    };
+    const std::vector<Case> cases = {
+        {"interstitial closed by the player", [&] { ads->OpenAd("level_fail"); tap("TopBar/Close"); }, {"interstitial"}},
+        {"interstitial closing by itself", [&] { ads->OpenAd("level_fail"); frames(110); }, {"interstitial"}},
+        {"video watched through", [&] { ads->OpenAd("gold_mfzs", video); frames(55); tap("TopBar/Close"); },
+         {"watched", "rewarded"}},
+        {"video closed early", [&] { ads->OpenAd("gold_mfzs", video); frames(10); tap("TopBar/Close"); }, {"not watched"}},
+        {"video not loaded", [&] { ads->OpenAd("brand_new_video", video); frames(2); }, {"not watched"}},
+    };
+    for (const Case& c : cases) {
+        waitReady("level_fail");
+        waitReady("gold_mfzs");
+        heard.clear();
+        c.play();
+        frames(2);
+        EXPECT_EQ(heard, c.heard) << c.what;
+    }
 }
 
 TEST(HouseAdsRule, InterstitialLevelRuleComesFromSettings) {

@@ -1,5 +1,6 @@
 #include "engine/app/application.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string_view>
@@ -49,6 +50,17 @@ const std::string& systemLanguage() {
     return *g_language;
 }
 void setSystemLanguage(std::string language) { g_language = std::move(language); }
+
+namespace {
+Version g_version;
+}
+
+Version version() {
+    Version v = g_version;
+    std::sscanf(YOINK_VERSION, "%d.%d", &v.major, &v.minor);
+    return v;
+}
+void setBuildStamp(int build, int revision) { g_version.build = build, g_version.revision = revision; }
 
 const std::string& versionText() {
     static const std::string v = YOINK_VERSION;

@@ -22,4 +22,13 @@ std::string languageOfLocale(std::string_view locale);
 
 const std::string& versionText();
 
+// The program's version number. `build` counts days since 2000-01-01 and `revision` two-second
+// steps since that day's midnight (UTC), both stamped when the program was built; 0 and 0 until
+// the executable sets them (tests).
+struct Version {
+    int major = 0, minor = 0, build = 0, revision = 0;
+};
+Version version();
+void setBuildStamp(int build, int revision);
+
 }  // namespace yoink::app

@@ -92,6 +92,9 @@ protected:
     virtual void onDisable() {}
     virtual void onDestroy() {}
     virtual void onPointerDown() {}
+    // The application was paused (true: the window lost focus, the app went to the background)
+    // or came back (false). Begun, active and enabled components only.
+    virtual void onApplicationPause(bool) {}
 
 private:
     friend class World;

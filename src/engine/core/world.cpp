@@ -44,6 +44,12 @@ void World::forEachRunning(F&& hook) {
     }
 }
 
+void World::setApplicationPaused(bool paused) {
+    if (paused == applicationPaused_) return;
+    applicationPaused_ = paused;
+    forEachRunning([paused](Component& c) { c.onApplicationPause(paused); });
+}
+
 void World::frame(float realDelta) {
     time_.beginFrame(realDelta);
     input_.beginFrame();

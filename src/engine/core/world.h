@@ -163,6 +163,10 @@ public:
     void dispatchContact(SceneObject& object, const Contact& contact);
     void dispatchTriggerEnter(SceneObject& object, const Ref<Collider>& other);
     void dispatchPointerDown(SceneObject& object);
+    // The host's pause and return (focus lost or regained): every running component hears
+    // onApplicationPause once per change; a repeat of the same state is ignored.
+    void setApplicationPaused(bool paused);
+    bool applicationPaused() const { return applicationPaused_; }
 
     // ---- subsystems --------------------------------------------------------------------
     template <class S, class... Args>
@@ -269,6 +273,7 @@ private:
     World* previous_ = nullptr;
     bool quitRequested_ = false;
     int exitCode_ = 0;
+    bool applicationPaused_ = false;
 };
 
 template <class T>

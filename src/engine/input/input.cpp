@@ -79,6 +79,10 @@ void Input::applyKey(int code, bool down) {
 }
 
 void Input::beginFrame() {
+    if (InputTap* tap = tap_) {
+        if (tap->replacesInput()) queue_.clear();
+        tap->beforeFold(*this);
+    }
     down_.clear();
     up_.clear();
     scroll_ = {0, 0};
@@ -149,6 +153,7 @@ void Input::beginFrame() {
     }
     queue_.clear();
     mouseDelta_ = mouse_ - prevMouse_;
+    if (tap_) tap_->afterFold(*this);
 }
 
 }  // namespace yoink

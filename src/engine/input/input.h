@@ -20,6 +20,21 @@ namespace yoink {
 using Vec2 = glm::vec2;
 using Vec3 = glm::vec3;
 
+class Input;
+
+// Sees every frame's input at the fold (Input::beginFrame): beforeFold may queue events (a
+// replay does), afterFold reads the folded state (a recorder does). One tap at a time; it may
+// remove itself from inside either call.
+class InputTap {
+public:
+    virtual ~InputTap() = default;
+    virtual void beforeFold(Input&) {}
+    virtual void afterFold(const Input&) {}
+    // True while the tap alone drives the input: events queued from outside (the window, a
+    // test, the bot) are dropped at the fold.
+    virtual bool replacesInput() const { return false; }
+};
+
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
 struct Touch {
@@ -41,6 +56,7 @@ public:
     bool getMouseButtonDown(int b) const { return getKeyDown(key::mouse(b)); }
     bool getMouseButtonUp(int b) const { return getKeyUp(key::mouse(b)); }
     bool anyKey() const { return !held_.empty(); }
+    const std::set<int>& heldKeys() const { return held_; }
     bool anyKeyDown() const { return !down_.empty(); }
     // z is always 0.
     Vec3 mousePosition() const { return {mouse_.x, mouse_.y, 0}; }
@@ -79,6 +95,9 @@ public:
     // Lifts everything held (focus loss).
     void releaseAll();
 
+    void setTap(InputTap* tap) { tap_ = tap; }
+    InputTap* tap() const { return tap_; }
+
     // ---- engine side ------------------------------------------------------------------
     // Folds the queued events into this frame's state. Called once per frame by the world.
     void beginFrame();
@@ -101,6 +120,7 @@ private:
     void applyKey(int code, bool down);
 
     std::vector<Event> queue_;
+    InputTap* tap_ = nullptr;
     std::set<int> held_, down_, up_;
     Vec2 mouse_{0, 0}, prevMouse_{0, 0}, mouseDelta_{0, 0}, scroll_{0, 0};
     std::vector<Touch> touches_;

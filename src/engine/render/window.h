@@ -3,8 +3,9 @@
 // same frame loop as the headless host (world.frame once per frame), fed with real time and
 // with the window's input events in the engine's key codes and bottom-left pixel positions.
 //
-// F11 or Alt+Enter toggles fullscreen. Focus loss lifts every held key and button and calls
-// onFocusChanged(false), the hook the game pauses on.
+// F11 or Alt+Enter toggles fullscreen. Focus loss lifts every held key and button, pauses the
+// world (World::setApplicationPaused, the components' onApplicationPause) and calls
+// onFocusChanged(false); focus regained (or the app back from the background) un-pauses it.
 #include <functional>
 #include <string>
 

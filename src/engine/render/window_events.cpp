@@ -24,6 +24,7 @@ void focus(World& world, const WindowOptions& options, WindowState& state, bool 
     if (state.focused == on) return;
     state.focused = on;
     if (!on) world.input().releaseAll();
+    world.setApplicationPaused(!on);
     if (options.onFocusChanged) options.onFocusChanged(on);
 }
 }  // namespace
@@ -77,6 +78,9 @@ void pumpWindowEvents(SDL_Window* window, World& world, const WindowOptions& opt
                 else input.touchUp(id, p);
                 break;
             }
+            // Phones and browsers send the app to the background without a focus event.
+            case SDL_APP_DIDENTERBACKGROUND: world.setApplicationPaused(true); break;
+            case SDL_APP_DIDENTERFOREGROUND: world.setApplicationPaused(false); break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focus(world, options, state, false);
                 else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focus(world, options, state, true);

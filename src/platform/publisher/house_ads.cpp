@@ -47,7 +47,7 @@ std::string pageText(World* world, const char* asset) {
 PlacementKind placementKind(const std::string& p) {
     if (p == "banner") return PlacementKind::Banner;
     if (p == "load_msg") return PlacementKind::Native;
-    if (p == "level_win_mfzs" || p == "gold_mfzs" || p == "pass_mfzs") return PlacementKind::Rewarded;
+    if (p == "level_win_mfzs" || p == "gold_mfzs" || p == "pass_mfzs" || p == "skin_mfzs") return PlacementKind::Rewarded;
     return PlacementKind::Interstitial;
 }
 
@@ -61,7 +61,7 @@ HouseAds::HouseAds(EventStore& store, HouseAdsConfig config)
       self_(std::make_shared<HouseAds*>(this)) {
     // The game's own placements start loading at once, like an SDK warming up at boot.
     for (const char* p : {"banner", "load_msg", "level_win", "level_fail", "restart_game", "exit_game",
-                          "level_win_mfzs", "gold_mfzs", "pass_mfzs"})
+                          "level_win_mfzs", "gold_mfzs", "pass_mfzs", "skin_mfzs"})
         slot(p);
 }
 
@@ -194,6 +194,8 @@ void HouseAds::endModal(bool watched) {
                m.kind == Modal::Video ? (watched ? " (watched)" : " (closed early)") : "");
     if (m.kind == Modal::Video)
         answers_.push_back({std::move(m.done), watched, m.openedAt, std::move(m.muted)});
+    // Reported from update(), like the answers, whoever closed it.
+    if (m.kind == Modal::Interstitial) ++interstitialsEnded_;
 }
 
 void HouseAds::answerLater(std::function<void(bool)> done, bool watched) {
@@ -283,7 +285,9 @@ void HouseAds::update(float realDelta) {
         for (auto& r : a.muted)
             if (AudioSource* s = r.get()) s->mute = false;
         if (a.done) a.done(a.watched);
+        if (a.watched) rewardedCompleted();
     }
+    for (; interstitialsEnded_ > 0; --interstitialsEnded_) interstitialCompleted();
 }
 
 }  // namespace yoink::platform

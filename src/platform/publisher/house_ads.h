@@ -15,6 +15,8 @@
 //    source that was not muted is muted; then exactly those are unmuted.
 //  - Headless runs answer a video by themselves after its duration: true with
 //    ads.headless_video = "complete", false with "skip".
+//  - Ad completions (setAdCompletions): an interstitial's when it closes, by the player or by
+//    itself; a video's right after its callback, only when it was watched to the end.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -161,6 +163,7 @@ private:
     std::int64_t updates_ = 0;
     ModalState modal_;
     std::vector<Answer> answers_;
+    int interstitialsEnded_ = 0;  // closed since the last update
     bool bannerWanted_ = false;
     bool nativeShown_ = false;
     ScreenRect nativeArea_;

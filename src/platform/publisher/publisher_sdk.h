@@ -4,6 +4,7 @@
 // Callbacks (rewarded videos) always arrive later from the frame loop, never inside the call.
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -40,6 +41,26 @@ public:
     virtual void OpenExitGame() = 0;
     // The frame loop delivers pending callbacks here.
     virtual void update(float realDelta) { (void)realDelta; }
+
+    // Told when a full-screen ad ends: an interstitial that was shown and has closed, a rewarded
+    // video watched to the end (after its own callback). From update(), on the main thread;
+    // whoever sets them replaces the last ones.
+    struct AdCompletions {
+        std::function<void()> interstitial, rewarded;
+    };
+    void setAdCompletions(AdCompletions completions) { completions_ = std::move(completions); }
+    const AdCompletions& adCompletions() const { return completions_; }
+
+protected:
+    void interstitialCompleted() const {
+        if (completions_.interstitial) completions_.interstitial();
+    }
+    void rewardedCompleted() const {
+        if (completions_.rewarded) completions_.rewarded();
+    }
+
+private:
+    AdCompletions completions_;
 };
 
 // Statistics into the event store ("publisher" rows) and the channel. On its own it serves no
@@ -97,6 +118,9 @@ public:
     bool IsHaveHotPushItem() override { return note("IsHaveHotPushItem"), false; }
     bool IsSupportExit() override { return note("IsSupportExit"), supportExit; }
     void OpenExitGame() override { note("OpenExitGame"); }
+    // What an SDK would report when its full-screen ads end.
+    void finishInterstitial() const { interstitialCompleted(); }
+    void finishRewarded() const { rewardedCompleted(); }
 
 private:
     void note(std::string s) { calls.push_back(std::move(s)); }

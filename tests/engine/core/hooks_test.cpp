@@ -149,5 +149,19 @@ TEST_F(HooksTest, ContactReachesDisabledComponentsButNotInactiveObjects) {
     EXPECT_EQ(std::count(j.begin(), j.end(), "a.contact"), 1);
 }
 
+TEST_F(HooksTest, PauseAndResumeReachRunningComponentsOncePerChange) {
+    add(world.createObject("a"), "a");
+    auto& off = add(world.createObject("off"), "off");
+    frame();
+    off.setEnabled(false);
+    add(world.createObject("new"), "new");  // not begun yet
+    j.clear();
+    world.setApplicationPaused(true);
+    world.setApplicationPaused(true);
+    world.setApplicationPaused(false);
+    EXPECT_EQ(j, (Journal{"a.pause", "a.resume"}));
+    EXPECT_FALSE(world.applicationPaused());
+}
+
 }  // namespace
 }  // namespace yoink::test

@@ -1,0 +1,312 @@
+// The economy through the shipped screens, as a player's mouse plays it: levels won, the bomb
+// bought on the start screen and thrown, the shop's common unlock and coin video, the skin worn
+// in the next level, and the win screens' skin gauge with its offer. The saved keys are checked
+// against the store after each step. With YOINK_SHOTS=DIR set, screenshots go there as
+// economy-*.png.
+#include <cstdlib>
+#include <filesystem>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "app/game_app.h"
+#include "enemies/enemy.h"
+#include "engine/app/application.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/prefs/pref_store.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_system.h"
+#include "engine/render/text.h"
+#include "engine/ui/rect_transform.h"
+#include "game/game_manager.h"
+#include "level/level.h"
+#include "platform/analytics/game_analytics.h"
+#include "platform/publisher/publisher_sdk.h"
+#include "platform/services.h"
+#include "player/gravity_gun_pointer.h"
+#include "player/player.h"
+#include "player/power_ups.h"
+#include "services/native_ad_manger.h"
+#include "ui/shop_scene.h"
+#include "ui/unlock_screen.h"
+
+namespace yoink::test {
+namespace {
+
+class EconomySessionTest : public ::testing::Test {
+protected:
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("yoink-economy-" + std::to_string(::getpid()) + "-" +
+                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::string language = app::systemLanguage();
+    log::Capture logs;
+    platform::RecordingPublisher publisher;
+    platform::RecordingGameAnalytics analytics;
+    std::unique_ptr<GameApp> app;
+    RenderSystem* renderer = nullptr;
+    std::string shots;
+    std::vector<std::string> tips;
+
+    // A fresh profile, or a returning player's saved keys, then the game from its first scene.
+    void start(const std::vector<std::pair<std::string, int>>& saved = {}) {
+        log::setStderr(false);
+        app::setSystemLanguage("English");
+        std::filesystem::remove_all(dir);
+        app = std::make_unique<GameApp>(GameOptions{.dataDir = dir, .seed = 7});
+        platform::services().publisher = &publisher;  // every ad ready; videos answered by the test
+        platform::services().analytics = &analytics;
+        if (const char* s = std::getenv("YOINK_SHOTS"); s && *s) {
+            shots = s;
+            renderer = addHeadlessRenderer(world(), 1280, 720);
+        }
+        ASSERT_TRUE(app->loadData());
+        for (auto& [key, value] : saved) prefs().setInt(key, value);
+        ASSERT_TRUE(app->start("Main"));
+        frames(10);
+        NativeAdManger::Instance()->toast = [this](const std::string& t) { tips.push_back(t); };
+    }
+    void TearDown() override {
+        if (HasFailure())
+            for (const auto& l : logs.lines()) std::printf("  log: %s\n", l.text.c_str());
+        app.reset();
+        app::setSystemLanguage(language);
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+
+    World& world() { return app->world(); }
+    GameManager& gm() { return *GameManager::Instance(); }
+    PrefStore& prefs() { return *platform::services().prefs; }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) world().frame(0.02f);
+    }
+    void shot(const std::string& name) {
+        if (renderer) renderer->saveScreenshot(world(), shots + "/economy-" + name + ".png");
+    }
+    void click(Vec2 at) {
+        world().input().moveMouse(at);
+        world().input().mouseDown(0);
+        frames(1);
+        world().input().mouseUp(0);
+        frames(1);
+    }
+    SceneObject& find(const std::string& path) {
+        auto slash = path.find('/');
+        SceneObject* root = world().find(path.substr(0, slash));
+        SceneObject* o = root && slash != std::string::npos ? root->findChild(path.substr(slash + 1)) : root;
+        if (!o) throw std::runtime_error("no object " + path);
+        return *o;
+    }
+    // A press on a world-space button, where the UI camera shows it.
+    void clickWorld(SceneObject& button) {
+        ASSERT_TRUE(button.activeInHierarchy()) << button.name();
+        Camera* cam = world().findWithTag("UICamera")->getComponent<Camera>();
+        Vec3 s = cam->worldToScreenPoint(button.transform().position());
+        click({s.x, s.y});
+    }
+    void clickScreen(const std::string& path) {
+        ASSERT_TRUE(find(path).activeInHierarchy()) << path;
+        click(find(path).getComponent<RectTransform>()->screenRect().center());
+    }
+    bool waitFor(GameState state, int limit = 400) {
+        for (int i = 0; i < limit && gm().currentState() != state; ++i) frames(1);
+        return gm().currentState() == state;
+    }
+    bool inShop() { return !world().findObjectsOfType<ShopScene>().empty(); }
+    int count(const std::vector<std::string>& calls, const std::string& call) {
+        return static_cast<int>(std::count(calls.begin(), calls.end(), call));
+    }
+    void winLevel() {
+        ASSERT_EQ(gm().currentState(), GameState::Start);
+        click({640, 150});  // the sky
+        ASSERT_EQ(gm().currentState(), GameState::Playing);
+        frames(5);
+        for (Enemy* e : gm().level->object().getComponentsInChildren<Enemy>())
+            if (e->isAlive) e->die();
+        ASSERT_TRUE(waitFor(GameState::Win));
+        frames(40);
+    }
+    // On, past an offer of a skin with its no-thanks when one comes up.
+    void continueToNextLevel() {
+        if (!find("Canvas/WinScreen/Continue").activeSelf()) {
+            frames(125);
+            auto offers = world().findObjectsOfType<UnlockScreen>();
+            ASSERT_EQ(offers.size(), 1u);
+            clickWorld(offers.front()->noThanks->object());
+            ASSERT_FALSE(offers.front()->object().activeSelf());
+        }
+        clickScreen("Canvas/WinScreen/Continue");
+        ASSERT_TRUE(waitFor(GameState::Start));
+        frames(30);
+    }
+    std::vector<std::string> ownedCommons() {
+        std::vector<std::string> out;
+        for (std::size_t i = 1; i < 6; ++i)
+            if (prefs().hasKey(gm().allSkins[i]->id)) out.push_back(gm().allSkins[i]->id);
+        return out;
+    }
+};
+
+TEST_F(EconomySessionTest, WonLevelsBuyTheBombWhichAppearsBesideTheHandAndKills) {
+    start();
+    for (int i = 0; i < 4; ++i) {
+        winLevel();
+        continueToNextLevel();
+    }
+    ASSERT_EQ(gm().levelIndex(), 4);
+    ASSERT_EQ(gm().coins(), 600);
+    EXPECT_EQ(prefs().getInt("powerup_bomb"), 0);
+    EXPECT_FALSE(prefs().hasKey("playerItem"));
+    shot("upgrade-panel");
+
+    clickWorld(find("WorldUI/StartScreen/ItemsPanel/Upgrade"));
+    EXPECT_EQ(gm().coins(), 450);
+    EXPECT_EQ(prefs().getInt("coins"), 450);
+    EXPECT_EQ(prefs().getInt("powerup_bomb"), 1);
+    EXPECT_EQ(prefs().getString("playerItem"), "powerup_bomb");
+    EXPECT_EQ(count(analytics.calls, "design:UI:PowerUp1:Level1"), 1);
+    EXPECT_EQ(gm().currentState(), GameState::Start);  // a press on the panel starts nothing
+    frames(15);
+    Transform& spawn = *gm().player->playerItemSpawn;
+    ASSERT_EQ(spawn.childCount(), 1u);
+    SceneObject& bomb = spawn.child(0).object();
+    ASSERT_NE(bomb.getComponent<PlayerItemBomb>(), nullptr);
+    EXPECT_NEAR(bomb.transform().localScale().x, 0.495f, 1e-4f);
+
+    // A second press, still in the celebration, buys nothing more.
+    clickWorld(find("WorldUI/StartScreen/ItemsPanel/Upgrade"));
+    EXPECT_EQ(gm().coins(), 450);
+
+    // The next attempt of the level spawns it as well: the choice is saved.
+    click({640, 150});
+    ASSERT_EQ(gm().currentState(), GameState::Playing);
+    frames(20);
+    ASSERT_TRUE(bomb.activeInHierarchy());  // still beside the hand, resting
+    shot("bomb-beside-the-hand");
+    Enemy* victim = nullptr;
+    for (Enemy* e : gm().level->object().getComponentsInChildren<Enemy>())
+        if (e->isAlive && e->hitPoints <= 1 && !e->shieldOfChoice) victim = e;
+    ASSERT_NE(victim, nullptr);
+    const int killsBefore = gm().level->killedEnemies;
+    // Thrown into the enemy: it meets the body fast and blows up right on it.
+    Ref<SceneObject> thrown(bomb);
+    auto* body = bomb.getComponent<Rigidbody>();
+    bomb.transform().setParent(nullptr);
+    bomb.transform().setPosition(victim->transform().position() + Vec3{0, 0.3f, 0});
+    body->wakeUp();
+    body->setVelocity({0, -8, 0});
+    frames(20);
+    EXPECT_FALSE(victim->isAlive);
+    EXPECT_GT(gm().level->killedEnemies, killsBefore);
+    EXPECT_FALSE(thrown);  // gone in the blast
+}
+
+TEST_F(EconomySessionTest, TheShopSellsOneLockedCommonSkinThatTheNextLevelWears) {
+    start({{"levelIndex", 5}, {"coins", 2600}});
+    EXPECT_EQ(prefs().getInt("unlockstartlevel"), 5);  // an old save: the gauge counts from here
+    const auto commonsBefore = ownedCommons();
+    EXPECT_TRUE(commonsBefore.empty());
+
+    clickWorld(find("WorldUI/StartScreen/ShopButton"));
+    EXPECT_EQ(count(analytics.calls, "design:UI:Shop"), 1);
+    for (int i = 0; i < 200 && !inShop(); ++i) frames(1);
+    ASSERT_TRUE(inShop());
+    frames(30);
+    ShopScene& shop = *world().findObjectsOfType<ShopScene>().front();
+    EXPECT_EQ(shop.tabsMenu->value, 0);
+    shot("shop-common");
+
+    clickWorld(shop.unlockCommonButton->object());
+    EXPECT_EQ(gm().coins(), 100);
+    EXPECT_EQ(prefs().getInt("coins"), 100);
+    const auto commonsAfter = ownedCommons();
+    ASSERT_EQ(commonsAfter.size(), 1u);
+    const std::string won = commonsAfter[0];
+    EXPECT_EQ(prefs().getInt(won), 1);
+    EXPECT_EQ(prefs().getString("skin"), won);
+    EXPECT_EQ(gm().handSkin->id, won);
+    EXPECT_FALSE(gm().handSkin->locked);
+    EXPECT_EQ(count(analytics.calls, "design:UI:Shop:UnlockCommon"), 1);
+    EXPECT_EQ(count(publisher.calls, "TJCustomEvent:unlock:normal"), 1);
+    for (std::size_t i = 6; i < 12; ++i) EXPECT_FALSE(prefs().hasKey(gm().allSkins[i]->id));
+
+    frames(25);  // 0.5 s later
+    clickWorld(shop.unlockCommonButton->object());
+    EXPECT_EQ(tips, std::vector<std::string>{"操作频繁！"});
+    frames(30);
+    clickWorld(shop.unlockCommonButton->object());
+    EXPECT_EQ(tips.back(), "金币不足！");
+    EXPECT_EQ(ownedCommons().size(), 1u);
+
+    clickWorld(shop.moreCoinButton->object());
+    ASSERT_FALSE(publisher.callbacks.empty());
+    publisher.callbacks.back()(true);
+    frames(5);
+    EXPECT_EQ(gm().coins(), 700);
+    EXPECT_EQ(prefs().getInt("coins"), 700);
+
+    clickWorld(shop.rareTab->object());
+    frames(30);
+    EXPECT_EQ(shop.tabsMenu->value, 1);
+    EXPECT_TRUE(find("Tabs/Rare/On").activeSelf());
+    EXPECT_FALSE(find("Tabs/Common/On").activeSelf());
+    shot("shop-rare");
+
+    clickWorld(find("Back"));
+    ASSERT_TRUE(waitFor(GameState::Start));
+    for (int i = 0; i < 200 && inShop(); ++i) frames(1);
+    frames(30);
+    ASSERT_FALSE(inShop());
+    GravityGunPointer& pointer = *gm().player->gravityGun;
+    EXPECT_EQ(pointer.handMesh->material.get(), gm().handSkin->handMaterial.get());
+    EXPECT_EQ(pointer.sleeveMesh->material.get(), gm().handSkin->sleeveMaterial.get());
+    click({640, 150});
+    EXPECT_EQ(gm().currentState(), GameState::Playing);
+    frames(40);
+    shot("level-in-the-new-skin");
+}
+
+TEST_F(EconomySessionTest, TheGaugeFillsOnTheWinScreenAndTheOfferGivesTheSkin) {
+    start({{"levelIndex", 1}});
+    winLevel();  // index 2 reached: the golden hand's level
+    EXPECT_TRUE(find("WorldUI/SkinGauge").activeInHierarchy());
+    EXPECT_FALSE(find("Canvas/WinScreen/Continue").activeSelf());  // the offer is coming
+    frames(120);                                                   // 2.4 s after the screen came up
+    auto offers = world().findObjectsOfType<UnlockScreen>();
+    ASSERT_EQ(offers.size(), 1u);
+    UnlockScreen& offer = *offers.front();
+    EXPECT_EQ(offer.handSkin->id, "skin_gold");
+    EXPECT_FALSE(find("WorldUI/SkinGauge").activeInHierarchy());
+    EXPECT_FALSE(gm().mainUI->object().activeSelf());  // the win screen steps back
+    shot("unlock-offer");
+
+    clickWorld(offer.getButton->object());
+    ASSERT_FALSE(publisher.callbacks.empty());
+    EXPECT_FALSE(prefs().hasKey("skin_gold"));
+    publisher.callbacks.back()(true);
+    frames(5);
+    EXPECT_EQ(prefs().getInt("skin_gold"), 1);
+    EXPECT_EQ(prefs().getString("skin"), "skin_gold");
+    EXPECT_EQ(gm().handSkin->id, "skin_gold");
+    EXPECT_TRUE(gm().RewardedWatchedInLevel);
+    EXPECT_FALSE(offer.object().activeSelf());
+    EXPECT_TRUE(gm().mainUI->object().activeSelf());
+    EXPECT_EQ(world().findObjectsOfType<SkinsAfterRewardedUI>().size(), 1u);
+    shot("skin-won");
+
+    continueToNextLevel();
+    EXPECT_EQ(gm().player->gravityGun->handMesh->material.get(), gm().handSkin->handMaterial.get());
+    // The next win goes on to the robot hand, half way.
+    winLevel();
+    EXPECT_TRUE(find("WorldUI/SkinGauge").activeInHierarchy());
+    EXPECT_TRUE(find("Canvas/WinScreen/Continue").activeSelf());
+    frames(100);  // the bar fills from 0 % (level 2, the gold hand) to 50 % (level 4, the robot)
+    EXPECT_EQ(find("WorldUI/SkinGauge/Percent").getComponent<WorldText>()->text, "50%");
+    shot("gauge");
+}
+
+}  // namespace
+}  // namespace yoink::test

@@ -1,0 +1,18 @@
+# yoink --replay with a broken recording: a line-numbered error, status 2, and no save made.
+set(dir ${WORK}/cli-replay-bad)
+file(REMOVE_RECURSE ${dir})
+file(MAKE_DIRECTORY ${dir})
+set(good [[{"t":0,"gK":[],"gKD":[],"gKU":[],"mP":{"x":0,"y":0,"z":0},"mWP":{"x":0,"y":0,"z":0},"mSD":{"x":0,"y":0},"vB":[],"vBD":[],"vBU":[],"vA":[]}]])
+file(WRITE ${dir}/bad.json "${good}\n{\"t\": 1}\n")
+execute_process(COMMAND ${YOINK} --headless --replay ${dir}/bad.json --seed 1 --data-dir ${dir}/profile
+                RESULT_VARIABLE rc ERROR_VARIABLE err OUTPUT_QUIET)
+if(NOT rc EQUAL 2)
+  message(FATAL_ERROR "expected status 2, got ${rc}: ${err}")
+endif()
+if(NOT err MATCHES "bad.json: line 2: 'gK' is missing")
+  message(FATAL_ERROR "unexpected error: ${err}")
+endif()
+if(EXISTS ${dir}/profile/data/prefs.db)
+  message(FATAL_ERROR "a save was made")
+endif()
+file(REMOVE_RECURSE ${dir})

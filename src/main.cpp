@@ -1,13 +1,16 @@
 // yoink: the game's command line. Plays in a window, or headless for tests, bots and benches.
 #include <CLI/CLI.hpp>
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <unistd.h>
 
 #include "engine/app/application.h"
+#include "engine/app/data_lock.h"
 #include "engine/app/headless_host.h"
 #include "engine/app/paths.h"
 #include "engine/app/settings.h"
@@ -21,6 +24,7 @@
 #include "devtools/capture_session.h"
 #include "devtools/icon.h"
 #include "devtools/register.h"
+#include "platform/setting_specs.h"
 #include "app/game_app.h"
 #include "platform/crash/crash_reporter.h"
 #include "platform/events/event_export.h"
@@ -37,7 +41,7 @@ struct Options {
     bool vsync = true;
     bool noAudio = false;
     int frames = 600;
-    std::uint64_t seed = 1;
+    std::string seed = "1";
     std::string dataDir, config, scene, screenshot;
     std::string size = "1280x720";
     std::string logLevel = "info";
@@ -52,11 +56,37 @@ struct Options {
     float captureSeconds = 5;
     std::string crashTest;
     std::string eventsFormat = "table", eventsSince;
+    bool temporaryProfile = false;
     std::string iconDir, iconName = "yoink";
     std::vector<int> iconSizes = yoink::kIconSizes;
 };
 
-bool parseSize(const std::string& s, int& w, int& h) { return std::sscanf(s.c_str(), "%dx%d", &w, &h) == 2 && w > 0 && h > 0; }
+// Screens below a few dozen pixels leave the hand and cameras nothing to divide by.
+constexpr int kMinSide = 32, kMaxSide = 16384;
+constexpr int kMaxLevels = 1000;
+
+bool parseInt(std::string_view s, int& v) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    return !s.empty() && ec == std::errc() && p == s.data() + s.size();
+}
+
+bool parseSize(const std::string& s, int& w, int& h) {
+    const auto x = s.find('x');
+    return x != std::string::npos && parseInt(std::string_view(s).substr(0, x), w) &&
+           parseInt(std::string_view(s).substr(x + 1), h) && w >= kMinSide && w <= kMaxSide && h >= kMinSide &&
+           h <= kMaxSide;
+}
+
+// Digits only: "-1" must not wrap to 2^64-1.
+bool parseSeed(const std::string& s, std::uint64_t& v) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    return !s.empty() && ec == std::errc() && p == s.data() + s.size();
+}
+
+int fail(int code, const std::string& message) {
+    std::fprintf(stderr, "yoink: %s\n", message.c_str());
+    return code;
+}
 
 }  // namespace
 
@@ -74,15 +104,15 @@ int main(int argc, char** argv) {
     cli.add_flag("--vsync,!--no-vsync", o.vsync, "Wait for the display's refresh (on by default)");
     cli.add_option("--size", o.size, "Screen size, WxH (window and headless)");
     cli.add_flag("--no-audio", o.noAudio, "Play without sound");
-    cli.add_option("--frames", o.frames, "Frames to run headless")->check(CLI::PositiveNumber);
-    cli.add_option("--seed", o.seed, "Seed of the game's random source");
+    cli.add_option("--frames", o.frames, "Frames to run headless")->check(CLI::Range(1, 100'000'000));
+    cli.add_option("--seed", o.seed, "Seed of the game's random source (0 to 18446744073709551615)");
     cli.add_option("--data-dir", o.dataDir, "Keep saves, logs and settings under this folder");
     cli.add_option("--config", o.config, "Settings file (TOML)");
     cli.add_option("--set", o.settings, "Override a setting: section.key=value");
     cli.add_option("--scene", o.scene, "Start in this scene");
     cli.add_option("--screenshot", o.screenshot, "Headless: save the last frame to this PNG");
     cli.add_flag("--autoplay", o.autoplay, "Headless: the built-in bot plays");
-    cli.add_option("--levels", o.levels, "Levels the bot plays")->check(CLI::PositiveNumber);
+    cli.add_option("--levels", o.levels, "Levels the bot plays")->check(CLI::Range(1, kMaxLevels));
     cli.add_flag("--json", o.json, "Print the autoplay report as JSON");
     cli.add_flag("--spend", o.spend, "With --autoplay: the bot also buys upgrades and skins with its coins");
     cli.add_option("--shots", o.shots, "With --autoplay: save DIR/level-NN.png of each level in play");
@@ -99,6 +129,8 @@ int main(int argc, char** argv) {
     CLI::App* captureFrames = capture->add_subcommand("frames", "The bot at play, one PNG a frame at 25 fps (and an MP4 with ffmpeg)");
     for (CLI::App* sub : {captureLevels, captureLocales, captureFrames}) sub->fallthrough();
     captureFrames->add_option("--seconds", o.captureSeconds, "Game seconds to capture")->check(CLI::PositiveNumber);
+    cli.add_flag("--temporary-profile", o.temporaryProfile,
+                 "When another yoink holds the data folder, play on a fresh temporary profile instead");
     cli.add_option("--log-level", o.logLevel, "debug, info, warning or error")
         ->check(CLI::IsMember({"debug", "info", "warning", "error", "off"}));
     // Not in the usage: crashes on purpose once the crash reporter is on, to check it end to end.
@@ -132,7 +164,9 @@ int main(int argc, char** argv) {
 
     if (*events) {
         // Reads the store as it is: nothing is created, logged to a file or moved aside.
-        auto store = yoink::app::Paths::resolve(o.dataDir).state / "events.db";
+        const auto state = yoink::app::Paths::resolve(o.dataDir).state;
+        if (state.empty()) return fail(1, "no home folder (HOME is unset and the user has none); give --data-dir DIR");
+        auto store = state / "events.db";
         return yoink::platform::runEventsCommand(
             store, {.format = *yoink::platform::exportFormat(o.eventsFormat), .since = o.eventsSince}, std::cout, std::cerr);
     }
@@ -149,26 +183,40 @@ int main(int argc, char** argv) {
     // One size for both, the one the screens are laid out for; a headless run shows what a window
     // would.
     int width = 1280, height = 720;
-    if (!parseSize(o.size, width, height)) {
-        std::fprintf(stderr, "yoink: --size takes WxH, for example 1280x720\n");
-        return 2;
-    }
+    if (!parseSize(o.size, width, height))
+        return fail(2, "--size takes WxH, each side " + std::to_string(kMinSide) + " to " + std::to_string(kMaxSide) +
+                           ", for example 1280x720");
+    std::uint64_t seed = 0;
+    if (!parseSeed(o.seed, seed)) return fail(2, "--seed takes a whole number from 0 to 18446744073709551615, not '" + o.seed + "'");
     yoink::log::setLevel(yoink::log::levelFromName(o.logLevel, yoink::log::Level::Info));
     auto paths = yoink::app::Paths::resolve(o.dataDir);
-    if (!paths.create()) return 1;
+    if (!paths.create()) return fail(1, "no usable folder for the game's files (see the error above)");
+    std::string lockError;
+    auto lock = yoink::app::DataDirLock::acquire(paths.data, &lockError);
+    if (!lock && o.temporaryProfile) {
+        // A profile of its own, left behind in the temporary folder for the curious.
+        std::string tmpl = (std::filesystem::temp_directory_path() / "yoink-profile-XXXXXX").string();
+        if (!mkdtemp(tmpl.data())) return fail(1, lockError + ", and no temporary profile can be made");
+        std::fprintf(stderr, "yoink: %s; playing on the temporary profile %s\n", lockError.c_str(), tmpl.c_str());
+        o.dataDir = tmpl;
+        paths = yoink::app::Paths::resolve(o.dataDir);
+        if (!paths.create()) return fail(1, "no usable folder for the game's files (see the error above)");
+        lock = yoink::app::DataDirLock::acquire(paths.data, &lockError);
+    }
+    if (!lock) return fail(1, lockError + " (--temporary-profile plays on a fresh profile instead)");
     yoink::log::openFile((paths.state / "yoink.log").string());
     yoink::app::Settings settings;
-    settings.loadFile(o.config.empty() ? paths.config / "settings.toml" : std::filesystem::path(o.config));
+    const std::filesystem::path settingsFile = o.config.empty() ? paths.config / "settings.toml" : std::filesystem::path(o.config);
+    if (!settings.loadFile(settingsFile)) return fail(2, "cannot read the settings in " + settingsFile.string() + " (see above)");
     for (auto& s : o.settings)
-        if (!settings.setFromText(s)) {
-            std::fprintf(stderr, "yoink: --set takes section.key=value, not '%s'\n", s.c_str());
-            return 2;
-        }
+        if (!settings.setFromText(s)) return fail(2, "--set takes section.key=value, not '" + s + "'");
+    const yoink::app::SettingsCheck checked = settings.check(yoink::platform::settingSpecs());
+    for (const std::string& w : checked.warnings) yoink::log::warn("settings: " + w);
+    for (const std::string& e : checked.errors) std::fprintf(stderr, "yoink: %s\n", e.c_str());
+    if (!checked.errors.empty()) return 2;
 
-    if (!o.headless && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
-        std::fprintf(stderr, "yoink: no display found; run with --headless to play without a window\n");
-        return 2;
-    }
+    if (!o.headless && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+        return fail(2, "no display found; run with --headless to play without a window");
 
     // A recording is checked whole before the game starts: a broken one changes no save.
     std::vector<yoink::InputSequence> replayRecords;
@@ -189,7 +237,7 @@ int main(int argc, char** argv) {
     // Headless runs answer ads by themselves; windowed ones wait for the player.
     if (!settings.has("ads.headless")) settings.set("ads.headless", o.headless ? "true" : "false");
     yoink::GameApp game({.dataDir = o.dataDir,
-                         .seed = o.seed,
+                         .seed = seed,
                          .audio = !o.headless && !o.noAudio,
                          .settings = settings,
                          .registerMore = yoink::registerDevtoolsComponents});
@@ -258,13 +306,20 @@ int main(int argc, char** argv) {
             if (!o.shots.empty()) {
                 // Frames between the shots need not be drawn; each shot draws its own.
                 renderer->setDrawEveryFrame(false);
-                std::filesystem::create_directories(o.shots);
+                std::error_code ec;
+                std::filesystem::create_directories(o.shots, ec);
+                if (ec || access(o.shots.c_str(), W_OK) != 0)
+                    return fail(1, "--shots: cannot write screenshots to " + o.shots + (ec ? ": " + ec.message() : ""));
                 play.afterFrame = yoink::levelShooter(o.shots);
             }
             auto report = yoink::runAutoplay(world, play);
             if (recorder) recorder->close(true), world.input().setTap(nullptr);
             std::fputs((o.json ? yoink::reportJson(report) + "\n" : yoink::reportText(report)).c_str(), stdout);
-            return report.lost == 0 && static_cast<int>(report.levels.size()) >= o.levels ? 0 : 3;
+            if (report.lost > 0) return fail(3, "the bot lost " + std::to_string(report.lost) + " level(s)");
+            if (static_cast<int>(report.levels.size()) < o.levels)
+                return fail(3, "the bot stopped after " + std::to_string(report.levels.size()) + " of " +
+                                   std::to_string(o.levels) + " levels");
+            return 0;
         }
         yoink::HeadlessHost host(world);
         int ran = host.runFrames(o.frames);

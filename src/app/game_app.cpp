@@ -21,6 +21,7 @@
 #include "engine/tween/path_tween.h"
 #include "engine/ui/register.h"
 #include "enemies/enemy_check.h"
+#include "level/level_check.h"
 #include "app/pointer_press.h"
 #include "app/register.h"
 #include "platform/analytics/game_analytics.h"
@@ -147,6 +148,7 @@ bool GameApp::loadData() {
     houseAds_->setPromotions(std::move(promotions));
     // Enemy templates whose ragdoll limbs lack bodies would fail only at a death; say so now.
     ok &= checkEnemyTemplates(*world_).empty();
+    ok &= checkLevelTemplates(*world_).empty();
     for (const std::string& name : sceneOrder(a / "scenes"))
         world_->addScene(name, loader_->sceneBuilder(a / "scenes" / (name + ".json")));
     return ok;

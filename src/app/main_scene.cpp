@@ -39,8 +39,14 @@ void MainScene::activateUI() {
     if (UICamera) UICamera->object().setActive(true);
 }
 
-int MainScene::templateIndex(int i, int n) { return i < n ? i : (i % (n - 3)) + 3; }
-bool MainScene::alternatePass(int i, int n) { return i >= n && (i / (n - 4)) % 2 == 1; }
+// A negative index (a damaged save) plays the first level rather than reading outside the list;
+// a list too short to skip its first three cycles through all of it.
+int MainScene::templateIndex(int i, int n) {
+    if (i < 0) return 0;
+    if (i < n) return i;
+    return n > 3 ? (i % (n - 3)) + 3 : i % n;
+}
+bool MainScene::alternatePass(int i, int n) { return n > 4 && i >= n && (i / (n - 4)) % 2 == 1; }
 
 void MainScene::onBegin() {
     world().input().simulateMouseWithTouches = true;

@@ -1,7 +1,10 @@
 #include "game/progress.h"
 
+#include <algorithm>
 #include <cassert>
+#include <cstdint>
 
+#include "engine/core/log.h"
 #include "engine/prefs/pref_store.h"
 #include "platform/services.h"
 
@@ -12,6 +15,30 @@ PrefStore& prefs() {
     PrefStore* p = platform::services().prefs;
     assert(p && "the preference store is installed before the game starts");
     return *p;
+}
+
+int clampCount(std::int64_t v, int max) { return static_cast<int>(std::clamp<std::int64_t>(v, 0, max)); }
+
+// A saved count, 0..max. Whatever else is there is said out loud before the next save replaces it.
+int readCount(const char* key, int max) {
+    const PrefInt r = prefs().readInt(key);
+    switch (r.status) {
+        case PrefStatus::Missing:
+        case PrefStatus::Error:  // the store has said why
+            return 0;
+        case PrefStatus::Invalid:
+            log::warnf("[PROGRESS] saved '{}' holds {}, not a number; using 0", key, r.shown);
+            return 0;
+        case PrefStatus::Converted:
+        case PrefStatus::Ok:
+            break;
+    }
+    const int v = clampCount(r.value, max);
+    if (r.status == PrefStatus::Converted)
+        log::warnf("[PROGRESS] saved '{}' holds {}, not an int; using {}", key, r.shown, v);
+    else if (v != r.value)
+        log::warnf("[PROGRESS] saved '{}' is {}, outside 0..{}; using {}", key, r.value, max, v);
+    return v;
 }
 }  // namespace
 
@@ -28,9 +55,13 @@ void Progress::writeSwitch(const char* key, int value) {
 }
 
 void Progress::load() {
-    levelIndex_ = prefs().getInt("levelIndex");
-    coins_ = prefs().getInt("coins");
+    levelIndex_ = readCount("levelIndex", kMaxLevelIndex);
+    coins_ = readCount("coins", kMaxCoins);
 }
+
+void Progress::setLevelIndex(int index) { levelIndex_ = clampCount(index, kMaxLevelIndex); }
+void Progress::addCoins(int amount) { coins_ = clampCount(std::int64_t{coins_} + amount, kMaxCoins); }
+void Progress::setCoins(int coins) { coins_ = clampCount(coins, kMaxCoins); }
 
 void Progress::markFirstStartOfThisVersion() {
     if (levelIndex_ > 2 && !prefs().hasKey("skin") && !prefs().hasKey("checkpoint_lvl2") && !prefs().hasKey("unlockstartlevel"))
@@ -39,10 +70,13 @@ void Progress::markFirstStartOfThisVersion() {
 }
 
 void Progress::save(const std::string& skinId, const std::string& itemId) {
-    prefs().setInt("levelIndex", levelIndex_);
-    prefs().setInt("coins", coins_);
-    if (!skinId.empty()) prefs().setString("skin", skinId);
-    if (!itemId.empty()) prefs().setString("playerItem", itemId);
+    // One transaction: a kill between the level and its coins would lose the coins for good.
+    prefs().transaction([&] {
+        prefs().setInt("levelIndex", levelIndex_);
+        prefs().setInt("coins", coins_);
+        if (!skinId.empty()) prefs().setString("skin", skinId);
+        if (!itemId.empty()) prefs().setString("playerItem", itemId);
+    });
     prefs().flush();
 }
 
@@ -81,8 +115,10 @@ bool Progress::ownsSkin(const std::string& skinId) { return prefs().hasKey(skinI
 std::string Progress::wornSkin() { return prefs().getString("skin"); }
 
 void Progress::unlockSkin(const std::string& skinId) {
-    prefs().setInt(skinId, 1);
-    prefs().setString("skin", skinId);
+    prefs().transaction([&] {
+        prefs().setInt(skinId, 1);
+        prefs().setString("skin", skinId);
+    });
     prefs().flush();
 }
 

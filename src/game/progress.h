@@ -10,12 +10,17 @@ namespace yoink {
 class Progress {
 public:
     static constexpr int VERSION_NUMBER = 100;
+    // Far beyond any real run, and far enough below INT_MAX that "level N+1" and a level's
+    // reward never overflow.
+    static constexpr int kMaxLevelIndex = 999'999;
+    static constexpr int kMaxCoins = 999'999'999;
 
     // A 0/1 switch of the settings ("sound", "haptic"): 1 and written as 1 when never set.
     static int readSwitch(const char* key);
     static void writeSwitch(const char* key, int value);
 
-    // Level and coins from the store.
+    // Level and coins from the store. A value that is not a count in range (a tool or a bad
+    // disk put it there) is warned about, naming the key and the value, and clamped or reset.
     void load();
     // On an old save that predates skins (past level 3, no skin, no level-2 mark) remembers the
     // level the skin gauge starts from; stamps the save's version.
@@ -23,11 +28,13 @@ public:
 
     int levelIndex() const { return levelIndex_; }
     int coins() const { return coins_; }
-    void setLevelIndex(int index) { levelIndex_ = index; }
-    void addCoins(int amount) { coins_ += amount; }
-    void setCoins(int coins) { coins_ = coins; }
+    void setLevelIndex(int index);
+    // Saturates at 0 and kMaxCoins.
+    void addCoins(int amount);
+    void setCoins(int coins);
 
-    // Level, coins, and (when given) the worn skin and the chosen power-up, committed.
+    // Level, coins, and (when given) the worn skin and the chosen power-up, committed together
+    // in one transaction.
     void save(const std::string& skinId, const std::string& itemId);
     // Only the coins, committed (a reward paid outside the level loop).
     void saveCoins();

@@ -1,5 +1,7 @@
 #include "level/level.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "game/tags_layers.h"
@@ -31,7 +33,7 @@ void Level::countKill() {
 void Level::onCreate() {
     for (LevelFoe* foe : object().getComponentsInChildren<LevelFoe>()) {
         foe->foeDied().add(*this, [this] { countKill(); });
-        totalEnemies += foe->foeCount();
+        totalEnemies += std::max(foe->foeCount(), 0);  // a negative count would win the level early
     }
     coinsValue = 150;
     log::info(fmt::format("LEVEL LOADED WITH {} ENEMIES AND COINVALUE {}", totalEnemies, coinsValue));

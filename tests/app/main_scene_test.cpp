@@ -1,3 +1,5 @@
+#include <climits>
+
 #include "engine/physics2d/collider2d.h"
 #include "engine/render/camera.h"
 #include "engine/render/shapes.h"
@@ -17,7 +19,7 @@ TEST(MainSceneRules, TemplateChoiceAndBackgroundPasses) {
     };
     for (auto c : {Case{2, 10, 2, false}, Case{10, 10, 6, true}, Case{12, 10, 8, false}, Case{30, 30, 6, true},
                    Case{51, 30, 27, true}, Case{52, 30, 28, false}, Case{53, 30, 29, false}, Case{54, 30, 3, false},
-                   Case{78, 30, 27, true}}) {
+                   Case{78, 30, 27, true}, Case{-1, 10, 0, false}, Case{INT_MIN, 10, 0, false}}) {
         EXPECT_EQ(MainScene::templateIndex(c.index, c.count), c.templ) << c.index;
         EXPECT_EQ(MainScene::alternatePass(c.index, c.count), c.alternate) << c.index;
     }

@@ -1,3 +1,7 @@
+#include <sqlite3.h>
+
+#include <climits>
+
 #include "game_fixture.h"
 
 namespace yoink::test {
@@ -140,6 +144,76 @@ TEST_F(ProgressTest, UnlockSkinWearsItAndStoresOwnership) {
     EXPECT_TRUE(gold.locked);  // the caller clears it
     EXPECT_TRUE(logs.has("UNLOCKED SKIN:gold"));
     EXPECT_EQ(gm.getSkinByID("none"), nullptr);
+}
+
+// What a tool, a bad disk or an old bug can leave in the save: said out loud, never played as is.
+TEST_F(ProgressTest, DamagedLevelAndCoinsAreWarnedAboutAndBroughtInRange) {
+    struct Case {
+        const char* level;  // SQL values
+        const char* coins;
+        int wantLevel, wantCoins, warnings;
+    };
+    const Case cases[] = {
+        {"4", "300", 4, 300, 0},
+        {"-1", "-5", 0, 0, 2},
+        {"2147483647", "2147483647", Progress::kMaxLevelIndex, Progress::kMaxCoins, 2},
+        {"'3'", "'abc'", 3, 0, 2},
+        {"3.5", "NULL", 0, 0, 2},
+        {"x'01'", "4294967296", 0, 0, 2},
+    };
+    for (const Case& c : cases) {
+        prefs->deleteAll();
+        prefs->setInt("levelIndex", 0);
+        prefs->setInt("coins", 0);
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(prefs->path().c_str(), &db), SQLITE_OK);
+        const std::string sql = std::string("UPDATE prefs SET value = ") + c.level + " WHERE key = 'levelIndex';" +
+                                "UPDATE prefs SET value = " + c.coins + " WHERE key = 'coins';";
+        ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+        logs.clear();
+        Progress p;
+        p.load();
+        EXPECT_EQ(p.levelIndex(), c.wantLevel) << c.level;
+        EXPECT_EQ(p.coins(), c.wantCoins) << c.coins;
+        EXPECT_EQ(logs.count("[PROGRESS] saved '"), c.warnings) << c.level << " " << c.coins;
+    }
+    EXPECT_TRUE(logs.has("[PROGRESS] saved 'levelIndex' holds a blob of 1 bytes, not a number; using 0"));
+}
+
+TEST_F(ProgressTest, CountsSaturateInsteadOfWrapping) {
+    Progress p;
+    p.setCoins(Progress::kMaxCoins - 10);
+    p.addCoins(150);
+    EXPECT_EQ(p.coins(), Progress::kMaxCoins);
+    p.addCoins(-2'000'000'000);
+    p.addCoins(-2'000'000'000);
+    EXPECT_EQ(p.coins(), 0);
+    p.setLevelIndex(INT_MAX);
+    EXPECT_EQ(p.levelIndex(), Progress::kMaxLevelIndex);
+    p.setLevelIndex(-3);
+    EXPECT_EQ(p.levelIndex(), 0);
+}
+
+// The level and its coins are one save: a write that fails takes the other back with it.
+TEST_F(ProgressTest, SaveIsOneTransaction) {
+    GameManager& gm = makeManager();
+    gm.progress().setLevelIndex(1);
+    gm.progress().setCoins(150);
+    gm.Save();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(prefs->path().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TRIGGER no_coins BEFORE UPDATE ON prefs WHEN NEW.key = 'coins' "
+                           "BEGIN SELECT RAISE(ABORT, 'disk gone'); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    gm.progress().setLevelIndex(2);
+    gm.progress().addCoins(150);
+    gm.Save();
+    EXPECT_EQ(prefs->getInt("levelIndex"), 1);
+    EXPECT_EQ(prefs->getInt("coins"), 150);
 }
 
 TEST_F(ProgressTest, AShortLevelListIsRefusedAtStartUp) {

@@ -1,4 +1,5 @@
 #include "game_fixture.h"
+#include "level/level_check.h"
 #include "engine/physics/physics.h"
 #include "engine/render/shapes.h"
 #include "level/backgrounds.h"
@@ -108,6 +109,28 @@ TEST_F(LevelTest, BackgroundGradientsTakeTheThemeColoursTheirWay) {
     quadObj.addComponent<BackgroundGradientQuad>().SetColors(blue, red);
     EXPECT_EQ(quad.colorTopLeft, red);  // crosswise
     EXPECT_EQ(quad.colorBottomRight, blue);
+}
+
+}  // namespace
+}  // namespace yoink::test
+
+namespace yoink::test {
+namespace {
+
+// A level that can never be won, or that is won with an enemy alive, is a data error at load.
+TEST_F(GameTest, LevelsWithoutEnemiesOrWithNegativeCountsAreLoadErrors) {
+    levelTemplate("Good", 2, {3});
+    levelTemplate("Empty", 0);
+    levelTemplate("Negative", 1, {-1});
+    const std::vector<std::string> faults = checkLevelTemplates(world);
+    ASSERT_EQ(faults.size(), 2u) << ::testing::PrintToString(faults);
+    std::string all;
+    for (const auto& f : faults) all += f + "\n";
+    EXPECT_NE(all.find("Empty: object 'Empty': the level has no enemies and could never be won"), std::string::npos) << all;
+    EXPECT_NE(all.find("EnemySpawner stands for -1 enemies"), std::string::npos) << all;
+    // Played anyway, the spawner's -1 does not cancel the enemy out.
+    Level& level = world.instantiate(*world.findTemplate("Negative")->getComponent<Level>());
+    EXPECT_EQ(level.totalEnemies, 1);
 }
 
 }  // namespace

@@ -23,11 +23,12 @@ namespace {
 
 using ::testing::HasSubstr;
 
-[[gnu::noinline]] void writeThroughNull() {
+// The sanitizers would catch these first; the crash reporter must see the real signal.
+[[gnu::noinline, gnu::no_sanitize("undefined", "address")]] void writeThroughNull() {
     volatile int* volatile p = nullptr;
     *p = 7;
 }
-[[gnu::noinline]] void divideByZero() {
+[[gnu::noinline, gnu::no_sanitize("undefined", "address")]] void divideByZero() {
     volatile int zero = 0;
     volatile int r = 10 / zero;
     (void)r;
@@ -88,6 +89,10 @@ class CrashReportTest : public ::testing::TestWithParam<CrashCase> {};
 
 TEST_P(CrashReportTest, TheNextStartNamesTheCrashingFunctionKeepsTheReportAndAddsOneRow) {
     const CrashCase& c = GetParam();
+#if defined(__SANITIZE_ADDRESS__)
+    // ASan's own __cxa_throw is then the innermost frame, not the function that threw.
+    if (std::string(c.signal) == "terminate") GTEST_SKIP() << "frames differ under AddressSanitizer";
+#endif
     auto dir = freshDir(c.name);
     int status = crashChild(dir, c.crash);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the child did not die of a signal";

@@ -1,5 +1,7 @@
 #include "platform/events/event_store.h"
 
+#include <sqlite3.h>
+
 #include <fstream>
 
 #include "platform/analytics/game_analytics.h"
@@ -71,6 +73,38 @@ TEST(EventStoreTest, AnUnreadableStoreIsMovedAsideAndAFreshOneUsed) {
     for (auto& e : std::filesystem::directory_iterator(file.parent_path()))
         aside += e.path().filename().string().starts_with("broken.db.corrupt-");
     EXPECT_EQ(aside, 1);
+}
+
+// Only a damaged file is moved aside; one held by another process stays where it is.
+TEST(EventStoreTest, ABusyStoreIsKeptAndTwoDamagedOnesNeverShareAName) {
+    auto file = tempFile("busy.db");
+    { ASSERT_TRUE(EventStore::open(file)->append("analytics", "kept")); }
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; DELETE FROM events WHERE 0;", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    {
+        log::Capture logs;
+        auto store = EventStore::open(file);
+        EXPECT_FALSE(store->persistent());
+        EXPECT_EQ(logs.count("moved aside"), 0);
+    }
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(EventStore::open(file)->rows().size(), 1u);
+
+    auto broken = tempFile("twice.db");
+    for (const char* bytes : {"first bytes that are no database at all, not even close", "second bytes, no database either"}) {
+        std::ofstream(broken, std::ios::trunc) << bytes;
+        EventStore::open(broken);
+        std::filesystem::remove(broken);
+    }
+    int aside = 0;
+    for (auto& e : std::filesystem::directory_iterator(broken.parent_path()))
+        aside += e.path().filename().string().starts_with("twice.db.corrupt-") && !e.path().string().ends_with("-wal") &&
+                 !e.path().string().ends_with("-shm");
+    EXPECT_EQ(aside, 2);
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 #include "engine/app/settings.h"
 
+#include <sys/stat.h>
+
 #include <fstream>
 
 #include "engine/core/log.h"
+#include "platform/setting_specs.h"
 #include <gtest/gtest.h>
 
 namespace yoink::app {
@@ -33,7 +36,59 @@ TEST(SettingsTest, ABrokenFileIsAnErrorAndChangesNothing) {
     s.set("ads.channel", "kept");
     EXPECT_FALSE(s.loadFile(file));
     EXPECT_EQ(s.getString("ads.channel"), "kept");
-    EXPECT_EQ(logs.count("using defaults"), 1);
+    EXPECT_EQ(logs.count("settings " + file.string() + ": "), 1);
+    // A FIFO would block the read forever; it is no settings file.
+    const auto fifo = file.string() + ".fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_FALSE(s.loadFile(fifo));
+    EXPECT_EQ(logs.count("not a regular file"), 1);
+    std::filesystem::remove(fifo);
+}
+
+// Each value is checked against what the game reads: type, range, finiteness, known key.
+TEST(SettingsTest, EveryValueIsCheckedAgainstItsSpec) {
+    struct Case {
+        const char* assignment;
+        const char* error;  // empty: accepted
+    };
+    const Case cases[] = {
+        {"ads.fill_rate=0.5", ""},
+        {"ads.fill_rate=1.5", "--set: ads.fill_rate: expected a number from 0 to 1, got '1.5'"},
+        {"ads.fill_rate=nan", "got 'nan'"},
+        {"ads.ready_delay=inf", "got 'inf'"},
+        {"ads.ready_delay=fast", "got 'fast'"},
+        {"ads.interstitial_min_level=-2147483648", "expected a whole number from 0 to 1000000"},
+        {"ads.interstitial_every=0", "expected a whole number from 1 to 1000000"},
+        {"ads.interstitial_every=2.5", "expected a whole number"},
+        {"ads.level_win.every=3", ""},
+        {"ads.headless=maybe", "expected true or false"},
+        {"ads.headless_video=skip", ""},
+        {"ads.headless_video=later", "expected one of complete|skip"},
+        {"publisher.channel=huawei", ""},
+    };
+    for (const Case& c : cases) {
+        Settings s;
+        ASSERT_TRUE(s.setFromText(c.assignment));
+        const SettingsCheck r = s.check(platform::settingSpecs());
+        EXPECT_TRUE(r.warnings.empty()) << c.assignment;
+        if (!*c.error) {
+            EXPECT_TRUE(r.errors.empty()) << c.assignment << ": " << (r.errors.empty() ? "" : r.errors[0]);
+        } else {
+            ASSERT_EQ(r.errors.size(), 1u) << c.assignment;
+            EXPECT_NE(r.errors[0].find(c.error), std::string::npos) << r.errors[0];
+        }
+    }
+    // From the file, the message names it; unknown keys and values of no type are reported too.
+    auto file = std::filesystem::temp_directory_path() / ("yoink-settings-check-" + std::to_string(::getpid()) + ".toml");
+    std::ofstream(file) << "[ads]\nseed = [1, 2]\nfill_rat = 0.5\n";
+    Settings s;
+    ASSERT_TRUE(s.loadFile(file));
+    const SettingsCheck r = s.check(platform::settingSpecs());
+    ASSERT_EQ(r.errors.size(), 1u);
+    EXPECT_NE(r.errors[0].find(file.filename().string() + ": ads.seed: expected a whole number"), std::string::npos) << r.errors[0];
+    ASSERT_EQ(r.warnings.size(), 1u);
+    EXPECT_NE(r.warnings[0].find("ads.fill_rat: no such setting"), std::string::npos) << r.warnings[0];
+    std::filesystem::remove(file);
 }
 
 }  // namespace

@@ -3,33 +3,119 @@
 #include <toml++/toml.h>
 
 #include <charconv>
+#include <fstream>
+#include <iterator>
+#include <cmath>
+#include <cstdlib>
+#include <fmt/format.h>
 
 #include "engine/core/log.h"
 
 namespace yoink::app {
 
 namespace {
-void flatten(const toml::table& table, const std::string& prefix, std::map<std::string, std::string, std::less<>>& out) {
+// Arrays, dates and times have no setting to go to; they are kept as a marker the check rejects.
+constexpr std::string_view kNotAValue = "\x01(not a value)";
+
+void flatten(const toml::table& table, const std::string& prefix, Settings& out, const std::string& origin) {
     for (auto&& [k, node] : table) {
         std::string key = prefix.empty() ? std::string(k.str()) : prefix + "." + std::string(k.str());
-        if (auto* sub = node.as_table()) flatten(*sub, key, out);
-        else if (auto s = node.value<std::string>(); s && node.is_string()) out[key] = *s;
-        else if (auto b = node.value<bool>(); b && node.is_boolean()) out[key] = *b ? "true" : "false";
-        else if (auto i = node.value<std::int64_t>(); i && node.is_integer()) out[key] = std::to_string(*i);
-        else if (auto d = node.value<double>(); d && node.is_floating_point()) out[key] = std::to_string(*d);
+        // The type first: asking a float node for an int converts, and a huge float cannot be one.
+        if (auto* sub = node.as_table()) flatten(*sub, key, out, origin);
+        else if (auto* str = node.as_string()) out.set(key, str->get(), origin);
+        else if (auto* b = node.as_boolean()) out.set(key, b->get() ? "true" : "false", origin);
+        else if (auto* i = node.as_integer()) out.set(key, std::to_string(i->get()), origin);
+        else if (auto* d = node.as_floating_point()) out.set(key, fmt::format("{}", d->get()), origin);
+        else out.set(key, std::string(kNotAValue), origin);
     }
 }
+
+bool parseNumber(const std::string& text, double& v) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    v = std::strtod(text.c_str(), &end);
+    return end == text.c_str() + text.size() && std::isfinite(v);
+}
+
+std::string shown(const std::string& value) {
+    if (value == kNotAValue) return "a value that is no number, text or switch";
+    return "'" + value + "'";
+}
 }  // namespace
+
+SettingsCheck Settings::check(std::span<const SettingSpec> specs) const {
+    SettingsCheck out;
+    for (const auto& [key, value] : values_) {
+        const auto origin = origins_.find(key);
+        const std::string where = (origin == origins_.end() ? std::string("--set") : origin->second) + ": " + key;
+        const SettingSpec* spec = nullptr;
+        for (const SettingSpec& s : specs)
+            if (s.key == key) spec = &s;
+        if (!spec) {
+            out.warnings.push_back(where + ": no such setting (ignored)");
+            continue;
+        }
+        double n = 0;
+        switch (spec->kind) {
+            case SettingSpec::Bool:
+                if (value != "true" && value != "false" && value != "1" && value != "0" && value != "yes" && value != "no")
+                    out.errors.push_back(where + ": expected true or false, got " + shown(value));
+                break;
+            case SettingSpec::Int:
+            case SettingSpec::Number: {
+                const bool isInt = spec->kind == SettingSpec::Int;
+                const bool ok = parseNumber(value, n) && (!isInt || n == std::trunc(n)) && n >= spec->min && n <= spec->max;
+                if (!ok)
+                    out.errors.push_back(fmt::format("{}: expected {} from {} to {}, got {}", where,
+                                                     isInt ? "a whole number" : "a number", spec->min, spec->max,
+                                                     shown(value)));
+                break;
+            }
+            case SettingSpec::Text:
+                if (value == kNotAValue) out.errors.push_back(where + ": expected a text, got " + shown(value));
+                break;
+            case SettingSpec::Choice: {
+                bool found = false;
+                std::string_view rest = spec->choices;
+                while (!found && !rest.empty()) {
+                    const auto bar = rest.find('|');
+                    found = rest.substr(0, bar) == value;
+                    rest = bar == std::string_view::npos ? std::string_view() : rest.substr(bar + 1);
+                }
+                if (!found)
+                    out.errors.push_back(where + ": expected one of " + std::string(spec->choices) + ", got " + shown(value));
+                break;
+            }
+        }
+    }
+    return out;
+}
 
 bool Settings::loadFile(const std::filesystem::path& file) {
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) return true;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        log::errorf("settings {}: not a regular file", file.string());
+        return false;
+    }
+    std::ifstream in(file, std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (!in.good() && !in.eof()) {
+        log::errorf("settings {}: cannot be read", file.string());
+        return false;
+    }
+    return loadText(text, file.string(), file.filename().string());
+}
+
+bool Settings::loadText(std::string_view toml, const std::string& origin) { return loadText(toml, origin, origin); }
+
+bool Settings::loadText(std::string_view text, const std::string& where, const std::string& origin) {
     try {
-        toml::table table = toml::parse_file(file.string());
-        flatten(table, "", values_);
+        toml::table table = toml::parse(text, where);
+        flatten(table, "", *this, origin);
         return true;
     } catch (const toml::parse_error& e) {
-        log::errorf("settings {}: {} (line {}); using defaults", file.string(), e.description(), e.source().begin.line);
+        log::errorf("settings {}: {} (line {})", where, e.description(), e.source().begin.line);
         return false;
     }
 }

@@ -1,6 +1,6 @@
 #include "engine/core/log.h"
 
-#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
@@ -64,9 +64,11 @@ Level levelFromName(std::string_view n, Level fallback) {
     return fallback;
 }
 
-bool openFile(const std::string& path) {
+bool openFile(const std::string& path, std::size_t maxBytes) {
     try {
-        auto sink = std::make_shared<spdlog::sinks::basic_file_sink_st>(path, false);
+        // The file is rotated as it fills (yoink.log, yoink.1.log, yoink.2.log), so a long or
+        // noisy run never fills the disk.
+        auto sink = std::make_shared<spdlog::sinks::rotating_file_sink_st>(path, maxBytes, 2);
         auto logger = std::make_shared<spdlog::logger>("yoink-file", sink);
         logger->set_pattern("%Y-%m-%d %H:%M:%S.%e [%l] %v");
         logger->set_level(spdlog::level::trace);

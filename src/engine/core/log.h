@@ -3,6 +3,7 @@
 // opened, and to any live Capture (tests assert on exact lines).
 #include <fmt/format.h>
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,7 +29,9 @@ void errorf(fmt::format_string<A...> f, A&&... a) { error(fmt::format(f, std::fo
 void setLevel(Level level);
 Level levelFromName(std::string_view name, Level fallback);
 // Also writes to `path` (appending). False when the file cannot be opened.
-bool openFile(const std::string& path);
+// Opens the log file; once it holds `maxBytes` it becomes <stem>.1<ext> (the previous one
+// <stem>.2<ext>, older ones are dropped).
+bool openFile(const std::string& path, std::size_t maxBytes = 4 * 1024 * 1024);
 void closeFile();
 // Silences stderr (the captures and the file still get every line).
 void setStderr(bool on);

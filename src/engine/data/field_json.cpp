@@ -1,7 +1,11 @@
 #include "engine/data/field_json.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <limits>
 
 #include "engine/core/asset.h"
 #include "engine/core/scene_object.h"
@@ -17,10 +21,18 @@ std::string describe(const Json& v) {
     return s.size() > 60 ? s.substr(0, 57) + "..." : s;
 }
 
+// A number a float holds: 1e308 would be infinity, and an infinite position poisons physics
+// and the log every frame after.
+bool isFloat(const Json& v) {
+    if (!v.is_number()) return false;
+    const double d = v.get<double>();
+    return std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max();
+}
+
 bool readFloats(const Json& v, float* out, std::size_t min, std::size_t max) {
     if (!v.is_array() || v.size() < min || v.size() > max) return false;
     for (std::size_t i = 0; i < v.size(); ++i) {
-        if (!v[i].is_number()) return false;
+        if (!isFloat(v[i])) return false;
         out[i] = v[i].get<float>();
     }
     return true;
@@ -56,10 +68,14 @@ void readField(const Json& v, void* field, const FieldType& type, const std::str
             return;
         case FieldKind::Int:
             if (!v.is_number_integer()) return bad("an integer");
+            if (v.is_number_unsigned() ? v.get<std::uint64_t>() > std::uint64_t{INT_MAX}
+                                       : v.get<std::int64_t>() < INT_MIN || v.get<std::int64_t>() > INT_MAX)
+                return bad("an integer from " + std::to_string(INT_MIN) + " to " + std::to_string(INT_MAX));
             *static_cast<int*>(field) = v.get<int>();
             return;
         case FieldKind::Float:
             if (!v.is_number()) return bad("a number");
+            if (!isFloat(v)) return bad("a number a float can hold");
             *static_cast<float*>(field) = v.get<float>();
             return;
         case FieldKind::String:

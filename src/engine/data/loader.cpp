@@ -50,11 +50,20 @@ void collectInstances(const Json& j, std::set<std::string>& instances, std::set<
     }
 }
 
+// A string member, or empty when it is absent or not a string (json::value would throw) or `j`
+// is no object; callers report what is missing.
+std::string textOf(const Json& j, const char* key) {
+    if (!j.is_object()) return {};
+    const auto it = j.find(key);
+    return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
 class Builder {
 public:
     Builder(World& w, const ComponentRegistry& reg, const std::string& file, std::vector<std::string>& errors,
             std::vector<PendingRef>& refs, std::map<std::string, SceneObject*, std::less<>>& ids)
         : world_(w), registry_(reg), file_(file), errors_(errors), refs_(refs), ids_(ids) {}
+    int depth_ = 0;
 
     void error(const std::string& object, const std::string& field, const std::string& message) {
         std::string line = file_ + ": object '" + objectLabel(object) + "'";
@@ -65,11 +74,24 @@ public:
     }
 
     std::unique_ptr<SceneObject> object(const Json& j, const std::string& parentPath) {
+        // Building recurses once per level of children; a hostile file must not use up the stack.
+        static constexpr int kMaxDepth = 128;
+        struct Deeper {
+            int& d;
+            explicit Deeper(int& depth) : d(++depth) {}
+            ~Deeper() { --d; }
+        } deeper(depth_);
+        if (depth_ > kMaxDepth) {
+            error(parentPath, "children", "objects nested deeper than " + std::to_string(kMaxDepth));
+            return nullptr;
+        }
         if (!j.is_object()) {
             error(parentPath, "", "a child must be a JSON object, got " + j.dump().substr(0, 40));
             return nullptr;
         }
-        std::string name = j.value("name", std::string());
+        std::string name = textOf(j, "name");
+        if (auto n = j.find("name"); n != j.end() && !n->is_string())
+            error(parentPath, "name", "expected a string, got " + n->dump().substr(0, 40));
         std::unique_ptr<SceneObject> obj;
         if (auto inst = j.find("instance"); inst != j.end()) {
             const SceneObject* tmpl = inst->is_string() ? world_.findTemplate(inst->get<std::string>()) : nullptr;
@@ -333,7 +355,7 @@ bool DataLoader::loadTemplateText(std::string_view text, const std::string& file
         std::string line = fileName + ": not valid JSON";
         try {
             Json again = Json::parse(text);  // throws, and says where
-        } catch (const Json::parse_error& e) {
+        } catch (const Json::exception& e) {  // parse_error, and out_of_range for numbers like 1e999
             line += std::string(" (") + e.what() + ")";
         }
         log::error(line);
@@ -345,9 +367,9 @@ bool DataLoader::loadTemplateText(std::string_view text, const std::string& file
     Builder b(world_, registry_, p.file, errors_, p.refs, p.ids);
     std::vector<std::pair<std::string, const Json*>> entries;
     if (j.is_object() && j.contains("templates") && j["templates"].is_array()) {
-        for (auto& t : j["templates"]) entries.emplace_back(t.value("template", std::string()), &t);
+        for (auto& t : j["templates"]) entries.emplace_back(textOf(t, "template"), &t);
     } else {
-        entries.emplace_back(j.is_object() ? j.value("template", std::string()) : std::string(), &j);
+        entries.emplace_back(j.is_object() ? textOf(j, "template") : std::string(), &j);
     }
     for (auto& [name, entry] : entries) {
         if (name.empty() || !entry->is_object() || !entry->contains("root")) {
@@ -411,9 +433,9 @@ bool DataLoader::loadTemplates(const std::filesystem::path& dir) {
         if (j.is_discarded() || !j.is_object()) continue;
         collectInstances(j, f.needs, f.prefers);
         if (j.contains("templates") && j["templates"].is_array()) {
-            for (auto& t : j["templates"]) f.defines.insert(t.value("template", std::string()));
+            for (auto& t : j["templates"]) f.defines.insert(textOf(t, "template"));
         } else {
-            f.defines.insert(j.value("template", std::string()));
+            f.defines.insert(textOf(j, "template"));
         }
         pendingNames.insert(f.defines.begin(), f.defines.end());
     }
@@ -477,10 +499,11 @@ DataLoader::~DataLoader() = default;
 
 bool DataLoader::declareAssetJsons(std::vector<std::pair<std::string, std::string>>& files) {
     std::size_t before = errors_.size();
-    for (auto& file : files) {
-        // Not a structured binding: clang before 16 (emcc's) cannot capture one in the lambda.
-        const std::string& fileName = file.first;
-        auto j = std::make_shared<Json>(Json::parse(file.second, nullptr, false));
+    for (auto& entry : files) {
+        // Named, not a structured binding: lambdas below capture it (clang 14 cannot capture those).
+        const std::string& fileName = entry.first;
+        const std::string& text = entry.second;
+        auto j = std::make_shared<Json>(Json::parse(text, nullptr, false));
         auto fail = [&](const std::string& what) {
             std::string line = fileName + ": " + what;
             log::error(line);
@@ -498,8 +521,8 @@ bool DataLoader::declareAssetJsons(std::vector<std::pair<std::string, std::strin
         Pending p{f.file, {}, {}, {}};
         Builder b(world_, registry_, p.file, errors_, p.refs, p.ids);
         for (auto& a : (*j)["assets"]) {
-            std::string name = a.is_object() ? a.value("name", std::string()) : std::string();
-            std::string type = a.is_object() ? a.value("type", std::string()) : std::string();
+            std::string name = a.is_object() ? textOf(a, "name") : std::string();
+            std::string type = a.is_object() ? textOf(a, "type") : std::string();
             const auto* t = registry_.assetType(type);
             if (name.empty() || !t) {
                 b.error(name, "type", name.empty() ? "an asset needs a name" : "unknown asset type '" + type + "'");

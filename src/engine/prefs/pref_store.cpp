@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <fstream>
@@ -83,10 +84,14 @@ struct Attempt {
     std::unique_ptr<PrefDb> db;  // null on failure
     int code = SQLITE_OK;
     std::string error;
+    bool damaged = false;  // the file itself is bad; anything else (full, busy, read-only) is not
 };
 
 // The caller's connection closes as it returns, before any rename of the file.
-Attempt failed(int code, std::string error) { return {nullptr, code, std::move(error)}; }
+Attempt failed(int code, std::string error) {
+    const int primary = code & 0xff;
+    return {nullptr, code, std::move(error), primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT};
+}
 
 // Runs a pragma or statement and returns its first text column, if any.
 int queryFirst(sqlite3* conn, const char* sql, std::string* first) {
@@ -117,13 +122,29 @@ bool looksLikeSqlite(const fs::path& file) {
     return n == 0 || (n == sizeof head && std::memcmp(head, kMagic, sizeof head) == 0);
 }
 
+// Prepares the store's statements on a connection whose table is in place.
+Attempt prepareAll(std::unique_ptr<PrefDb> db) {
+    for (int i = 0; i < StmtCount; ++i) {
+        sqlite3_finalize(db->stmts[i]);
+        db->stmts[i] = nullptr;
+        const int rc = sqlite3_prepare_v3(db->conn, kStmtSql[i], -1, SQLITE_PREPARE_PERSISTENT, &db->stmts[i], nullptr);
+        if (rc != SQLITE_OK) {
+            // A foreign table named prefs: a database, but not a store we can use.
+            Attempt a = failed(rc, db->message());
+            a.damaged = true;
+            return a;
+        }
+    }
+    return {std::move(db), SQLITE_OK, {}};
+}
+
 // Opens, checks and configures one database; `file` empty means in memory.
 Attempt openDb(const fs::path& file) {
     const bool onDisk = !file.empty();
     if (onDisk && !looksLikeSqlite(file)) return failed(SQLITE_NOTADB, "not an SQLite database");
     auto db = std::make_unique<PrefDb>();
     int rc = sqlite3_open_v2(onDisk ? file.c_str() : ":memory:", &db->conn,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
     if (rc != SQLITE_OK) return failed(rc, db->message());
     sqlite3_extended_result_codes(db->conn, 1);
     sqlite3_busy_timeout(db->conn, kBusyTimeoutMs);
@@ -155,13 +176,61 @@ Attempt openDb(const fs::path& file) {
     rc = sqlite3_exec(db->conn, setup, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return failed(rc, db->message());
 
-    // A foreign table named prefs shows up here, as a store we cannot use.
-    for (int i = 0; i < StmtCount; ++i) {
-        rc = sqlite3_prepare_v3(db->conn, kStmtSql[i], -1, SQLITE_PREPARE_PERSISTENT, &db->stmts[i], nullptr);
-        if (rc != SQLITE_OK) return failed(rc, db->message());
+    Attempt ready = prepareAll(std::move(db));
+    if (ready.db) sqlite3_db_config(ready.db->conn, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    return ready;
+}
+
+std::string uriPath(const fs::path& file) {
+    std::string out;
+    for (unsigned char c : fs::absolute(file).string()) {
+        if (c == '%' || c == '?' || c == '#' || c < 0x20 || c >= 0x7f) {
+            char buf[4];
+            std::snprintf(buf, sizeof buf, "%%%02X", c);
+            out += buf;
+        } else {
+            out += static_cast<char>(c);
+        }
     }
-    sqlite3_db_config(db->conn, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-    return {std::move(db), SQLITE_OK, {}};
+    return "file:" + out;
+}
+
+// A store in memory holding every key of a good file this process cannot write. Read-only
+// first; a file whose -shm cannot be made either is read as immutable, which is only faithful
+// when no -wal holds writes the main file lacks.
+Attempt memoryCopyOf(const fs::path& file) {
+    std::error_code ec;
+    const fs::path wal = fs::path(file.string() + "-wal");
+    const bool walEmpty = !fs::exists(wal, ec) || fs::file_size(wal, ec) == 0;
+    Attempt last = failed(SQLITE_CANTOPEN, "no copy made");
+    for (const char* mode : {"?mode=ro", "?immutable=1"}) {
+        if (std::string_view(mode) == "?immutable=1" && !walEmpty) break;
+        sqlite3* src = nullptr;
+        int rc = sqlite3_open_v2((uriPath(file) + mode).c_str(), &src,
+                                 SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW, nullptr);
+        Attempt mem = openDb({});
+        if (rc == SQLITE_OK && mem.db) {
+            sqlite3_busy_timeout(src, kBusyTimeoutMs);
+            sqlite3_backup* b = sqlite3_backup_init(mem.db->conn, "main", src, "main");
+            rc = b ? sqlite3_backup_step(b, -1) : sqlite3_errcode(mem.db->conn);
+            if (b) sqlite3_backup_finish(b);
+            if (rc == SQLITE_DONE) {
+                Attempt ready = prepareAll(std::move(mem.db));
+                sqlite3_close_v2(src);
+                if (ready.db) return ready;
+                last = std::move(ready);
+                continue;
+            }
+        }
+        last = failed(rc, src ? sqlite3_errmsg(src) : "out of memory");
+        sqlite3_close_v2(src);
+    }
+    return last;
+}
+
+bool isSymlink(const fs::path& p) {
+    std::error_code ec;
+    return fs::is_symlink(fs::symlink_status(p, ec));
 }
 
 bool taken(const fs::path& p) {
@@ -175,11 +244,13 @@ fs::path withSuffix(fs::path p, std::string_view suffix) {
 }
 
 std::string utcStamp() {
-    const std::time_t now = std::time(nullptr);
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
     std::tm tm{};
-    gmtime_r(&now, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &tm);
+    gmtime_r(&now.tv_sec, &tm);
+    char buf[40];
+    const std::size_t n = std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%S", &tm);
+    std::snprintf(buf + n, sizeof buf - n, ".%03ldZ", now.tv_nsec / 1000000);
     return buf;
 }
 
@@ -231,6 +302,18 @@ std::unique_ptr<PrefStore> PrefStore::open(const fs::path& dbFile) {
     auto make = [&](Attempt& a, bool persistent) {
         return std::unique_ptr<PrefStore>(new PrefStore(dbFile, std::move(a.db), persistent));
     };
+    auto inMemory = [&](const std::string& why) {
+        log::errorf("prefs: cannot open a store at {} ({}); preferences are kept in memory for this run",
+                    dbFile.string(), why);
+        Attempt mem = openDb({});
+        if (!mem.db) log::errorf("prefs: cannot open an in-memory store ({}); preferences are off", mem.error);
+        return make(mem, false);
+    };
+
+    // A planted link would have us write wherever it points.
+    for (std::string_view suffix : {std::string_view(), kCompanions[0], kCompanions[1]})
+        if (isSymlink(withSuffix(dbFile, suffix)))
+            return inMemory(withSuffix(dbFile, suffix).string() + " is a symbolic link; it is left alone");
 
     std::error_code ec;
     if (dbFile.has_parent_path()) fs::create_directories(dbFile.parent_path(), ec);  // a failure shows as an open failure
@@ -238,33 +321,114 @@ std::unique_ptr<PrefStore> PrefStore::open(const fs::path& dbFile) {
 
     Attempt attempt = openDb(dbFile);
     if (attempt.db) return make(attempt, true);
+    if (!existed) return inMemory(attempt.error);
 
-    if (existed && isBusy(attempt.code)) {
-        log::errorf("prefs: {} is locked by another process ({})", dbFile.string(), attempt.error);
-    } else if (existed) {
-        std::string moveError;
-        if (auto moved = moveAside(dbFile, &moveError)) {
-            log::warnf("prefs: {} is unusable ({}); moved it aside to {} and started a fresh store", dbFile.string(),
-                       attempt.error, moved->string());
-            attempt = openDb(dbFile);
-            if (attempt.db) return make(attempt, true);
-        } else {
-            log::errorf("prefs: {} is unusable ({}) and cannot be moved aside: {}", dbFile.string(), attempt.error,
-                        moveError);
+    if (!attempt.damaged) {
+        // Full, read-only, busy or failing I/O: the file is fine and stays where it is.
+        Attempt copy = memoryCopyOf(dbFile);
+        if (copy.db) {
+            log::warnf("prefs: cannot write {} ({}); playing on with its progress in memory, saving there again "
+                       "once it can be written",
+                       dbFile.string(), attempt.error);
+            auto store = make(copy, false);
+            store->retry_ = true;
+            return store;
         }
+        return inMemory(attempt.error + "; the file is kept as it is and this run's progress is not saved");
     }
-    log::errorf("prefs: cannot open a store at {} ({}); preferences are kept in memory for this run", dbFile.string(),
-                attempt.error);
-    attempt = openDb({});
-    if (!attempt.db) log::errorf("prefs: cannot open an in-memory store ({}); preferences are off", attempt.error);
-    return make(attempt, false);
+
+    std::string moveError;
+    if (auto moved = moveAside(dbFile, &moveError)) {
+        log::warnf("prefs: {} is unusable ({}); moved it aside to {} and started a fresh store", dbFile.string(),
+                   attempt.error, moved->string());
+        attempt = openDb(dbFile);
+        if (attempt.db) return make(attempt, true);
+        return inMemory(attempt.error);
+    }
+    log::errorf("prefs: {} is unusable ({}) and cannot be moved aside: {}", dbFile.string(), attempt.error, moveError);
+    return inMemory(attempt.error);
+}
+
+// Writes the memory copy back into the file once the file takes writes again.
+void PrefStore::retryFile() {
+    if (isSymlink(path_) || isSymlink(withSuffix(path_, kCompanions[0])) || isSymlink(withSuffix(path_, kCompanions[1])))
+        return;
+    Attempt file = openDb(path_);
+    if (!file.db) return;
+    sqlite3* disk = file.db->conn;
+    sqlite3_stmt* rows = nullptr;
+    sqlite3_stmt* put = nullptr;
+    int rc = sqlite3_exec(disk, "BEGIN IMMEDIATE; DELETE FROM prefs;", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db_->conn, "SELECT key, value FROM prefs", -1, &rows, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(disk, "INSERT INTO prefs(key, value) VALUES(?1, ?2)", -1, &put, nullptr);
+    while (rc == SQLITE_OK && (rc = sqlite3_step(rows)) == SQLITE_ROW) {
+        sqlite3_bind_value(put, 1, sqlite3_column_value(rows, 0));
+        sqlite3_bind_value(put, 2, sqlite3_column_value(rows, 1));
+        rc = sqlite3_step(put) == SQLITE_DONE ? SQLITE_OK : SQLITE_ERROR;
+        sqlite3_reset(put);
+    }
+    sqlite3_finalize(rows);
+    sqlite3_finalize(put);
+    if (rc == SQLITE_DONE) rc = sqlite3_exec(disk, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK && rc != SQLITE_DONE) {
+        sqlite3_exec(disk, "ROLLBACK", nullptr, nullptr, nullptr);
+        return;
+    }
+    db_ = std::move(file.db);
+    persistent_ = true;
+    retry_ = false;
+    log::infof("prefs: {} can be written again; this run's progress is saved there", path_.string());
 }
 
 namespace {
 void logFailure(const PrefDb& db, std::string_view what, std::string_view key, const fs::path& path) {
     log::errorf("prefs: cannot {} '{}' in {}: {}", what, key, path.string(), db.message());
 }
+
+PrefValue columnValue(sqlite3_stmt* st) {
+    PrefValue v;
+    v.type = static_cast<PrefValue::Type>(sqlite3_column_type(st, 0));
+    if (v.type == PrefValue::Integer) v.integer = sqlite3_column_int64(st, 0);
+    if (v.type == PrefValue::Real) v.real = sqlite3_column_double(st, 0);
+    if (v.type == PrefValue::Text || v.type == PrefValue::Blob) {
+        const void* p = v.type == PrefValue::Text ? static_cast<const void*>(sqlite3_column_text(st, 0)) : sqlite3_column_blob(st, 0);
+        v.bytes = std::string_view(static_cast<const char*>(p), p ? static_cast<size_t>(sqlite3_column_bytes(st, 0)) : 0);
+    }
+    return v;
+}
 }  // namespace
+
+PrefInt PrefStore::readInt(std::string_view key, int fallback) const {
+    Use q(db_, Get);
+    if (!q.get()) return {PrefStatus::Error, fallback, {}};
+    int rc = bindText(q.get(), 1, key);
+    if (rc == SQLITE_OK) rc = sqlite3_step(q.get());
+    if (rc == SQLITE_ROW) return decodePrefInt(columnValue(q.get()), fallback);
+    if (rc == SQLITE_DONE) return {PrefStatus::Missing, fallback, {}};
+    noteFailure();
+    logFailure(*db_, "read", key, path_);
+    return {PrefStatus::Error, fallback, {}};
+}
+
+bool PrefStore::transaction(const std::function<void()>& writes) {
+    if (!db_ || transactionDepth_ > 0) {
+        const int before = failures_;
+        writes();
+        return db_ && failures_ == before;
+    }
+    if (sqlite3_exec(db_->conn, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        log::errorf("prefs: cannot begin a transaction in {}: {}", path_.string(), db_->message());
+        return false;
+    }
+    const int before = failures_;
+    ++transactionDepth_;
+    writes();
+    --transactionDepth_;
+    if (failures_ == before && sqlite3_exec(db_->conn, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+    if (failures_ == before) log::errorf("prefs: cannot commit to {}: {}", path_.string(), db_->message());
+    sqlite3_exec(db_->conn, "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
+}
 
 int PrefStore::getInt(std::string_view key, int fallback) const {
     Use q(db_, Get);
@@ -310,7 +474,10 @@ void PrefStore::setInt(std::string_view key, int value) {
     int rc = bindText(q.get(), 1, key);
     if (rc == SQLITE_OK) rc = sqlite3_bind_int(q.get(), 2, value);
     if (rc == SQLITE_OK) rc = sqlite3_step(q.get());
-    if (rc != SQLITE_DONE) logFailure(*db_, "write", key, path_);
+    if (rc != SQLITE_DONE) {
+        noteFailure();
+        logFailure(*db_, "write", key, path_);
+    }
 }
 
 void PrefStore::setString(std::string_view key, std::string_view value) {
@@ -319,7 +486,10 @@ void PrefStore::setString(std::string_view key, std::string_view value) {
     int rc = bindText(q.get(), 1, key);
     if (rc == SQLITE_OK) rc = bindText(q.get(), 2, value);
     if (rc == SQLITE_OK) rc = sqlite3_step(q.get());
-    if (rc != SQLITE_DONE) logFailure(*db_, "write", key, path_);
+    if (rc != SQLITE_DONE) {
+        noteFailure();
+        logFailure(*db_, "write", key, path_);
+    }
 }
 
 void PrefStore::deleteKey(std::string_view key) {
@@ -327,14 +497,19 @@ void PrefStore::deleteKey(std::string_view key) {
     if (!q.get()) return;
     int rc = bindText(q.get(), 1, key);
     if (rc == SQLITE_OK) rc = sqlite3_step(q.get());
-    if (rc != SQLITE_DONE) logFailure(*db_, "delete", key, path_);
+    if (rc != SQLITE_DONE) {
+        noteFailure();
+        logFailure(*db_, "delete", key, path_);
+    }
 }
 
 void PrefStore::deleteAll() {
     Use q(db_, DeleteAll);
     if (!q.get()) return;
-    if (sqlite3_step(q.get()) != SQLITE_DONE)
+    if (sqlite3_step(q.get()) != SQLITE_DONE) {
+        noteFailure();
         log::errorf("prefs: cannot delete all keys in {}: {}", path_.string(), db_->message());
+    }
 }
 
 std::vector<std::string> PrefStore::keys() const {
@@ -351,6 +526,7 @@ std::vector<std::string> PrefStore::keys() const {
 }
 
 void PrefStore::flush() {
+    if (db_ && retry_ && transactionDepth_ == 0) retryFile();
     if (!db_ || !persistent_) return;
     // PASSIVE never waits; a busy checkpoint simply happens on a later flush or at close.
     const int rc = sqlite3_wal_checkpoint_v2(db_->conn, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);

@@ -2,15 +2,20 @@
 // Persistent preferences: 32-bit ints and texts under one key space, kept in a SQLite file.
 //
 // Every set/delete is committed before the call returns (WAL, synchronous=FULL), so a crash or
-// kill -9 right after a call loses nothing. The store never throws and never hands back null:
-// an unreadable file is moved aside (kept, never deleted) and a fresh one is started; if no file
-// can be created at all, the store lives in memory for this run and the game goes on.
-// Errors are reported through the engine log. Main thread only.
+// kill -9 right after a call loses nothing; writes grouped in transaction() land together. The
+// store never throws and never hands back null. Only a damaged file (not a database, corrupt)
+// is moved aside (kept, never deleted) for a fresh one. A good file the store cannot write (a
+// full disk, read-only, busy, an I/O error) stays where it is: its values are copied into
+// memory, the game goes on, and a later flush() tries the file again. The store files are never
+// opened through a symlink. Errors are reported through the engine log. Main thread only.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/prefs/pref_value.h"
 
 namespace yoink {
 
@@ -28,6 +33,9 @@ public:
 
     // Missing keys, keys of the other type and read errors all give the fallback.
     int getInt(std::string_view key, int fallback = 0) const;
+    // The int under `key` with what was really there, for callers that must not take a
+    // damaged value silently.
+    PrefInt readInt(std::string_view key, int fallback = 0) const;
     std::string getString(std::string_view key, std::string_view fallback = "") const;
 
     // A set replaces the key whatever type it held before.
@@ -38,6 +46,10 @@ public:
     void deleteKey(std::string_view key);
     void deleteAll();
 
+    // Runs `writes` (calls of this store) as one transaction: either all of them are on disk
+    // when it returns true, or none is. Nested calls join the outer one.
+    bool transaction(const std::function<void()>& writes);
+
     // Folds the write-ahead log into the main file. Writes are already durable without it;
     // safe to call at any time.
     void flush();
@@ -47,15 +59,21 @@ public:
 
     // The file asked for in open(), even when the store fell back to memory.
     const std::filesystem::path& path() const { return path_; }
-    // False when the store fell back to memory and nothing will outlive this run.
+    // False while the store lives in memory and nothing written will outlive this run (yet).
     bool persistent() const { return persistent_; }
 
 private:
     PrefStore(std::filesystem::path path, std::unique_ptr<detail::PrefDb> db, bool persistent);
+    void retryFile();
+    void noteFailure() const { ++failures_; }
 
     std::filesystem::path path_;
     std::unique_ptr<detail::PrefDb> db_;  // null only if even the memory fallback failed
     bool persistent_ = false;
+    // In memory with a faithful copy of a file that could not be written: flush() tries it again.
+    bool retry_ = false;
+    int transactionDepth_ = 0;
+    mutable int failures_ = 0;  // failed statements so far; a transaction rolls back on any
 };
 
 }  // namespace yoink

@@ -77,6 +77,8 @@ std::string Font::findDefaultPath() {
         FcPatternDestroy(match);
     }
     FcPatternDestroy(pattern);
+    // The answer is all we keep; fontconfig's caches would otherwise live until exit.
+    FcFini();
     return found;
 #endif
 }

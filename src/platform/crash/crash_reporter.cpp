@@ -187,11 +187,12 @@ void DesktopCrashReporter::completePending() {
 // Each in a function of its own, never inlined, so a report has a name to show.
 
 namespace {
-[[gnu::noinline]] void writeThroughNullOnPurpose() {
+// The sanitizers would catch these first; the crash reporter must see the real signal.
+[[gnu::noinline, gnu::no_sanitize("undefined", "address")]] void writeThroughNullOnPurpose() {
     volatile int* volatile p = nullptr;
     *p = 1;
 }
-[[gnu::noinline]] void divideByZeroOnPurpose() {
+[[gnu::noinline, gnu::no_sanitize("undefined", "address")]] void divideByZeroOnPurpose() {
     volatile int zero = 0;
     volatile int r = 1 / zero;
     (void)r;

@@ -3,6 +3,8 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <cstdio>
+#include <ctime>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
@@ -74,18 +76,47 @@ bool migrate(sqlite3* db, const char* path) {
     return true;
 }
 
-bool prepare(EventStore::Db& db, const char* path) {
-    if (sqlite3_open_v2(path, &db.handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) return false;
+// SQLite's code of the first failure, so that the caller can tell a damaged file from a busy one.
+int prepareCode(EventStore::Db& db, const char* path) {
+    if (int rc = sqlite3_open_v2(path, &db.handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
+        rc != SQLITE_OK)
+        return rc;
     sqlite3_busy_timeout(db.handle, 1000);
     char* err = nullptr;
-    if (sqlite3_exec(db.handle, kSchema, nullptr, nullptr, &err) != SQLITE_OK) {
+    if (int rc = sqlite3_exec(db.handle, kSchema, nullptr, nullptr, &err); rc != SQLITE_OK) {
         log::errorf("event store {}: {}", path, err ? err : "cannot create the table");
         sqlite3_free(err);
-        return false;
+        return rc;
     }
     migrate(db.handle, path);  // a store that cannot take the upload column still records rows
     return sqlite3_prepare_v2(db.handle, "INSERT INTO events(time, service, name, fields) VALUES (?1, ?2, ?3, ?4)", -1,
-                              &db.insert, nullptr) == SQLITE_OK;
+                              &db.insert, nullptr);
+}
+
+bool prepare(EventStore::Db& db, const char* path) { return prepareCode(db, path) == SQLITE_OK; }
+
+// <file>.corrupt-<UTC time to the millisecond>[-n]: never the name of an earlier copy.
+std::filesystem::path asideName(const std::filesystem::path& file) {
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t secs = std::chrono::system_clock::to_time_t(now);
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+    std::tm tm{};
+    gmtime_r(&secs, &tm);
+    char stamp[48];
+    const std::size_t n = std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%S", &tm);
+    std::snprintf(stamp + n, sizeof stamp - n, ".%03dZ", static_cast<int>(ms));
+    std::error_code ec;
+    for (int i = 1;; ++i) {
+        auto aside = file;
+        aside += std::string(".corrupt-") + stamp + (i == 1 ? "" : "-" + std::to_string(i));
+        bool taken = false;
+        for (const char* suffix : {"", "-wal", "-shm"}) {
+            auto p = aside;
+            p += suffix;
+            taken = taken || std::filesystem::exists(std::filesystem::symlink_status(p, ec));
+        }
+        if (!taken) return aside;
+    }
 }
 }  // namespace
 
@@ -103,15 +134,22 @@ std::unique_ptr<EventStore> EventStore::open(const std::filesystem::path& file) 
     std::filesystem::create_directories(file.parent_path(), ec);
     std::unique_ptr<EventStore> s(new EventStore);
     s->db_ = std::make_unique<Db>();
-    if (prepare(*s->db_, file.c_str())) {
+    const int rc = prepareCode(*s->db_, file.c_str());
+    if (rc == SQLITE_OK) {
         s->persistent_ = true;
         s->hasSent_ = hasColumn(s->db_->handle, "events", "sent");
         return s;
     }
-    // Keep the unreadable file for inspection and start a fresh one.
     s->db_ = std::make_unique<Db>();
-    auto aside = file;
-    aside += ".corrupt-" + std::to_string(std::chrono::system_clock::to_time_t(std::chrono::system_clock::now()));
+    if ((rc & 0xff) != SQLITE_NOTADB && (rc & 0xff) != SQLITE_CORRUPT) {
+        // Busy, full, read-only: the file is fine and stays; this run's events live in memory.
+        log::warnf("event store {} cannot be written now ({}); events are kept in memory for this run", file.string(),
+                   sqlite3_errstr(rc));
+        prepare(*s->db_, ":memory:");
+        return s;
+    }
+    // Keep the damaged file for inspection and start a fresh one.
+    const auto aside = asideName(file);
     std::filesystem::rename(file, aside, ec);
     for (const char* suffix : {"-wal", "-shm"}) {
         auto a = file, b = aside;

@@ -53,7 +53,7 @@ PlacementKind placementKind(const std::string& p) {
 
 bool LevelRule::allows(int levelIndex) const {
     if (levelIndex < minLevel) return false;
-    return every <= 1 || (levelIndex - minLevel) % every == 0;
+    return every <= 1 || (static_cast<long long>(levelIndex) - minLevel) % every == 0;
 }
 
 HouseAds::HouseAds(EventStore& store, HouseAdsConfig config)

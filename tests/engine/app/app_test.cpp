@@ -1,6 +1,11 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 
 #include "engine/app/application.h"
+#include "engine/app/data_lock.h"
+#include "engine/core/log.h"
 #include "engine/app/headless_host.h"
 #include "engine/app/paths.h"
 #include "world_fixture.h"
@@ -46,6 +51,63 @@ TEST(PathsTest, XdgLocationsAndOneFolderOverride) {
     EXPECT_EQ(one.data, "/tmp/profile/data");
     EXPECT_EQ(one.state, "/tmp/profile/state");
     EXPECT_EQ(one.config, "/tmp/profile/config");
+}
+
+TEST(PathsTest, WithoutHomeTheUsersOwnHomeNeverTheTemporaryFolder) {
+    const char* saved = std::getenv("HOME");
+    const std::string keep = saved ? saved : "";
+    unsetenv("XDG_DATA_HOME");
+    for (const char* home : {static_cast<const char*>(nullptr), "", "relative"}) {
+        if (home) setenv("HOME", home, 1);
+        else unsetenv("HOME");
+        const auto p = app::Paths::resolve();
+        EXPECT_FALSE(p.data.empty());
+        EXPECT_EQ(p.data.string().rfind(std::filesystem::temp_directory_path().string(), 0), std::string::npos) << p.data;
+        EXPECT_EQ(p.data, app::homeDir() / ".local/share/yoink");
+        EXPECT_TRUE(app::homeDir().is_absolute());
+    }
+    if (saved) setenv("HOME", keep.c_str(), 1);
+}
+
+TEST(PathsTest, RefusesFoldersOthersCanChange) {
+    const auto root = std::filesystem::path(testing::TempDir()) / ("yoink-paths-" + std::to_string(getpid()));
+    std::filesystem::remove_all(root);
+    auto paths = app::Paths::resolve(root);
+    ASSERT_TRUE(paths.create());
+    EXPECT_EQ(app::unsafeFolder(paths.data), "");
+    chmod(paths.state.c_str(), 0777);
+    {
+        log::Capture cap;
+        EXPECT_FALSE(paths.create());
+        EXPECT_EQ(cap.count("anyone may write to it"), 1);
+    }
+    chmod(paths.state.c_str(), 0755);
+    ASSERT_EQ(chown(paths.config.c_str(), getuid() + 1, static_cast<gid_t>(-1)) == 0, getuid() == 0);
+    if (getuid() == 0) {
+        log::Capture cap;
+        EXPECT_FALSE(paths.create());
+        EXPECT_EQ(cap.count("belongs to another user"), 1);
+    }
+    std::filesystem::remove_all(root);
+}
+
+TEST(DataDirLockTest, OneHolderAtATime) {
+    const auto dir = std::filesystem::path(testing::TempDir()) / ("yoink-lock-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    std::string why;
+    auto first = app::DataDirLock::acquire(dir, &why);
+    ASSERT_TRUE(first) << why;
+    // A second open of the file is a second holder, as another process would be.
+    EXPECT_FALSE(app::DataDirLock::acquire(dir, &why));
+    EXPECT_EQ(why, "another yoink is running on " + dir.string() + " (pid " + std::to_string(getpid()) + ")");
+    first.reset();
+    EXPECT_TRUE(app::DataDirLock::acquire(dir, &why));
+    // A planted link is not followed.
+    std::filesystem::remove(dir / "yoink.lock");
+    std::filesystem::create_symlink(dir / "elsewhere", dir / "yoink.lock");
+    EXPECT_FALSE(app::DataDirLock::acquire(dir, &why));
+    EXPECT_FALSE(std::filesystem::exists(dir / "elsewhere"));
+    std::filesystem::remove_all(dir);
 }
 
 TEST(ApplicationTest, LanguageOfTheLocale) {

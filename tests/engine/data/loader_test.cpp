@@ -190,6 +190,16 @@ INSTANTIATE_TEST_SUITE_P(
                 "bad.json: object 'Row/Label': field 'instance': no such member of an override"},
         BadCase{"NotJson", R"({"template": "T", "root": {"name": )",
                 "bad.json: not valid JSON ([json.exception.parse_error.101] parse error at line 1"},
+        BadCase{"NumberTooLargeForADouble", R"({"template": "T", "root": {"name": "A", "components": [{"type": "Walker", "speed": 1e999}]}})",
+                "bad.json: not valid JSON ([json.exception.out_of_range.406]"},
+        BadCase{"NumberTooLargeForAFloat", R"({"template": "T", "root": {"name": "A", "components": [{"type": "Walker", "speed": 1e308}]}})",
+                "bad.json: object 'A': field 'Walker.speed': expected a number a float can hold, got 1e+308"},
+        BadCase{"PositionTooLargeForAFloat", R"({"template": "T", "root": {"name": "A", "transform": {"position": [1e308, 0, 0]}}})",
+                "bad.json: object 'A': field 'transform.position': expected"},
+        BadCase{"IntTooLarge", R"({"template": "T", "root": {"name": "A", "components": [{"type": "Walker", "hits": 4294967296}]}})",
+                "bad.json: object 'A': field 'Walker.hits': expected an integer from -2147483648 to 2147483647"},
+        BadCase{"NameNotAString", R"({"template": "T", "root": {"name": [1], "components": [{"type": "Walker"}]}})",
+                "bad.json: object '(root)': field 'name': expected a string, got [1]"},
         BadCase{"ListenerWithoutOp",
                 R"({"template": "T", "root": {"name": "A", "components": [{"type": "Walker", "onDie": [{"object": "A", "op": "Fly"}]}]}})",
                 "bad.json: object 'A': field 'Walker.onDie[0]': 'A' has no component with operation 'Fly'"}),
@@ -201,6 +211,18 @@ public:
     int type = 0;
     void fields(FieldList& f) override { f("type", type); }
 };
+
+// Each level of children is a level of recursion in the builder.
+TEST_F(LoaderTest, ChildrenNestedTooDeepAreAnErrorNotACrash) {
+    std::string json = R"({"template": "Deep", "root": )";
+    const int depth = 10000;
+    for (int i = 0; i < depth; ++i) json += R"({"name": "N", "children": [)";
+    json += "{}";
+    for (int i = 0; i < depth; ++i) json += "]}";
+    json += "}";
+    EXPECT_FALSE(loader.loadTemplateText(json, "deep.json"));
+    EXPECT_EQ(logs.count("objects nested deeper than 128"), 1);
+}
 
 TEST_F(LoaderTest, ComponentNamesTheTypeWhenAFieldIsCalledType) {
     registry.add<Typed>();

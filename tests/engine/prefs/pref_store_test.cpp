@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <climits>
 #include <fstream>
 #include <iterator>
@@ -383,6 +384,186 @@ TEST_F(PrefStoreTest, RuntimeErrorsAreLoggedAndReadsFallBack) {
         EXPECT_NE(line.text.find("no such table"), std::string::npos) << line.text;
     }
     EXPECT_EQ(cap.lines().size(), 8u);
+}
+
+// What tools or a bad disk can leave where the game wrote an int.
+TEST_F(PrefStoreTest, ReadIntSaysWhatWasReallyStored) {
+    struct Case {
+        const char* sql;  // the stored value
+        PrefStatus status;
+        int value;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"7", PrefStatus::Ok, 7, "7"},
+        {"-2147483648", PrefStatus::Ok, INT_MIN, "-2147483648"},
+        {"2147483648", PrefStatus::Invalid, -1, "2147483648"},
+        {"'3'", PrefStatus::Converted, 3, "'3'"},
+        {"' 3'", PrefStatus::Invalid, -1, "' 3'"},
+        {"'abc'", PrefStatus::Invalid, -1, "'abc'"},
+        {"''", PrefStatus::Invalid, -1, "''"},
+        {"3.0", PrefStatus::Converted, 3, "3"},
+        {"3.5", PrefStatus::Invalid, -1, "3.5"},
+        {"1e300", PrefStatus::Invalid, -1, "1.0000000000000001e+300"},
+        {"NULL", PrefStatus::Invalid, -1, "NULL"},
+        {"x'00ff'", PrefStatus::Invalid, -1, "a blob of 2 bytes"},
+    };
+    { PrefStore::open(file_)->setInt("seed", 0); }
+    for (const Case& c : cases) {
+        rawExec(file_, ("UPDATE prefs SET value = " + std::string(c.sql)).c_str());
+        auto store = PrefStore::open(file_);
+        const PrefInt r = store->readInt("seed", -1);
+        EXPECT_EQ(r.status, c.status) << c.sql;
+        EXPECT_EQ(r.value, c.value) << c.sql;
+        EXPECT_EQ(r.shown, c.shown) << c.sql;
+    }
+    EXPECT_EQ(PrefStore::open(file_)->readInt("absent", 4).status, PrefStatus::Missing);
+}
+
+TEST_F(PrefStoreTest, ATransactionLandsWholeOrNotAtAll) {
+    auto store = PrefStore::open(file_);
+    store->setInt("levelIndex", 1);
+    store->setInt("coins", 150);
+    EXPECT_TRUE(store->transaction([&] {
+        store->setInt("levelIndex", 2);
+        store->setInt("coins", 300);
+    }));
+    // A write that fails halfway takes the ones before it back.
+    rawExec(file_, "CREATE TRIGGER no_coins BEFORE UPDATE ON prefs WHEN NEW.key = 'coins' "
+                   "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    log::Capture cap;
+    EXPECT_FALSE(store->transaction([&] {
+        store->setInt("levelIndex", 3);
+        store->setInt("coins", 450);
+    }));
+    EXPECT_EQ(cap.count("refused"), 1);
+    auto reopened = PrefStore::open(file_);
+    EXPECT_EQ(reopened->getInt("levelIndex"), 2);
+    EXPECT_EQ(reopened->getInt("coins"), 300);
+}
+
+// A good store SQLite cannot open (here: a folder where its -wal belongs) is no corrupt store.
+TEST_F(PrefStoreTest, AGoodStoreThatCannotBeOpenedStaysInPlace) {
+    { PrefStore::open(file_)->setInt("coins", 1500); }
+    const std::string bytes = readBytes(file_);
+    fs::create_directory(file_.string() + "-wal");
+    log::Capture cap;
+    auto store = PrefStore::open(file_);
+    EXPECT_FALSE(store->persistent());
+    EXPECT_TRUE(movedAside().empty());
+    EXPECT_EQ(readBytes(file_), bytes);
+    EXPECT_EQ(cap.count("prefs:"), 1);
+    fs::remove(file_.string() + "-wal");
+    EXPECT_EQ(PrefStore::open(file_)->getInt("coins"), 1500);
+}
+
+// A full disk and a read-only disk, for real: a small tmpfs (skipped where mounting is not allowed).
+class UnwritableDiskTest : public PrefStoreTest, public testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override {
+        PrefStoreTest::SetUp();
+        mount_ = dir_ / "disk";
+        fs::create_directory(mount_);
+        if (std::system(("mount -t tmpfs -o size=256k tmpfs " + mount_.string() + " 2>/dev/null").c_str()) != 0)
+            GTEST_SKIP() << "cannot mount a tmpfs here";
+        mounted_ = true;
+        file_ = mount_ / "prefs.db";
+    }
+    void TearDown() override {
+        if (mounted_) std::system(("umount " + mount_.string()).c_str());
+        PrefStoreTest::TearDown();
+    }
+    void makeUnwritable() {
+        if (GetParam() == std::string("full")) {
+            std::ofstream filler(mount_ / "filler", std::ios::binary);
+            const std::string block(4096, 'f');
+            while (filler.write(block.data(), block.size())) {}
+        } else {
+            ASSERT_EQ(std::system(("mount -o remount,ro " + mount_.string()).c_str()), 0);
+        }
+    }
+    void makeWritable() {
+        if (GetParam() == std::string("full")) fs::remove(mount_ / "filler");
+        else ASSERT_EQ(std::system(("mount -o remount,rw " + mount_.string()).c_str()), 0);
+    }
+    std::vector<std::string> onDisk() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(mount_)) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    fs::path mount_;
+    bool mounted_ = false;
+};
+
+TEST_P(UnwritableDiskTest, KeepsTheStorePlaysOnFromItAndSavesOnceItCan) {
+    {
+        auto store = PrefStore::open(file_);
+        store->setInt("levelIndex", 9);
+        store->setInt("coins", 1500);
+    }
+    makeUnwritable();
+    ASSERT_FALSE(HasFatalFailure());
+    log::Capture cap;
+    auto store = PrefStore::open(file_);
+    EXPECT_EQ(store->getInt("levelIndex"), 9);
+    EXPECT_EQ(store->getInt("coins"), 1500);
+    for (const std::string& name : onDisk()) EXPECT_EQ(name.find("corrupt"), std::string::npos) << name;
+    store->setInt("coins", 1650);
+    store->flush();
+    EXPECT_LE(cap.count("prefs:"), 1);
+    if (store->persistent()) GTEST_SKIP() << "SQLite could write after all";
+    makeWritable();
+    ASSERT_FALSE(HasFatalFailure());
+    store->flush();
+    EXPECT_TRUE(store->persistent());
+    store.reset();
+    auto reopened = PrefStore::open(file_);
+    EXPECT_EQ(reopened->getInt("levelIndex"), 9);
+    EXPECT_EQ(reopened->getInt("coins"), 1650);
+}
+
+INSTANTIATE_TEST_SUITE_P(Disks, UnwritableDiskTest, testing::Values("full", "readonly"),
+                         [](const auto& p) { return std::string(p.param); });
+
+TEST_F(PrefStoreTest, AStoreHeldByAnotherProcessIsNeverMovedAside) {
+    { PrefStore::open(file_)->setInt("coins", 5); }
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file_.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; UPDATE prefs SET value = 6;", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    {
+        log::Capture cap;
+        auto store = PrefStore::open(file_);
+        EXPECT_FALSE(store->persistent());
+        EXPECT_TRUE(movedAside().empty());
+        EXPECT_EQ(cap.count("prefs:"), 1);
+    }
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(PrefStore::open(file_)->getInt("coins"), 6);
+}
+
+// A link planted in place of the store or its companions is never written through.
+TEST_F(PrefStoreTest, SymlinksAreNeverFollowed) {
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        const fs::path target = dir_ / "elsewhere";
+        writeBytes(target, "precious");
+        const fs::path link = file_.string() + suffix;
+        fs::create_symlink(target, link);
+        log::Capture cap;
+        auto store = PrefStore::open(file_);
+        store->setInt("coins", 1);
+        store->flush();
+        EXPECT_FALSE(store->persistent()) << suffix;
+        EXPECT_EQ(readBytes(target), "precious") << suffix;
+        EXPECT_TRUE(fs::is_symlink(fs::symlink_status(link))) << suffix;
+        EXPECT_EQ(cap.count("symbolic link"), 1) << suffix;
+        store.reset();
+        fs::remove(link);
+        fs::remove(file_);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,29 @@
+// The settings file on arbitrary bytes: parsed as TOML, every value checked against the game's
+// settings and read back as each type.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "engine/app/settings.h"
+#include "engine/core/log.h"
+#include "platform/setting_specs.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace yoink;
+    static const bool quiet = [] {
+        log::setStderr(false);
+        return true;
+    }();
+    (void)quiet;
+    app::Settings s;
+    s.loadText(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz.toml");
+    s.setFromText(std::string_view(reinterpret_cast<const char*>(data), size));
+    s.check(platform::settingSpecs());
+    for (const app::SettingSpec& spec : platform::settingSpecs()) {
+        s.getInt(spec.key);
+        s.getFloat(spec.key);
+        s.getBool(spec.key);
+        s.getString(spec.key);
+    }
+    return 0;
+}

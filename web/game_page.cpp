@@ -2,6 +2,7 @@
 // saves, settings and the event store under /data (IndexedDB, web/persist.js), the frames run
 // by the browser. `?autoplay=N` runs the bot for N levels instead and prints its JSON report.
 #include <emscripten.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <string>
@@ -35,7 +36,13 @@ int main() {
         return n > 0 ? n : 0;
     });
     const int seed = EM_ASM_INT({ return parseInt(new URLSearchParams(location.search).get('seed') || '1', 10); });
+    // The browser's file system makes every folder writable by anyone (it has no umask), which
+    // the game refuses: make them the user's own first.
     auto paths = yoink::app::Paths::resolve("/data");
+    for (const auto& dir : {paths.data, paths.state, paths.config}) {
+        ::mkdir(dir.c_str(), 0755);
+        ::chmod(dir.c_str(), 0755);
+    }
     if (!paths.create()) return 1;
     yoink::log::openFile((paths.state / "yoink.log").string());
     yoink::app::Settings settings;

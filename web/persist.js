@@ -3,7 +3,7 @@
 // committed by then), so closing the tab loses nothing.
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
-  FS.mkdir('/data');
+  FS.mkdir('/data', 0o755);  // the game refuses folders anyone may write to
   FS.mount(IDBFS, {}, '/data');
   addRunDependency('yoink-saves');
   FS.syncfs(true, function (err) {

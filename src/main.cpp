@@ -9,6 +9,12 @@
 #include <memory>
 #include <unistd.h>
 
+#include "app/game_app.h"
+#include "devtools/autoplay_session.h"
+#include "devtools/capture.h"
+#include "devtools/capture_session.h"
+#include "devtools/icon.h"
+#include "devtools/register.h"
 #include "engine/app/application.h"
 #include "engine/app/data_lock.h"
 #include "engine/app/headless_host.h"
@@ -19,18 +25,12 @@
 #include "engine/render/render_system.h"
 #include "engine/render/screen.h"
 #include "engine/render/window.h"
-#include "devtools/autoplay_session.h"
-#include "devtools/capture.h"
-#include "devtools/capture_session.h"
-#include "devtools/icon.h"
-#include "devtools/register.h"
-#include "platform/setting_specs.h"
-#include "app/game_app.h"
 #include "platform/crash/crash_reporter.h"
 #include "platform/events/event_export.h"
 #include "platform/events/event_store.h"
 #include "platform/events/event_uploader.h"
 #include "platform/services.h"
+#include "platform/setting_specs.h"
 
 namespace {
 
@@ -117,16 +117,20 @@ int main(int argc, char** argv) {
     cli.add_flag("--spend", o.spend, "With --autoplay: the bot also buys upgrades and skins with its coins");
     cli.add_option("--shots", o.shots, "With --autoplay: save DIR/level-NN.png of each level in play");
     cli.add_option("--record", o.record, "Record this session's input to FILE (one JSON line per change)");
-    cli.add_option("--replay", o.replay, "Headless: play the recording FILE instead of the bot; reports like --autoplay");
+    cli.add_option("--replay", o.replay,
+                   "Headless: play the recording FILE instead of the bot; reports like --autoplay");
     CLI::App* capture = cli.add_subcommand("capture", "Headless: save screenshots under <data dir>/capture");
     capture->require_subcommand(1);
     capture->fallthrough();  // the game's own options after the subcommand: capture levels --data-dir D
-    CLI::App* captureLevels = capture->add_subcommand("levels", "One screenshot per level: LevelScreenshots/LevelN_<version>.png");
+    CLI::App* captureLevels =
+        capture->add_subcommand("levels", "One screenshot per level: LevelScreenshots/LevelN_<version>.png");
     captureLevels->add_option("--from", o.captureFrom, "First level (from 1)")->check(CLI::PositiveNumber);
     captureLevels->add_option("--to", o.captureTo, "Last level (included)")->check(CLI::PositiveNumber);
-    CLI::App* captureLocales = capture->add_subcommand("locales", "One screenshot per language: LocaleScreenshots/XX_<version>.png");
+    CLI::App* captureLocales =
+        capture->add_subcommand("locales", "One screenshot per language: LocaleScreenshots/XX_<version>.png");
     captureLocales->add_option("--level", o.captureLevel, "The level to show (from 1)")->check(CLI::PositiveNumber);
-    CLI::App* captureFrames = capture->add_subcommand("frames", "The bot at play, one PNG a frame at 25 fps (and an MP4 with ffmpeg)");
+    CLI::App* captureFrames =
+        capture->add_subcommand("frames", "The bot at play, one PNG a frame at 25 fps (and an MP4 with ffmpeg)");
     for (CLI::App* sub : {captureLevels, captureLocales, captureFrames}) sub->fallthrough();
     captureFrames->add_option("--seconds", o.captureSeconds, "Game seconds to capture")->check(CLI::PositiveNumber);
     cli.add_flag("--temporary-profile", o.temporaryProfile,
@@ -140,7 +144,8 @@ int main(int argc, char** argv) {
     auto* events = cli.add_subcommand("events", "List or export the event store's rows (read-only)");
     events->add_option("--format", o.eventsFormat, "table (the default), jsonl or csv")
         ->check(CLI::IsMember({"table", "jsonl", "csv"}));
-    events->add_option("--since", o.eventsSince, "Only rows after this row id, or at or after this ISO-8601 time (UTC)");
+    events->add_option("--since", o.eventsSince,
+                       "Only rows after this row id, or at or after this ISO-8601 time (UTC)");
     events->fallthrough();  // --data-dir may come after the subcommand
     auto* icon = cli.add_subcommand("icon", "Draw the desktop icon into DIR/<N>x<N>/apps/ (the hicolor layout)");
     icon->add_option("dir", o.iconDir, "Folder to write the icons to")->required();
@@ -168,7 +173,8 @@ int main(int argc, char** argv) {
         if (state.empty()) return fail(1, "no home folder (HOME is unset and the user has none); give --data-dir DIR");
         auto store = state / "events.db";
         return yoink::platform::runEventsCommand(
-            store, {.format = *yoink::platform::exportFormat(o.eventsFormat), .since = o.eventsSince}, std::cout, std::cerr);
+            store, {.format = *yoink::platform::exportFormat(o.eventsFormat), .since = o.eventsSince}, std::cout,
+            std::cerr);
     }
 
     if (*icon) {
@@ -187,7 +193,8 @@ int main(int argc, char** argv) {
         return fail(2, "--size takes WxH, each side " + std::to_string(kMinSide) + " to " + std::to_string(kMaxSide) +
                            ", for example 1280x720");
     std::uint64_t seed = 0;
-    if (!parseSeed(o.seed, seed)) return fail(2, "--seed takes a whole number from 0 to 18446744073709551615, not '" + o.seed + "'");
+    if (!parseSeed(o.seed, seed))
+        return fail(2, "--seed takes a whole number from 0 to 18446744073709551615, not '" + o.seed + "'");
     yoink::log::setLevel(yoink::log::levelFromName(o.logLevel, yoink::log::Level::Info));
     auto paths = yoink::app::Paths::resolve(o.dataDir);
     if (!paths.create()) return fail(1, "no usable folder for the game's files (see the error above)");
@@ -206,8 +213,10 @@ int main(int argc, char** argv) {
     if (!lock) return fail(1, lockError + " (--temporary-profile plays on a fresh profile instead)");
     yoink::log::openFile((paths.state / "yoink.log").string());
     yoink::app::Settings settings;
-    const std::filesystem::path settingsFile = o.config.empty() ? paths.config / "settings.toml" : std::filesystem::path(o.config);
-    if (!settings.loadFile(settingsFile)) return fail(2, "cannot read the settings in " + settingsFile.string() + " (see above)");
+    const std::filesystem::path settingsFile =
+        o.config.empty() ? paths.config / "settings.toml" : std::filesystem::path(o.config);
+    if (!settings.loadFile(settingsFile))
+        return fail(2, "cannot read the settings in " + settingsFile.string() + " (see above)");
     for (auto& s : o.settings)
         if (!settings.setFromText(s)) return fail(2, "--set takes section.key=value, not '" + s + "'");
     const yoink::app::SettingsCheck checked = settings.check(yoink::platform::settingSpecs());
@@ -274,7 +283,7 @@ int main(int argc, char** argv) {
         if (capture->parsed()) {
             yoink::Screen::of(world).setSize(width, height);
             renderer->setRenderScale(0.25f);  // the shots themselves draw at full scale
-            yoink::CaptureResult r = captureLevels->parsed()    ? yoink::captureLevels(world, o.captureFrom, o.captureTo)
+            yoink::CaptureResult r = captureLevels->parsed() ? yoink::captureLevels(world, o.captureFrom, o.captureTo)
                                      : captureLocales->parsed() ? yoink::captureLocales(world, o.captureLevel)
                                                                 : yoink::captureFrames(world, o.captureSeconds);
             for (const auto& f : r.files) std::printf("%s\n", (yoink::captureFolder() / f).string().c_str());

@@ -25,7 +25,8 @@ Figures runOurs(int variant, int ragdolls) {
 
     std::vector<Rigidbody*> bodies;
     for (int r = 0; r < ragdolls; ++r) {
-        for (SceneObject* limb : buildRagdoll(world, ragdollPlace(r, variant), dragFor(kLinearDamping), dragFor(kAngularDamping)))
+        for (SceneObject* limb :
+             buildRagdoll(world, ragdollPlace(r, variant), dragFor(kLinearDamping), dragFor(kAngularDamping)))
             bodies.push_back(limb->getComponent<Rigidbody>());
     }
     for (int i = 0; i < kBoxes; ++i) {

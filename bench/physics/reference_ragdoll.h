@@ -11,7 +11,8 @@
 namespace bench {
 
 // The limbs, in kLimbs order, of a ragdoll placed at `at`.
-inline std::vector<yoink::SceneObject*> buildRagdoll(yoink::World& world, yoink::Vec3 at, float drag, float angularDrag) {
+inline std::vector<yoink::SceneObject*> buildRagdoll(yoink::World& world, yoink::Vec3 at, float drag,
+                                                     float angularDrag) {
     using namespace yoink;
     SceneObject& root = world.createObject("Ragdoll");
     root.transform().setPosition(at);

@@ -27,11 +27,16 @@ struct Link {
 };
 
 inline constexpr Limb kLimbs[11] = {
-    {"pelvis", 0.15f, 0.20f, {0, 1, 0}, 0},           {"spine", 0.15f, 0.28f, {0, 1.2f, 0}, 0},
-    {"head", 0.10f, 0.05f, {0, 1.6f, 0}, 0},          {"upper leg L", 0.07f, 0.45f, {-0.18f, 0.65f, 0}, 0},
-    {"lower leg L", 0.05f, 0.37f, {-0.18f, 0.2f, 0}, 0}, {"upper leg R", 0.07f, 0.45f, {0.18f, 0.65f, 0}, 0},
-    {"lower leg R", 0.05f, 0.37f, {0.18f, 0.2f, 0}, 0},  {"upper arm L", 0.05f, 0.33f, {-0.35f, 1.45f, 0}, 90},
-    {"lower arm L", 0.04f, 0.25f, {-0.7f, 1.45f, 0}, 90}, {"upper arm R", 0.05f, 0.33f, {0.35f, 1.45f, 0}, -90},
+    {"pelvis", 0.15f, 0.20f, {0, 1, 0}, 0},
+    {"spine", 0.15f, 0.28f, {0, 1.2f, 0}, 0},
+    {"head", 0.10f, 0.05f, {0, 1.6f, 0}, 0},
+    {"upper leg L", 0.07f, 0.45f, {-0.18f, 0.65f, 0}, 0},
+    {"lower leg L", 0.05f, 0.37f, {-0.18f, 0.2f, 0}, 0},
+    {"upper leg R", 0.07f, 0.45f, {0.18f, 0.65f, 0}, 0},
+    {"lower leg R", 0.05f, 0.37f, {0.18f, 0.2f, 0}, 0},
+    {"upper arm L", 0.05f, 0.33f, {-0.35f, 1.45f, 0}, 90},
+    {"lower arm L", 0.04f, 0.25f, {-0.7f, 1.45f, 0}, 90},
+    {"upper arm R", 0.05f, 0.33f, {0.35f, 1.45f, 0}, -90},
     {"lower arm R", 0.04f, 0.25f, {0.7f, 1.45f, 0}, -90},
 };
 
@@ -60,7 +65,9 @@ inline constexpr float kLinearDamping = 0.05f, kAngularDamping = 0.85f;
 inline Vec3 ragdollPlace(int i, int variant) {
     return {(i % 10) * 1.6f - 8 + variant * 1e-4f, 0.3f + (i / 10) * 0.1f, (i / 10) * 1.6f};
 }
-inline Vec3 boxPlace(int i) { return {(i % 10) * 0.9f - 4.5f, 3 + (i / 100) * 0.6f, ((i / 10) % 10) * 0.9f - 4.5f + 12}; }
+inline Vec3 boxPlace(int i) {
+    return {(i % 10) * 0.9f - 4.5f, 3 + (i / 100) * 0.6f, ((i / 10) % 10) * 0.9f - 4.5f + 12};
+}
 
 struct Figures {
     double msPerStep = 0;

@@ -5,9 +5,12 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "app/pointer_press.h"
+#include "app/register.h"
+#include "enemies/enemy_check.h"
+#include "engine/anim/animator.h"
 #include "engine/app/paths.h"
 #include "engine/app/settings.h"
-#include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
@@ -20,10 +23,7 @@
 #include "engine/render/register.h"
 #include "engine/tween/path_tween.h"
 #include "engine/ui/register.h"
-#include "enemies/enemy_check.h"
 #include "level/level_check.h"
-#include "app/pointer_press.h"
-#include "app/register.h"
 #include "platform/analytics/game_analytics.h"
 #include "platform/attribution/attribution.h"
 #include "platform/crash/crash_reporter.h"

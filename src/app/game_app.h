@@ -30,8 +30,8 @@ struct GameOptions {
     std::filesystem::path assets;   // empty: app::assetsDir()
     std::filesystem::path dataDir;  // empty: the XDG folders
     std::uint64_t seed = 1;
-    bool audio = false;             // open the sound device (a player's windowed run)
-    app::Settings settings;         // the file and --set; the services read theirs from it
+    bool audio = false;      // open the sound device (a player's windowed run)
+    app::Settings settings;  // the file and --set; the services read theirs from it
     // Types of the layers above the game (the developer tools), registered after the game's.
     std::function<void(ComponentRegistry&)> registerMore;
 };

@@ -33,7 +33,9 @@ void MainScene::fields(FieldList& f) {
     f("BounceLight", BounceLight);
 }
 
-void MainScene::operations(OperationList& ops) { ops("activateUI", [this] { activateUI(); }); }
+void MainScene::operations(OperationList& ops) {
+    ops("activateUI", [this] { activateUI(); });
+}
 
 void MainScene::activateUI() {
     if (UICamera) UICamera->object().setActive(true);
@@ -77,7 +79,8 @@ void MainScene::onBegin() {
     if (theme && theme->EnvironmentTemplate) world().instantiate(*theme->EnvironmentTemplate);
     if (theme && gm && n > 0 && cameraRig)
         if (auto* bg = cameraRig->object().getComponentInChildren<BackgroundGradientPoly>()) {
-            if (alternatePass(gm->levelIndex(), n)) bg->SetColors(theme->AlternativebackColorTop, theme->AlternativebackColorBottom);
+            if (alternatePass(gm->levelIndex(), n))
+                bg->SetColors(theme->AlternativebackColorTop, theme->AlternativebackColorBottom);
             else bg->SetColors(theme->backColorTop, theme->backColorBottom);
         }
     if (theme && MainLight && BounceLight) {
@@ -88,7 +91,8 @@ void MainScene::onBegin() {
         UICamera->object().setActive(false);
         UICamera->object().setActive(true);
     }
-    if (!debugInfo && debugInfoTemplate && gm && gm->ShowDebugInfo) debugInfo = Ref<SceneObject>(world().instantiate(*debugInfoTemplate));
+    if (!debugInfo && debugInfoTemplate && gm && gm->ShowDebugInfo)
+        debugInfo = Ref<SceneObject>(world().instantiate(*debugInfoTemplate));
     if (debugInfo && gm) debugInfo->setActive(gm->ShowDebugInfo);
     if (gm) gm->RewardedWatchedInLevel = false;
 }
@@ -101,7 +105,8 @@ void MainScene::onFrame() {
     Vec2 touch = in.getTouch(0).position;
     Ray ray = UICamera->screenPointToRay({touch.x, touch.y, 0});
     auto hit = physics2d::raycast(world(), ray.origin, ray.direction);
-    log::info(fmt::format("({:.1f}, {:.1f}) {}", touch.x, touch.y, hit ? hit->collider->object().name() : std::string("no hit")));
+    log::info(fmt::format("({:.1f}, {:.1f}) {}", touch.x, touch.y,
+                          hit ? hit->collider->object().name() : std::string("no hit")));
     if (!hit) return;
     SceneObject& obj = hit->collider->object();
     log::info("Touched " + obj.name());

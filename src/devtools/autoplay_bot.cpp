@@ -55,13 +55,15 @@ void AutoplayBot::trace(GravityGunPointer& pointer) const {
     GameManager* gm = GameManager::Instance();
     Camera* cam = Camera::main(world_);
     Vec3 m = world_.input().mousePosition();
-    std::string line = fmt::format("[BOT] t={:.1f} pressed={} held={} finger=({:.0f},{:.0f}) hp={}", world_.time().time(), pressed_,
-                                   pointer.target ? pointer.target->name() : "-", m.x, m.y, gm && gm->player ? gm->player->health : -1);
+    std::string line = fmt::format("[BOT] t={:.1f} pressed={} held={} finger=({:.0f},{:.0f}) hp={}",
+                                   world_.time().time(), pressed_, pointer.target ? pointer.target->name() : "-", m.x,
+                                   m.y, gm && gm->player ? gm->player->health : -1);
     for (Enemy* e : world_.findObjectsOfType<Enemy>()) {
         if (!e->isAlive) continue;
         Vec3 c = centreOf(e->object());
         Vec3 sp = cam ? cam->worldToScreenPoint(c) : Vec3(0);
-        line += fmt::format(" | {} ({:.1f},{:.1f},{:.1f}) screen ({:.0f},{:.0f})", e->object().name(), c.x, c.y, c.z, sp.x, sp.y);
+        line += fmt::format(" | {} ({:.1f},{:.1f},{:.1f}) screen ({:.0f},{:.0f})", e->object().name(), c.x, c.y, c.z,
+                            sp.x, sp.y);
     }
     log::info(line);
 }
@@ -133,7 +135,8 @@ SceneObject* AutoplayBot::chooseThreat() {
     if (best) return best;
     // A bought power-up beside the hand goes first, at the nearest enemy.
     if (spend)
-        if (SceneObject* item = economy_.powerUpBesideHand(); item && !recentlyThrown(item) && nextTarget(item) && visibleNow(*item))
+        if (SceneObject* item = economy_.powerUpBesideHand();
+            item && !recentlyThrown(item) && nextTarget(item) && visibleNow(*item))
             return item;
     // Then hazards on their way in: they hurt on arrival, enemies take longer.
     for (Dangerous* h : world_.findObjectsOfType<Dangerous>()) {
@@ -144,7 +147,9 @@ SceneObject* AutoplayBot::chooseThreat() {
     }
     if (best) return best;
     for (Enemy* e : world_.findObjectsOfType<Enemy>()) {
-        if (!e->isAlive || !e->object().compareTag(tags::kCanGrab) || recentlyThrown(&e->object()) || !visibleNow(e->object())) continue;
+        if (!e->isAlive || !e->object().compareTag(tags::kCanGrab) || recentlyThrown(&e->object()) ||
+            !visibleNow(e->object()))
+            continue;
         float d = glm::distance(centreOf(e->object()), me);
         if (d < bestScore) bestScore = d, best = &e->object();
     }
@@ -161,7 +166,8 @@ Vec2 AutoplayBot::fingerFor(Vec2 aim) const {
 
 bool AutoplayBot::onScreen(Vec3 s) const {
     Screen& screen = Screen::of(world_);
-    return s.z > 0 && s.x >= 0 && s.y >= 0 && s.x <= static_cast<float>(screen.width()) && s.y <= static_cast<float>(screen.height());
+    return s.z > 0 && s.x >= 0 && s.y >= 0 && s.x <= static_cast<float>(screen.width()) &&
+           s.y <= static_cast<float>(screen.height());
 }
 
 // The pointer adds half the press point's offset from the centre to the hand's aim when it
@@ -172,7 +178,9 @@ Vec2 AutoplayBot::pressOffset() const {
             (start_.y - std::floor(static_cast<float>(screen.height()) / 2)) * 0.5f};
 }
 
-bool AutoplayBot::grabbedOnPress(SceneObject* held) const { return held == aimed_.get() && holdFrames_ == 1 && pressedOnTarget_; }
+bool AutoplayBot::grabbedOnPress(SceneObject* held) const {
+    return held == aimed_.get() && holdFrames_ == 1 && pressedOnTarget_;
+}
 
 SceneObject* AutoplayBot::nextTarget(SceneObject* held) const {
     GameManager* gm = GameManager::Instance();
@@ -268,7 +276,8 @@ void AutoplayBot::playing() {
     // The target sits behind the HUD: press on open ground and steer onto it.
     Screen& screen = Screen::of(world_);
     const float w = static_cast<float>(screen.width()), h = static_cast<float>(screen.height());
-    for (Vec2 p : {Vec2{0.5f * w, 0.5f * h}, Vec2{0.5f * w, 0.35f * h}, Vec2{0.65f * w, 0.5f * h}, Vec2{0.35f * w, 0.5f * h}}) {
+    for (Vec2 p :
+         {Vec2{0.5f * w, 0.5f * h}, Vec2{0.5f * w, 0.35f * h}, Vec2{0.65f * w, 0.5f * h}, Vec2{0.35f * w, 0.5f * h}}) {
         if (!freeSpot(world_, p)) continue;
         start_ = p;
         if (!freeSpot(world_, fingerFor({s.x, s.y}))) continue;
@@ -311,7 +320,8 @@ void AutoplayBot::beforeFrame() {
             }
             Screen& screen = Screen::of(world_);
             const float w = static_cast<float>(screen.width()), h = static_cast<float>(screen.height());
-            for (Vec2 p : {Vec2{0.5f * w, 0.45f * h}, Vec2{0.3f * w, 0.4f * h}, Vec2{0.7f * w, 0.4f * h}, Vec2{0.5f * w, 0.6f * h}})
+            for (Vec2 p : {Vec2{0.5f * w, 0.45f * h}, Vec2{0.3f * w, 0.4f * h}, Vec2{0.7f * w, 0.4f * h},
+                           Vec2{0.5f * w, 0.6f * h}})
                 if (freeSpot(world_, p)) {
                     press(p.x, p.y);
                     return;
@@ -361,11 +371,13 @@ void AutoplayBot::afterFrame() {
             levelStart_ = t;
             indexAtStart_ = gm->levelIndex();
         } else if (now == GameState::Win) {
-            results_.push_back({indexAtStart_, true, attempts_, t - levelStart_, gm->level ? gm->level->killedEnemies : 0});
+            results_.push_back(
+                {indexAtStart_, true, attempts_, t - levelStart_, gm->level ? gm->level->killedEnemies : 0});
             attempts_ = 1;
         } else if (now == GameState::Fail) {
             if (attempts_ >= maxAttempts) {
-                results_.push_back({indexAtStart_, false, attempts_, t - levelStart_, gm->level ? gm->level->killedEnemies : 0});
+                results_.push_back(
+                    {indexAtStart_, false, attempts_, t - levelStart_, gm->level ? gm->level->killedEnemies : 0});
                 attempts_ = 1;
             } else {
                 ++attempts_;
@@ -373,8 +385,10 @@ void AutoplayBot::afterFrame() {
         }
         lastState_ = now;
     }
-    if (now == GameState::Playing && t - levelStart_ > levelTimeLimit && (results_.empty() || results_.back().index != indexAtStart_ || results_.back().won)) {
-        results_.push_back({indexAtStart_, false, attempts_, t - levelStart_, gm->level ? gm->level->killedEnemies : 0});
+    if (now == GameState::Playing && t - levelStart_ > levelTimeLimit &&
+        (results_.empty() || results_.back().index != indexAtStart_ || results_.back().won)) {
+        results_.push_back(
+            {indexAtStart_, false, attempts_, t - levelStart_, gm->level ? gm->level->killedEnemies : 0});
         lastState_ = GameState::Menu;  // counted; the session ends here
         log::warn("[AUTOPLAY] level " + std::to_string(indexAtStart_ + 1) + " not decided in time");
     }

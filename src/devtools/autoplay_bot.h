@@ -23,10 +23,10 @@ class SceneObject;
 class GravityGunPointer;
 
 struct LevelResult {
-    int index = 0;       // the level index played
+    int index = 0;  // the level index played
     bool won = false;
     int attempts = 1;
-    float seconds = 0;   // game seconds from the start press to the result
+    float seconds = 0;  // game seconds from the start press to the result
     int kills = 0;
 };
 

@@ -1,11 +1,11 @@
 #include "devtools/autoplay_session.h"
 
 #include <chrono>
-#include <memory>
-#include <set>
 #include <fmt/format.h>
 #include <fmt/ranges.h>
+#include <memory>
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "devtools/state_hash.h"
 #include "engine/core/log.h"
@@ -19,7 +19,8 @@ namespace yoink {
 namespace {
 // The frame loop of a session. `drive` decides the frame's input (the bot), or is empty when
 // something else feeds it; `done` ends the session after a frame.
-AutoplayReport runSession(World& world, const AutoplayOptions& o, bool drive, const std::function<bool(AutoplayBot&, bool)>& done) {
+AutoplayReport runSession(World& world, const AutoplayOptions& o, bool drive,
+                          const std::function<bool(AutoplayBot&, bool)>& done) {
     AutoplayReport report;
     AutoplayBot bot(world);
     bot.fight = o.fight;
@@ -57,7 +58,8 @@ AutoplayReport runAutoplay(World& world, const AutoplayOptions& o) {
 }
 
 AutoplayReport runReplay(World& world, InputPlayback& playback, const AutoplayOptions& o) {
-    AutoplayReport report = runSession(world, o, false, [&playback](AutoplayBot&, bool) { return !playback.playing(); });
+    AutoplayReport report =
+        runSession(world, o, false, [&playback](AutoplayBot&, bool) { return !playback.playing(); });
     if (world.input().tap() == &playback) world.input().setTap(nullptr);
     return report;
 }
@@ -109,13 +111,14 @@ std::function<void(World&)> levelShooter(const std::string& dir, float secondsIn
 std::string reportText(const AutoplayReport& r) {
     std::string out;
     for (auto& l : r.levels)
-        out += fmt::format("level {:2d}  {}  attempts {}  {:6.1f} s  kills {}\n", l.index + 1, l.won ? "won " : "lost", l.attempts,
-                           l.seconds, l.kills);
+        out += fmt::format("level {:2d}  {}  attempts {}  {:6.1f} s  kills {}\n", l.index + 1, l.won ? "won " : "lost",
+                           l.attempts, l.seconds, l.kills);
     if (r.spent)
         out += fmt::format("spent {} coins: {} upgrades; {} bomb blasts; skins owned {}\n", r.economy.coinsSpent,
                            r.economy.upgradesBought, r.economy.bombsExploded, fmt::join(r.economy.skinsOwned, ", "));
-    out += fmt::format("won {}, lost {}; {:.1f} game seconds in {:.1f} s ({:.1f}x); state {}\n", r.won, r.lost, r.gameSeconds,
-                       r.wallSeconds, r.wallSeconds > 0 ? r.gameSeconds / r.wallSeconds : 0.0, r.stateHash);
+    out +=
+        fmt::format("won {}, lost {}; {:.1f} game seconds in {:.1f} s ({:.1f}x); state {}\n", r.won, r.lost,
+                    r.gameSeconds, r.wallSeconds, r.wallSeconds > 0 ? r.gameSeconds / r.wallSeconds : 0.0, r.stateHash);
     return out;
 }
 
@@ -123,8 +126,11 @@ std::string reportJson(const AutoplayReport& r) {
     // Keys in the documented order; seconds to a tenth.
     nlohmann::ordered_json levels = nlohmann::ordered_json::array();
     for (auto& l : r.levels)
-        levels.push_back({{"index", l.index}, {"won", l.won}, {"attempts", l.attempts},
-                          {"seconds", std::round(static_cast<double>(l.seconds) * 10) / 10}, {"kills", l.kills}});
+        levels.push_back({{"index", l.index},
+                          {"won", l.won},
+                          {"attempts", l.attempts},
+                          {"seconds", std::round(static_cast<double>(l.seconds) * 10) / 10},
+                          {"kills", l.kills}});
     nlohmann::ordered_json j{{"levels", levels}, {"won", r.won}, {"lost", r.lost}, {"state_hash", r.stateHash}};
     if (r.spent) {
         j["coins_spent"] = r.economy.coinsSpent;

@@ -17,9 +17,9 @@ struct AutoplayReport {
     std::vector<LevelResult> levels;
     std::vector<std::string> hashes;  // state hash when each level ended
     int won = 0, lost = 0;
-    std::string stateHash;            // at the end of the session
+    std::string stateHash;  // at the end of the session
     double gameSeconds = 0, wallSeconds = 0;
-    bool spent = false;               // the bot spent its coins; `economy` says how
+    bool spent = false;  // the bot spent its coins; `economy` says how
     EconomyReport economy;
 };
 
@@ -28,15 +28,17 @@ struct AutoplayOptions {
     int levels = 10;
     float frameStep = 1.0f / 60.0f;
     long maxFrames = 60L * 60 * 60;
-    bool fight = true;      // false: start each level and then leave it alone
+    bool fight = true;  // false: start each level and then leave it alone
     int maxAttempts = 3;
     float levelTimeLimit = 180;
-    bool spend = false;     // the bot also buys upgrades and skins (and throws the power-up)
+    bool spend = false;  // the bot also buys upgrades and skins (and throws the power-up)
     // Called just before and just after every World::frame (benches time the frames with them).
     std::function<void(World&)> beforeFrame, afterFrame;
 };
 AutoplayReport runAutoplay(World& world, const AutoplayOptions& options);
-inline AutoplayReport runAutoplay(World& world, int levels) { return runAutoplay(world, AutoplayOptions{.levels = levels}); }
+inline AutoplayReport runAutoplay(World& world, int levels) {
+    return runAutoplay(world, AutoplayOptions{.levels = levels});
+}
 
 // Plays a recording with no other input: the same report as runAutoplay, the levels read by
 // the same watcher, until the recording's last line has been played (or `maxFrames`).

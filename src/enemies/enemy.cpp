@@ -10,12 +10,12 @@
 #include "enemies/in_game_ui_marker.h"
 #include "enemies/weapon.h"
 #include "engine/anim/animator.h"
-#include "game/tags_layers.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/game_manager.h"
+#include "game/tags_layers.h"
 #include "player/player.h"
 
 namespace yoink {

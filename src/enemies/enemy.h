@@ -48,8 +48,8 @@ public:
     Ref<Transform> hatHolder;
     Ref<Transform> shieldHolder;
     bool killInstantly = false;
-    Ref<SceneObject> hatOfChoice;   // template; the enemy's hat after begin
-    Ref<Weapon> weaponOfChoice;     // template; the enemy's weapon after begin, none once dropped
+    Ref<SceneObject> hatOfChoice;     // template; the enemy's hat after begin
+    Ref<Weapon> weaponOfChoice;       // template; the enemy's weapon after begin, none once dropped
     Ref<SceneObject> shieldOfChoice;  // template; the enemy's shield after begin, none once lost
     float shootInterval = 5;
     float shootStartDelay = 0;

@@ -6,11 +6,11 @@
 #include "enemies/weapon.h"
 #include "engine/anim/animator.h"
 #include "engine/core/contact.h"
-#include "game/tags_layers.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/game_manager.h"
+#include "game/tags_layers.h"
 #include "player/power_ups.h"
 
 namespace yoink {
@@ -31,7 +31,8 @@ void Enemy::onContact(const Contact& contact) {
         toDeath = true;
     }
     if (!toDeath) {
-        if (!isAttacking && glm::length(contact.relativeVelocity) > 13 && !(other && other->compareTag(tags::kNoDamage))) {
+        if (!isAttacking && glm::length(contact.relativeVelocity) > 13 &&
+            !(other && other->compareTag(tags::kNoDamage))) {
             if (shieldOfChoice) {
                 // The shield takes the hit, and the fall goes on.
                 if (body) {

@@ -33,8 +33,9 @@ void EnemyPoseDriver::fields(FieldList& f) {
 
 void EnemyPoseDriver::onBegin() {
     animator = Ref<Animator>(getComponent<Animator>());
-    const std::array<Ref<Transform>*, kBones> refs{&pelvis,    &torso,     &head,      &upperArmL, &lowerArmL, &upperArmR,
-                                                   &lowerArmR, &upperLegL, &lowerLegL, &upperLegR, &lowerLegR};
+    const std::array<Ref<Transform>*, kBones> refs{&pelvis,    &torso,     &head,      &upperArmL,
+                                                   &lowerArmL, &upperArmR, &lowerArmR, &upperLegL,
+                                                   &lowerLegL, &upperLegR, &lowerLegR};
     for (std::size_t i = 0; i < bones_.size(); ++i) {
         Bone& b = bones_[i];
         Transform* t = refs[i]->get();

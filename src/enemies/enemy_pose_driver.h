@@ -19,8 +19,8 @@ class EnemyPoseDriver : public Component {
 public:
     enum class State { Run, Punch, Fall };
 
-    Ref<Transform> pelvis, torso, head, upperArmL, lowerArmL, upperArmR, lowerArmR, upperLegL, lowerLegL,
-        upperLegR, lowerLegR;
+    Ref<Transform> pelvis, torso, head, upperArmL, lowerArmL, upperArmR, lowerArmR, upperLegL, lowerLegL, upperLegR,
+        lowerLegR;
     float strideRate = 1.5f;  // stride cycles per second at "RunSpeed" 1
     float blendSpeed = 12;    // per second: how fast a bone closes the gap to its pose
 

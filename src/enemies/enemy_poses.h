@@ -8,10 +8,24 @@
 
 namespace yoink::enemy_pose {
 
-enum Bone { Pelvis, Torso, Head, UpperArmL, LowerArmL, UpperArmR, LowerArmR, UpperLegL, LowerLegL, UpperLegR, LowerLegR, kBones };
+enum Bone {
+    Pelvis,
+    Torso,
+    Head,
+    UpperArmL,
+    LowerArmL,
+    UpperArmR,
+    LowerArmR,
+    UpperLegL,
+    LowerLegL,
+    UpperLegR,
+    LowerLegR,
+    kBones
+};
 
 // Each bone's parent in the chain (-1 for the pelvis).
-inline constexpr std::array<int, kBones> kParent{-1, Pelvis, Torso, Torso, UpperArmL, Torso, UpperArmR, Pelvis, UpperLegL, Pelvis, UpperLegR};
+inline constexpr std::array<int, kBones> kParent{-1,        Pelvis, Torso,     Torso,  UpperArmL, Torso,
+                                                 UpperArmR, Pelvis, UpperLegL, Pelvis, UpperLegR};
 
 struct Pose {
     std::array<Quat, kBones> turn;  // about the bone's joint, relative to its parent

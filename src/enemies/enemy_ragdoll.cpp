@@ -3,16 +3,17 @@
 #include "enemies/enemy.h"
 #include "enemies/weapon.h"
 #include "engine/anim/animator.h"
-#include "game/tags_layers.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
+#include "game/tags_layers.h"
 
 namespace yoink {
 
 void Enemy::makeLimbsInert() {
     limbs_.clear();
-    const SceneObject* gear[] = {hatOfChoice.get(), weaponOfChoice ? &weaponOfChoice->object() : nullptr, shieldOfChoice.get()};
+    const SceneObject* gear[] = {hatOfChoice.get(), weaponOfChoice ? &weaponOfChoice->object() : nullptr,
+                                 shieldOfChoice.get()};
     for (Collider* c : object().getComponentsInChildren<Collider>(true)) {
         if (&c->object() == &object()) continue;
         bool isGear = false;

@@ -23,7 +23,9 @@ public:
     Signal OnDie;
 
     void fields(FieldList& f) override;
-    void operations(OperationList& ops) override { ops("Activate", [this] { Activate(); }); }
+    void operations(OperationList& ops) override {
+        ops("Activate", [this] { Activate(); });
+    }
 
     // Starts the clock: the first enemy comes spawnRate + startDelay later. Once only.
     virtual void Activate();

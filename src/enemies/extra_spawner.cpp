@@ -1,7 +1,7 @@
 #include "enemies/extra_spawner.h"
 
-#include "game/tags_layers.h"
 #include "engine/core/world.h"
+#include "game/tags_layers.h"
 
 namespace yoink {
 

@@ -1,7 +1,7 @@
-#include "engine/core/world.h"
-#include "engine/fx/feedbacks.h"
 #include "enemies/bullet.h"
 #include "enemies/weapon.h"
+#include "engine/core/world.h"
+#include "engine/fx/feedbacks.h"
 
 namespace yoink {
 
@@ -20,7 +20,9 @@ void Gun::fields(FieldList& f) {
     f("shootFeedback", shootFeedback);
 }
 
-void Gun::operations(OperationList& ops) { ops("Shoot", [this] { Shoot(); }); }
+void Gun::operations(OperationList& ops) {
+    ops("Shoot", [this] { Shoot(); });
+}
 
 void Gun::onBegin() {
     if (autoDebugShoot) invokeRepeating("Shoot", 1, 1);

@@ -1,6 +1,5 @@
 #include "enemies/register.h"
 
-#include "engine/data/component_registry.h"
 #include "enemies/bullet.h"
 #include "enemies/enemy.h"
 #include "enemies/enemy_change.h"
@@ -13,6 +12,7 @@
 #include "enemies/object_shooter.h"
 #include "enemies/trajectory_simulation.h"
 #include "enemies/weapon.h"
+#include "engine/data/component_registry.h"
 
 namespace yoink {
 

@@ -23,9 +23,9 @@ class Gun : public Weapon {
 public:
     Ref<Transform> bulletSpawnPoint;  // the muzzle; its +z runs along the barrel
     Ref<Bullet> BulletTemplate;
-    Ref<SceneObject> ShootFX;         // the muzzle flash, restarted on every shot
+    Ref<SceneObject> ShootFX;  // the muzzle flash, restarted on every shot
     float BulletSpeed = 5;
-    bool autoDebugShoot = false;      // test switch: fires once a second from 1 s after begin
+    bool autoDebugShoot = false;  // test switch: fires once a second from 1 s after begin
     Ref<Feedbacks> shootFeedback;
 
     void fields(FieldList& f) override;

@@ -112,7 +112,8 @@ void GameManager::finishGameOver() {
 bool GameManager::isMousePositionOverUI() {
     Input& in = world().input();
     if (app::isMobilePlatform()) {
-        if (in.touchCount() > 0 && in.getTouch(0).phase == TouchPhase::Began) return IsPointerOverUIElement(in.getTouch(0).position);
+        if (in.touchCount() > 0 && in.getTouch(0).phase == TouchPhase::Began)
+            return IsPointerOverUIElement(in.getTouch(0).position);
     } else if (in.getMouseButton(0)) {
         Vec3 m = in.mousePosition();
         return IsPointerOverUIElement({m.x, m.y});

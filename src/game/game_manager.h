@@ -46,7 +46,8 @@ public:
     bool water = false;
     bool instantKill = false;
     Ref<Transition> TransitionOut;
-    Signal OnStateChange, OnPlayerItemChange, OnDoubleCoinReward, OnUnlockSkinReward, OnMoreCoinReward, OnRewardedClosed;
+    Signal OnStateChange, OnPlayerItemChange, OnDoubleCoinReward, OnUnlockSkinReward, OnMoreCoinReward,
+        OnRewardedClosed;
     bool isLunaBuild = false;
     AssetRef<HandSkin> defaultHandSkin, overrideHandSkin;
     std::vector<AssetRef<HandSkin>> allSkins;
@@ -59,14 +60,14 @@ public:
     AssetRef<TextAsset> localeJson;
 
     // ---- the run: live links set by the parts that make them ----
-    bool haptics = true;             // the settings' switch
-    Ref<Level> level;                // the level being played (the main scene makes it)
-    Ref<Player> player;              // this scene's player (registers itself)
-    std::vector<Ref<Level>> Levels;  // the run's level list (the level loop assigns it)
-    Ref<Component> mainUI;           // the screen-space UI's MainUI (the screens hide it by its object)
-    AssetRef<HandSkin> handSkin;     // the worn skin
+    bool haptics = true;                          // the settings' switch
+    Ref<Level> level;                             // the level being played (the main scene makes it)
+    Ref<Player> player;                           // this scene's player (registers itself)
+    std::vector<Ref<Level>> Levels;               // the run's level list (the level loop assigns it)
+    Ref<Component> mainUI;                        // the screen-space UI's MainUI (the screens hide it by its object)
+    AssetRef<HandSkin> handSkin;                  // the worn skin
     std::vector<AssetRef<HandSkin>> sortedSkins;  // by unlock level
-    Ref<PlayerItem> playerItem;      // the chosen power-up
+    Ref<PlayerItem> playerItem;                   // the chosen power-up
     bool RVFlow = false;
     bool RVShop = false;
     bool firstUnlockBoom = false;

@@ -39,8 +39,14 @@ void GameManager::onCreate() {
     if (auto* a = platform::services().analytics) a->initialize();
     // The SDK's full-screen ads report their ends to the registered manager, whichever it is then.
     if (auto* sdk = platform::services().publisher)
-        sdk->setAdCompletions({.interstitial = [] { if (GameManager* gm = Instance()) gm->interstitialAdCompleted(); },
-                               .rewarded = [] { if (GameManager* gm = Instance()) gm->rewardedVideoCompleted(); }});
+        sdk->setAdCompletions({.interstitial =
+                                   [] {
+                                       if (GameManager* gm = Instance()) gm->interstitialAdCompleted();
+                                   },
+                               .rewarded =
+                                   [] {
+                                       if (GameManager* gm = Instance()) gm->rewardedVideoCompleted();
+                                   }});
     AssignLevelGroup();
 
     sortedSkins = allSkins;
@@ -93,7 +99,11 @@ HandSkin* GameManager::getSkinByID(const std::string& id) {
     return nullptr;
 }
 
-std::string GameManager::getText(const std::string& id) { return localeManager ? localeManager->getText(id, false) : id; }
-std::string GameManager::fixText(const std::string& input) { return localeManager ? localeManager->fixText(input, false) : input; }
+std::string GameManager::getText(const std::string& id) {
+    return localeManager ? localeManager->getText(id, false) : id;
+}
+std::string GameManager::fixText(const std::string& input) {
+    return localeManager ? localeManager->fixText(input, false) : input;
+}
 
 }  // namespace yoink

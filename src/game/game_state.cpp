@@ -3,7 +3,8 @@
 namespace yoink {
 
 namespace {
-constexpr EnumName kStateNames[] = {{"Start", 0}, {"Playing", 1}, {"Continue", 2}, {"Fail", 3}, {"Win", 4}, {"Menu", 5}};
+constexpr EnumName kStateNames[] = {{"Start", 0}, {"Playing", 1}, {"Continue", 2},
+                                    {"Fail", 3},  {"Win", 4},     {"Menu", 5}};
 }
 
 std::span<const EnumName> fieldEnumNames(GameState) { return kStateNames; }

@@ -30,14 +30,12 @@ int readCount(const char* key, int max) {
             log::warnf("[PROGRESS] saved '{}' holds {}, not a number; using 0", key, r.shown);
             return 0;
         case PrefStatus::Converted:
-        case PrefStatus::Ok:
-            break;
+        case PrefStatus::Ok: break;
     }
     const int v = clampCount(r.value, max);
     if (r.status == PrefStatus::Converted)
         log::warnf("[PROGRESS] saved '{}' holds {}, not an int; using {}", key, r.shown, v);
-    else if (v != r.value)
-        log::warnf("[PROGRESS] saved '{}' is {}, outside 0..{}; using {}", key, r.value, max, v);
+    else if (v != r.value) log::warnf("[PROGRESS] saved '{}' is {}, outside 0..{}; using {}", key, r.value, max, v);
     return v;
 }
 }  // namespace
@@ -64,7 +62,8 @@ void Progress::addCoins(int amount) { coins_ = clampCount(std::int64_t{coins_} +
 void Progress::setCoins(int coins) { coins_ = clampCount(coins, kMaxCoins); }
 
 void Progress::markFirstStartOfThisVersion() {
-    if (levelIndex_ > 2 && !prefs().hasKey("skin") && !prefs().hasKey("checkpoint_lvl2") && !prefs().hasKey("unlockstartlevel"))
+    if (levelIndex_ > 2 && !prefs().hasKey("skin") && !prefs().hasKey("checkpoint_lvl2") &&
+        !prefs().hasKey("unlockstartlevel"))
         prefs().setInt("unlockstartlevel", levelIndex_);
     prefs().setInt("version", VERSION_NUMBER);
 }

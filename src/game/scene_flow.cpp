@@ -34,7 +34,9 @@ Sequence SceneFlow::showInterstitialDelay(float delayTime) {
     showInterstitial();
 }
 
-void SceneFlow::TransitionAndLoadScene(const std::string& sceneName) { transitionAndLoad(sceneName, gm_.currentState()); }
+void SceneFlow::TransitionAndLoadScene(const std::string& sceneName) {
+    transitionAndLoad(sceneName, gm_.currentState());
+}
 
 void SceneFlow::transitionAndLoad(const std::string& sceneName, GameState from) {
     float delay = transitionDelay();

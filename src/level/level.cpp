@@ -4,11 +4,11 @@
 
 #include <fmt/format.h>
 
-#include "game/tags_layers.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/render/mesh_renderer.h"
+#include "game/tags_layers.h"
 #include "level/level_foe.h"
 
 namespace yoink {
@@ -23,7 +23,9 @@ void Level::fields(FieldList& f) {
     f("theme", theme);
 }
 
-void Level::operations(OperationList& ops) { ops("CountAllEnemiesDeadOrAlive", [this] { CountAllEnemiesDeadOrAlive(); }); }
+void Level::operations(OperationList& ops) {
+    ops("CountAllEnemiesDeadOrAlive", [this] { CountAllEnemiesDeadOrAlive(); });
+}
 
 void Level::countKill() {
     ++killedEnemies;

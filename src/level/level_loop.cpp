@@ -42,7 +42,8 @@ void LevelLoop::assignLevelGroup() {
     }
     PrefStore* prefs = platform::services().prefs;
     log::info("[LEVELGROUP] " + (prefs ? prefs->getString("levelGroup") : std::string()));
-    log::info("[RVFLOW]: " + std::to_string(prefs ? prefs->getInt("RVFlow2") : 0) + " : " + (gm.RVFlow ? "True" : "False"));
+    log::info("[RVFLOW]: " + std::to_string(prefs ? prefs->getInt("RVFlow2") : 0) + " : " +
+              (gm.RVFlow ? "True" : "False"));
     log::info("AWAKE");
 }
 

@@ -16,11 +16,11 @@ namespace yoink {
 
 class LocaleManager {
 public:
-    bool inited = false;              // set by the first init
-    std::string langCode = "ZH";      // the device language's code after init
-    std::string defaultLang = "ZH";   // the fall-back language; nothing changes it
+    bool inited = false;                   // set by the first init
+    std::string langCode = "ZH";           // the device language's code after init
+    std::string defaultLang = "ZH";        // the fall-back language; nothing changes it
     std::optional<LocaleLibrary> library;  // none before init, or when the table is unusable
-    std::string OVERRIDE_LOCALE;      // when not empty, every lookup uses this language
+    std::string OVERRIDE_LOCALE;           // when not empty, every lookup uses this language
 
     // Reads the device language and parses the table (nullopt: the game ships none). Only the
     // first call does anything. A broken table logs an error and leaves `library` empty.

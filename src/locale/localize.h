@@ -12,7 +12,7 @@ class ComponentRegistry;
 class Localize : public Component {
     YOINK_COMPONENT(Localize)
 public:
-    std::string text;       // the authored text, usually one {id}
+    std::string text;  // the authored text, usually one {id}
     bool upperCase = true;
 
     void fields(FieldList& f) override {

@@ -23,8 +23,10 @@ void SlightlyLookCamera::onFrame() {
         Vec3 m = in.mousePosition();
         float dy = m.y - hh, dx = m.x - hw;
         // Proportional to the whole offset from the centre once past the dead zone.
-        float ty = std::fabs(dy) / hh > ScreenDeadZonePercent.y ? LookAroundFactor.y * std::clamp(dy, -hh, hh) / hh : 0.0f;
-        float tx = std::fabs(dx) / hw > ScreenDeadZonePercent.x ? LookAroundFactor.x * std::clamp(dx, -hw, hw) / hw : 0.0f;
+        float ty =
+            std::fabs(dy) / hh > ScreenDeadZonePercent.y ? LookAroundFactor.y * std::clamp(dy, -hh, hh) / hh : 0.0f;
+        float tx =
+            std::fabs(dx) / hw > ScreenDeadZonePercent.x ? LookAroundFactor.x * std::clamp(dx, -hw, hw) / hw : 0.0f;
         Target->setPosition({startPosTarget.x + tx, startPosTarget.y + ty, Target->position().z});
     } else {
         Target->setPosition(startPosTarget);
@@ -41,7 +43,8 @@ void SimpleCameraFollow::onBegin() {
 
 void SimpleCameraFollow::onLateFrame() {
     if (!target) return;
-    Vec3 p = smoothDamp(transform().position(), target->position() + startOffset, velocity, smooth, world().time().deltaTime());
+    Vec3 p = smoothDamp(transform().position(), target->position() + startOffset, velocity, smooth,
+                        world().time().deltaTime());
     if (lockY) p.y = startPos.y;
     transform().setPosition(p);
 }

@@ -2,11 +2,11 @@
 
 #include "engine/app/application.h"
 #include "engine/core/contact.h"
-#include "game/tags_layers.h"
 #include "engine/core/world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/outline.h"
 #include "game/game_manager.h"
+#include "game/tags_layers.h"
 
 namespace yoink {
 
@@ -40,7 +40,8 @@ void Grabbable::smallHaptic() {
 void Grabbable::OnGrab() {
     isGrabbed = true;
     if (outline) outline->setEnabled(true);
-    if (auto* body = getComponent<Rigidbody>(); body && body->constraints() == freeze::kAll) body->setConstraints(freeze::kNone);
+    if (auto* body = getComponent<Rigidbody>(); body && body->constraints() == freeze::kAll)
+        body->setConstraints(freeze::kNone);
     grabbedTime = world().time().time();
 }
 

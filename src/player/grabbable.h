@@ -19,7 +19,9 @@ public:
         f("isGrabbed", isGrabbed);
         f("startAsleep", startAsleep);
     }
-    void operations(OperationList& ops) override { ops("smallHaptic", [this] { smallHaptic(); }); }
+    void operations(OperationList& ops) override {
+        ops("smallHaptic", [this] { smallHaptic(); });
+    }
 
     // Every override does its own work first and calls the base last (OnGrab) or first
     // (OnRelease).

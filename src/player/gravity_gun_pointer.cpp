@@ -5,7 +5,6 @@
 
 #include "engine/anim/animator.h"
 #include "engine/app/application.h"
-#include "game/tags_layers.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
@@ -16,6 +15,7 @@
 #include "engine/render/screen.h"
 #include "engine/render/shapes.h"
 #include "game/game_manager.h"
+#include "game/tags_layers.h"
 #include "player/grabbable.h"
 #include "services/sound_manger.h"
 
@@ -145,12 +145,14 @@ void GravityGunPointer::Attract() {
 
     // Hand aim: 3 units in front of the camera, kept inside the hand's reach.
     if (cam) {
-        Vec3 p = cam->screenToWorldPoint({grabDirectOffset.x + 0.5f * W - offX, grabDirectOffset.y + 0.55f * H - offY, 3});
+        Vec3 p =
+            cam->screenToWorldPoint({grabDirectOffset.x + 0.5f * W - offX, grabDirectOffset.y + 0.55f * H - offY, 3});
         Vec3 clamped{std::clamp(p.x, -1.6f, 1.6f), std::clamp(p.y, 0.25f, 5.5f), p.z};
         aimHandAt(clamped);
         if (AimLine && AimStart) AimLine->start = AimStart->position();
         if (target && FloatPoint) {
-            target->transform().setPosition(moveTowards(target->transform().position(), FloatPoint->position(), kPullPerStep));
+            target->transform().setPosition(
+                moveTowards(target->transform().position(), FloatPoint->position(), kPullPerStep));
             if (AimLine) AimLine->end = target->transform().position();
         } else if (AimLine) {
             AimLine->end = clamped;
@@ -186,7 +188,8 @@ void GravityGunPointer::grab(SceneObject& hit, Vec2 m, Vec2 size) {
     targetBody = Ref<Rigidbody>(body);
     body->setVelocity({0, 0, 0});
     if (FloatPoint)
-        grabbed->transform().setPosition(moveTowards(grabbed->transform().position(), FloatPoint->position(), kPullPerStep));
+        grabbed->transform().setPosition(
+            moveTowards(grabbed->transform().position(), FloatPoint->position(), kPullPerStep));
     body->setUseGravity(false);
     if (animator) animator->SetBool("Point", true);
     showAimLine(true);
@@ -194,7 +197,8 @@ void GravityGunPointer::grab(SceneObject& hit, Vec2 m, Vec2 size) {
     grabDirectOffset = mouseWasDownThisFrame
                            ? Vec2{(m.x - std::floor(size.x / 2)) * 0.5f, (m.y - std::floor(size.y / 2)) * 0.5f}
                            : Vec2{0, 0};
-    if (GameManager* gm = GameManager::Instance(); gm && app::platform() != "Android") gm->Haptic(HapticKind::MediumImpact);
+    if (GameManager* gm = GameManager::Instance(); gm && app::platform() != "Android")
+        gm->Haptic(HapticKind::MediumImpact);
 }
 
 void GravityGunPointer::Throw() {

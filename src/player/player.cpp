@@ -102,7 +102,8 @@ void Player::UpdateSkin() {
     log::info("NEW SKIN SET ON PLAYER: " + handSkin->id);
     if (!gravityGun) return;
     if (gravityGun->handMesh && handSkin->handMaterial) gravityGun->handMesh->setMaterial(handSkin->handMaterial);
-    if (gravityGun->sleeveMesh && handSkin->sleeveMaterial) gravityGun->sleeveMesh->setMaterial(handSkin->sleeveMaterial);
+    if (gravityGun->sleeveMesh && handSkin->sleeveMaterial)
+        gravityGun->sleeveMesh->setMaterial(handSkin->sleeveMaterial);
 }
 
 void Dangerous::onBegin() {

@@ -14,10 +14,10 @@ class Renderer;
 class ScaleFade : public Component {
     YOINK_COMPONENT(ScaleFade)
 public:
-    float duration = 0.6f;   // game seconds
+    float duration = 0.6f;  // game seconds
     float startScale = 0.2f;
     float endScale = 1;
-    float fadeFrom = 0.3f;   // fraction of duration after which the fade starts
+    float fadeFrom = 0.3f;  // fraction of duration after which the fade starts
 
     void fields(FieldList& f) override {
         f("duration", duration);

@@ -17,7 +17,9 @@ class AttributionAgent : public Component {
 public:
     void ConnectAgent();
     void SendEvent(const std::string& name);
-    void operations(OperationList& ops) override { ops("ConnectAgent", [this] { ConnectAgent(); }); }
+    void operations(OperationList& ops) override {
+        ops("ConnectAgent", [this] { ConnectAgent(); });
+    }
 
 protected:
     void onBegin() override { ConnectAgent(); }

@@ -9,10 +9,10 @@
 #include "engine/ui/ui_text.h"
 #include "game/game_manager.h"
 #include "locale/locale_manager.h"
-#include "services/sound_manger.h"
 #include "platform/publisher/publisher_sdk.h"
 #include "platform/services.h"
 #include "services/global_date.h"
+#include "services/sound_manger.h"
 
 namespace yoink {
 
@@ -81,7 +81,9 @@ void NativeAdManger::OpenAd(const std::string& adpos, std::function<void()> acti
     });
 }
 
-void NativeAdManger::OpenPlaqueAd(const std::string& adpos, float dealy) { startSequence(OpenPlaqueAdDealy(adpos, dealy)); }
+void NativeAdManger::OpenPlaqueAd(const std::string& adpos, float dealy) {
+    startSequence(OpenPlaqueAdDealy(adpos, dealy));
+}
 
 Sequence NativeAdManger::OpenPlaqueAdDealy(std::string adpos, float dealy) {
     co_await waitSeconds(dealy);
@@ -204,7 +206,9 @@ void NativeAdManger::showTip() {
         if (self) self->setActive(true);
         if (me) me->cur_time = w.time().time();
     });
-    tween::fade(w, [img] { return img->color; }, [img](Color c) { img->color = c; }, 0.3f, 0.8f, img).delay(0.8f);
+    tween::fade(
+        w, [img] { return img->color; }, [img](Color c) { img->color = c; }, 0.3f, 0.8f, img)
+        .delay(0.8f);
     tween::value(w, getY, setY, 350, 0.8f, rt).delay(0.8f).onComplete([self, &w] {
         if (self) w.destroy(*self);
     });

@@ -15,8 +15,8 @@ class UiText;
 class NativeAdManger : public SingletonComponent<NativeAdManger> {
     YOINK_COMPONENT(NativeAdManger)
 public:
-    bool isOpenYs = false;          // the native ad is shown
-    Ref<SceneObject> exitPanel;     // the exit confirmation panel
+    bool isOpenYs = false;       // the native ad is shown
+    Ref<SceneObject> exitPanel;  // the exit confirmation panel
 
     void fields(FieldList& f) override;
     void operations(OperationList& ops) override;

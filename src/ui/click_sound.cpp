@@ -4,6 +4,8 @@
 
 namespace yoink {
 
-void ClickSound::operations(OperationList& ops) { ops("PlayClick", [] { playClick(); }); }
+void ClickSound::operations(OperationList& ops) {
+    ops("PlayClick", [] { playClick(); });
+}
 
 }  // namespace yoink

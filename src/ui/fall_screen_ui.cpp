@@ -6,7 +6,9 @@
 
 namespace yoink {
 
-void FallScreenUI::operations(OperationList& ops) { ops("RestartGame", [this] { RestartGame(); }); }
+void FallScreenUI::operations(OperationList& ops) {
+    ops("RestartGame", [this] { RestartGame(); });
+}
 
 void FallScreenUI::onCreate() {
     if (NativeAdManger* ads = NativeAdManger::Instance()) ads->OpenNativeAd(0);

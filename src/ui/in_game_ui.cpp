@@ -12,7 +12,7 @@ namespace yoink {
 namespace {
 // The bomb hint; the locale table has it under "hint_bomb", this is its Chinese original.
 constexpr const char* kBombHint = "选中炸弹后松开手指释放";
-}
+}  // namespace
 
 void InGameUI::fields(FieldList& f) {
     f("btnSkip", btnSkip);

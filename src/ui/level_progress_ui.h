@@ -14,8 +14,8 @@ class LevelProgressUI : public Component {
 public:
     Ref<WorldText> levelTitle, levelText1, levelText2;
     Ref<Line> progressLine;
-    float percent = 0;         // the fraction drawn now
-    Vec3 lineEndP{0, 0, 0};    // the line's full-length end, taken at begin
+    float percent = 0;       // the fraction drawn now
+    Vec3 lineEndP{0, 0, 0};  // the line's full-length end, taken at begin
 
     void fields(FieldList& f) override;
 

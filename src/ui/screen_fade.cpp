@@ -14,8 +14,11 @@ void ScreenFade::onEnable() {
     Ref<SceneObject> obj(object());
     const bool off = deactivateAtEnd;
     tween::value(
-        world(), [ref] { return ref ? ref->color.a : 0.0f; }, [ref](float a) { if (ref) ref->color.a = a; }, to, duration,
-        image)
+        world(), [ref] { return ref ? ref->color.a : 0.0f; },
+        [ref](float a) {
+            if (ref) ref->color.a = a;
+        },
+        to, duration, image)
         .delay(delay)
         .unscaled()
         .onComplete([obj, off] {

@@ -13,7 +13,9 @@ void StartUI::fields(FieldList& f) {
     f("pushObject", pushObject);
 }
 
-void StartUI::operations(OperationList& ops) { ops("OpenGm", [this] { OpenGm(); }); }
+void StartUI::operations(OperationList& ops) {
+    ops("OpenGm", [this] { OpenGm(); });
+}
 
 void StartUI::ActivationPushItem(bool enabled) {
     if (!enabled) {

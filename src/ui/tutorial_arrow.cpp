@@ -20,7 +20,8 @@ Vec3 TutorialArrow::boundsExtents(const Collider* c) {
     if (!c) return {0, 0, 0};
     Vec3 s = glm::abs(c->transform().lossyScale());
     if (auto* box = dynamic_cast<const BoxCollider*>(c)) return box->size() * 0.5f * s;
-    if (auto* sphere = dynamic_cast<const SphereCollider*>(c)) return Vec3(sphere->radius()) * glm::max(s.x, glm::max(s.y, s.z));
+    if (auto* sphere = dynamic_cast<const SphereCollider*>(c))
+        return Vec3(sphere->radius()) * glm::max(s.x, glm::max(s.y, s.z));
     if (auto* capsule = dynamic_cast<const CapsuleCollider*>(c)) {
         Vec3 e(capsule->radius());
         e[static_cast<int>(capsule->direction())] = capsule->height() * 0.5f;

@@ -14,7 +14,9 @@ void WinCoinsEffect::fields(FieldList& f) {
     f("coinTemplate", coinTemplate);
 }
 
-void WinCoinsEffect::operations(OperationList& ops) { ops("showCoins", [this] { showCoins(); }); }
+void WinCoinsEffect::operations(OperationList& ops) {
+    ops("showCoins", [this] { showCoins(); });
+}
 
 Vec3 WinCoinsEffect::targetPoint() const {
     if (SceneObject* camObj = world().findWithTag("UICamera"))
@@ -38,7 +40,9 @@ void WinCoinsEffect::showCoins() {
         const Vec3 size = t.localScale();
         const float d = rng.range(0.01f, 0.35f);
         t.setLocalScale(Vec3(0.01f));
-        tween::move(t, target, 0.5f + rng.range(0.0f, 0.5f)).delay(d).onComplete([&t] { t.setLocalScale(Vec3(0.01f)); });
+        tween::move(t, target, 0.5f + rng.range(0.0f, 0.5f)).delay(d).onComplete([&t] {
+            t.setLocalScale(Vec3(0.01f));
+        });
         tween::scale(t, size, 0.2f).delay(std::max(0.0f, d - 0.2f));
     }
 }

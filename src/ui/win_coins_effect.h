@@ -9,7 +9,7 @@ namespace yoink {
 class WinCoinsEffect : public Component {
     YOINK_COMPONENT(WinCoinsEffect)
 public:
-    bool isUI = false;             // start near the screen's lower centre, not at the object
+    bool isUI = false;  // start near the screen's lower centre, not at the object
     Ref<SceneObject> coinTemplate;
 
     static constexpr int kCoins = 20;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "app/game_app.h"
 #include "enemies/enemy.h"
 #include "enemies/enemy_check.h"
 #include "enemies/enemy_pose_driver.h"
@@ -18,11 +19,10 @@
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_system.h"
-#include "app/game_app.h"
 #include "game/game_manager.h"
 #include "game/tags_layers.h"
-#include "player/player.h"
 #include "player/gravity_gun_pointer.h"
+#include "player/player.h"
 
 #include "shipped_game_fixture.h"
 
@@ -39,8 +39,8 @@ protected:
     std::vector<std::string> enemyDataErrors() const {
         std::vector<std::string> out;
         for (const std::string& e : app->loader().errors())
-            for (const char* f : {"/Enemy", "/Bullet", "/Pistol", "/Shield", "/Hat", "/HealthBar", "/Marker", "/Spawner",
-                                  "/Launcher", "enemies.json"})
+            for (const char* f : {"/Enemy", "/Bullet", "/Pistol", "/Shield", "/Hat", "/HealthBar", "/Marker",
+                                  "/Spawner", "/Launcher", "enemies.json"})
                 if (e.find(f) != std::string::npos) {
                     out.push_back(e);
                     break;
@@ -134,7 +134,7 @@ TEST_F(EnemyTemplatesTest, AThrownEnemyAndTheOneItHitsEndAsRagdollsLyingOnTheFlo
     const float startZ = thrown.transform().position().z;
     frames(100);
     shot("1-running");
-    EXPECT_LT(thrown.transform().position().z, startZ - 1.5f);  // it ran in
+    EXPECT_LT(thrown.transform().position().z, startZ - 1.5f);    // it ran in
     EXPECT_NEAR(thrown.transform().position().y, 0.875f, 0.05f);  // on its feet, on the floor
 
     auto* pointer = world().findObjectOfType<GravityGunPointer>();
@@ -144,7 +144,8 @@ TEST_F(EnemyTemplatesTest, AThrownEnemyAndTheOneItHitsEndAsRagdollsLyingOnTheFlo
     world().input().moveMouse({s.x, s.y});
     world().input().mouseDown(0);
     ASSERT_TRUE(until([&] { return thrown.isGrabbed; }, 20));
-    ASSERT_TRUE(until([&] { return glm::distance(thrown.transform().position(), pointer->FloatPoint->position()) < 0.05f; }, 80));
+    ASSERT_TRUE(until(
+        [&] { return glm::distance(thrown.transform().position(), pointer->FloatPoint->position()) < 0.05f; }, 80));
     frames(30);  // held past the grace
     shot("2-held");
     // The other one waits in the path of the throw (the pointer's impulse along its float

@@ -16,8 +16,8 @@
 #include "platform/services.h"
 #include "player/player.h"
 #include "services/native_ad_manger.h"
-#include "ui/shop_scene.h"
 #include "shipped_game_fixture.h"
+#include "ui/shop_scene.h"
 
 namespace yoink::test {
 namespace {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "app/game_app.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/input/key_codes.h"
@@ -16,7 +17,6 @@
 #include "engine/render/outline.h"
 #include "engine/render/render_system.h"
 #include "engine/render/shapes.h"
-#include "app/game_app.h"
 #include "game/game_manager.h"
 #include "player/grabbable.h"
 #include "player/gravity_gun_pointer.h"
@@ -71,7 +71,8 @@ protected:
         Vec2 at = pixelOf(o.transform().position());
         press(at);
         EXPECT_EQ(pointer->target.get(), &o) << o.name();
-        EXPECT_TRUE(until([&] { return glm::distance(o.transform().position(), pointer->FloatPoint->position()) < 0.05f; }, 60));
+        EXPECT_TRUE(until(
+            [&] { return glm::distance(o.transform().position(), pointer->FloatPoint->position()) < 0.05f; }, 60));
         return at;
     }
 };

@@ -132,7 +132,8 @@ protected:
             } else {
                 // The room of a world text: the button it labels, or else the panel it sits on.
                 const SceneObject* frame = &o;
-                while (frame && !frame->getComponent<BoxCollider2D>() && !frame->getComponent<Quad>()) frame = frame->parent();
+                while (frame && !frame->getComponent<BoxCollider2D>() && !frame->getComponent<Quad>())
+                    frame = frame->parent();
                 if (!frame) ADD_FAILURE() << pathOf(o) << ": a world text on no button or panel";
                 else if (auto* box = frame->getComponent<BoxCollider2D>()) checkWorld(o, value, box->size.x);
                 else checkWorld(o, value, frame->getComponent<Quad>()->size.x);

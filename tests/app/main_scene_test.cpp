@@ -1,9 +1,9 @@
 #include <climits>
 
+#include "app/main_scene.h"
 #include "engine/physics2d/collider2d.h"
 #include "engine/render/camera.h"
 #include "engine/render/shapes.h"
-#include "app/main_scene.h"
 #include "game_fixture.h"
 #include "level/backgrounds.h"
 #include "services/native_ad_manger.h"
@@ -156,8 +156,8 @@ TEST_F(MainSceneTest, BackKeyOpensTheExitPanelOrThePlatformDialog) {
 }  // namespace
 }  // namespace yoink::test
 
-#include "engine/physics/physics.h"
 #include "app/pointer_press.h"
+#include "engine/physics/physics.h"
 
 namespace yoink::test {
 namespace {

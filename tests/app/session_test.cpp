@@ -7,17 +7,17 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "app/game_app.h"
 #include "enemies/enemy.h"
 #include "engine/app/application.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "engine/render/render_system.h"
-#include "engine/render/text.h"
 #include "engine/input/key_codes.h"
 #include "engine/prefs/pref_store.h"
+#include "engine/render/render_system.h"
+#include "engine/render/text.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_text.h"
-#include "app/game_app.h"
 #include "game/game_manager.h"
 #include "level/level.h"
 #include "platform/publisher/publisher_sdk.h"
@@ -29,9 +29,9 @@ namespace {
 
 class ScreensSessionTest : public ::testing::Test {
 protected:
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("yoink-screens-" + std::to_string(::getpid()) + "-" +
-                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("yoink-screens-" + std::to_string(::getpid()) + "-" +
+                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::string language = app::systemLanguage();
     log::Capture logs;
     platform::RecordingPublisher publisher;

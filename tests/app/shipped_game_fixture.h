@@ -8,18 +8,18 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "app/game_app.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/render/render_system.h"
-#include "app/game_app.h"
 
 namespace yoink::test {
 
 class ShippedGameTest : public ::testing::Test {
 protected:
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("yoink-shipped-" + std::to_string(::getpid()) + "-" +
-                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("yoink-shipped-" + std::to_string(::getpid()) + "-" +
+                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
     log::Capture logs;
     std::unique_ptr<GameApp> app;
     RenderSystem* renderer = nullptr;

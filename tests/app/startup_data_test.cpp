@@ -14,7 +14,8 @@ namespace {
 
 TEST_F(ShippedGameTest, TheGamesTagAndLayerConstantsMatchItsData) {
     ASSERT_TRUE(app->loadData());
-    const std::pair<const char*, int> layerCases[] = {{"UI", layers::kUI}, {"Enemy", layers::kEnemy}, {"DeadEnemy", layers::kDeadEnemy}};
+    const std::pair<const char*, int> layerCases[] = {
+        {"UI", layers::kUI}, {"Enemy", layers::kEnemy}, {"DeadEnemy", layers::kDeadEnemy}};
     for (auto [name, number] : layerCases) EXPECT_EQ(layers::byName(name), number) << name;
     for (std::string_view tag : {tags::kCanGrab, tags::kNoDamage, tags::kPlayer, tags::kUICamera, tags::kGround})
         EXPECT_TRUE(tags::known(tag)) << tag;

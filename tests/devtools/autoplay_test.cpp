@@ -29,8 +29,8 @@ constexpr int kAuthoredLevels = 30;
 // A fresh game (progress at level 1) on a portrait phone screen (or `width` x `height`), played
 // by the bot from its boot on. `events`, when given, gets the event store's rows as
 // "service name fields".
-AutoplayReport play(std::uint64_t seed, const AutoplayOptions& options, const char* tag, int width = 720, int height = 1280,
-                    std::vector<std::string>* events = nullptr) {
+AutoplayReport play(std::uint64_t seed, const AutoplayOptions& options, const char* tag, int width = 720,
+                    int height = 1280, std::vector<std::string>* events = nullptr) {
     auto dir = std::filesystem::temp_directory_path() /
                ("yoink-autoplay-" + std::string(tag) + "-" + std::to_string(::getpid()) + "-" + std::to_string(seed));
     std::filesystem::remove_all(dir);
@@ -42,7 +42,8 @@ AutoplayReport play(std::uint64_t seed, const AutoplayOptions& options, const ch
         Screen::of(game.world()).setSize(width, height);
         report = runAutoplay(game.world(), options);
         if (events)
-            for (auto& row : platform::services().events->rows()) events->push_back(row.service + " " + row.name + " " + row.fields);
+            for (auto& row : platform::services().events->rows())
+                events->push_back(row.service + " " + row.name + " " + row.fields);
     }
     std::filesystem::remove_all(dir);
     return report;
@@ -83,8 +84,10 @@ TEST(AutoplayTest, TheSpendingBotUpgradesThrowsTheBombAndBuysSkins) {
     // 150 + 300 + 500 + ... for the upgrades, 2500 a skin: what went must add up.
     EXPECT_GE(r.economy.coinsSpent, 950 + 2500 * static_cast<int>(r.economy.skinsOwned.size() - 1));
     const std::string json = reportJson(r);
-    for (const char* key : {"\"coins_spent\"", "\"upgrades_bought\"", "\"skins_owned\""}) EXPECT_NE(json.find(key), std::string::npos) << key;
-    EXPECT_EQ(reportJson(play(3, AutoplayOptions{.levels = 1}, "plain", 1280, 720)).find("coins_spent"), std::string::npos);
+    for (const char* key : {"\"coins_spent\"", "\"upgrades_bought\"", "\"skins_owned\""})
+        EXPECT_NE(json.find(key), std::string::npos) << key;
+    EXPECT_EQ(reportJson(play(3, AutoplayOptions{.levels = 1}, "plain", 1280, 720)).find("coins_spent"),
+              std::string::npos);
 }
 
 TEST(AutoplayTest, ThreeLevelsLeaveExactlyTheCataloguesRowsInOrder) {

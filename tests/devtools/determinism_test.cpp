@@ -1,17 +1,18 @@
 #include <gtest/gtest.h>
 
+#include "app/game_app.h"
 #include "devtools/state_hash.h"
 #include "engine/app/paths.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
-#include "app/game_app.h"
 
 namespace yoink {
 namespace {
 
 // A scripted grab, pull and throw in the hand test scene; the state hash after each phase.
 std::vector<std::string> scriptedRun(std::uint64_t seed) {
-    auto dir = std::filesystem::temp_directory_path() / ("yoink-determinism-" + std::to_string(::getpid()) + "-" + std::to_string(seed));
+    auto dir = std::filesystem::temp_directory_path() /
+               ("yoink-determinism-" + std::to_string(::getpid()) + "-" + std::to_string(seed));
     std::filesystem::remove_all(dir);
     std::vector<std::string> hashes;
     {

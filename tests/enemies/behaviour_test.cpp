@@ -94,7 +94,8 @@ TEST_F(EnemyBehaviourTest, OnceThePlayerIsDeadThePuncherTurnsToTheSideSlowly) {
     touchPlayer(e);
     player->isDead = true;
     const Vec3 pos = e.transform().position();
-    const Quat away = lookRotation(Vec3{Enemy::kDefaultTarget.x, pos.y, Enemy::kDefaultTarget.z} - pos) * angleAxis(140, vec3::up);
+    const Quat away =
+        lookRotation(Vec3{Enemy::kDefaultTarget.x, pos.y, Enemy::kDefaultTarget.z} - pos) * angleAxis(140, vec3::up);
     const float start = angleBetween(e.transform().rotation(), away);
     EXPECT_NEAR(start, 40, 0.5f);
     frame();
@@ -102,7 +103,8 @@ TEST_F(EnemyBehaviourTest, OnceThePlayerIsDeadThePuncherTurnsToTheSideSlowly) {
     EXPECT_NEAR(angleBetween(e.transform().rotation(), away), start * 0.92f, 0.3f);
     frames(60);
     const Vec3 at = e.transform().position();
-    const Quat awayNow = lookRotation(Vec3{Enemy::kDefaultTarget.x, at.y, Enemy::kDefaultTarget.z} - at) * angleAxis(140, vec3::up);
+    const Quat awayNow =
+        lookRotation(Vec3{Enemy::kDefaultTarget.x, at.y, Enemy::kDefaultTarget.z} - at) * angleAxis(140, vec3::up);
     EXPECT_LT(angleBetween(e.transform().rotation(), awayNow), 1);
 }
 

@@ -1,8 +1,8 @@
 // Enemy damage and death: contact rules and their order, the grace after a grab, weapon drop,
 // instant kill against ragdoll, the ragdoll's freeze and the layer change.
 #include "enemies_fixture.h"
-#include "game/tags_layers.h"
 #include "engine/render/mesh_renderer.h"
+#include "game/tags_layers.h"
 #include "player/power_ups.h"
 
 namespace yoink::test {

@@ -17,7 +17,7 @@ struct EnemyRecipe {
     float runSpeed = 1;
     bool ragdoll = false;  // a pelvis and a head limb, jointed
     bool gun = false;
-    bool gunBody = true;   // the gun can be dropped
+    bool gunBody = true;  // the gun can be dropped
     bool shield = false;
     bool healthBar = false;
     bool animator = true;

@@ -100,7 +100,8 @@ TEST_P(UnlockStartTest, CountsSkinProgressFromLateStarters) {
 INSTANTIATE_TEST_SUITE_P(Cases, UnlockStartTest,
                          ::testing::Values(UnlockStartCase{5, "", true}, UnlockStartCase{3, "", true},
                                            UnlockStartCase{2, "", false}, UnlockStartCase{5, "checkpoint_lvl2", false},
-                                           UnlockStartCase{5, "skin", false}, UnlockStartCase{7, "unlockstartlevel", false}));
+                                           UnlockStartCase{5, "skin", false},
+                                           UnlockStartCase{7, "unlockstartlevel", false}));
 
 TEST_F(ProgressTest, ASecondManagerRemovesItsWholeObject) {
     GameManager& first = makeManager();
@@ -219,7 +220,8 @@ TEST_F(ProgressTest, SaveIsOneTransaction) {
 TEST_F(ProgressTest, AShortLevelListIsRefusedAtStartUp) {
     GameManager& gm = makeManager([&](GameManager& g) {
         auto group = std::make_shared<LevelGroup>();
-        for (int i = 0; i < 4; ++i) group->levels.emplace_back(levelTemplate("Short" + std::to_string(i), 1).getComponent<Level>());
+        for (int i = 0; i < 4; ++i)
+            group->levels.emplace_back(levelTemplate("Short" + std::to_string(i), 1).getComponent<Level>());
         world.assets().add("Short", group);
         loopOf(g).LevelGroupA = world.assets().find<LevelGroup>("Short");
     });

@@ -46,13 +46,12 @@ TEST_P(NextLevelTest, WaitsForTheTransitionAndTheInterstitialGate) {
     EXPECT_EQ(prefs->hasKey("checkpoint_lvl2"), c.checkpoint);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, NextLevelTest,
-    ::testing::Values(NextLevelCase{"SecondLevelWritesTheCheckpoint", 1, false, true, 50, true},
-                      NextLevelCase{"NoTransitionWaitsFourTenths", 1, false, false, 20, true},
-                      NextLevelCase{"InterstitialAddsHalfASecond", 2, false, true, 75, false},
-                      NextLevelCase{"RewardedSkipsTheHalfSecond", 2, true, true, 50, false}),
-    [](const auto& i) { return std::string(i.param.label); });
+INSTANTIATE_TEST_SUITE_P(Cases, NextLevelTest,
+                         ::testing::Values(NextLevelCase{"SecondLevelWritesTheCheckpoint", 1, false, true, 50, true},
+                                           NextLevelCase{"NoTransitionWaitsFourTenths", 1, false, false, 20, true},
+                                           NextLevelCase{"InterstitialAddsHalfASecond", 2, false, true, 75, false},
+                                           NextLevelCase{"RewardedSkipsTheHalfSecond", 2, true, true, 50, false}),
+                         [](const auto& i) { return std::string(i.param.label); });
 
 TEST_F(SceneFlowTest, TimeScaleZeroStretchesTheWait) {
     world.time().setTimeScale(0);
@@ -127,8 +126,10 @@ TEST_P(FailedLoadTest, ReturnsToTheStateAndScreensItLeft) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FailedLoadTest,
-    ::testing::Values(FailedLoadCase{"UnlistedScene", GameState::Playing, [](GameManager& g) { g.TransitionAndLoadScene("NoSuchScene"); }},
-                      FailedLoadCase{"BuilderFails", GameState::Win, [](GameManager& g) { g.TransitionAndLoadScene("Broken"); }},
+    ::testing::Values(FailedLoadCase{"UnlistedScene", GameState::Playing,
+                                     [](GameManager& g) { g.TransitionAndLoadScene("NoSuchScene"); }},
+                      FailedLoadCase{"BuilderFails", GameState::Win,
+                                     [](GameManager& g) { g.TransitionAndLoadScene("Broken"); }},
                       FailedLoadCase{"DebugMenuFromPlay", GameState::Playing, [](GameManager& g) { g.DebugMenu(); }},
                       FailedLoadCase{"ShopFails", GameState::Start, [](GameManager& g) { g.OpenShop(); }}),
     [](const auto& i) { return std::string(i.param.label); });

@@ -79,7 +79,8 @@ TEST_P(StartPressTest, OnlyAPressOnTheSceneryStartsTheLevel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StartPressTest,
-                         ::testing::Values(PressCase{"Scenery", false, false, true}, PressCase{"OverUi", true, false, false},
+                         ::testing::Values(PressCase{"Scenery", false, false, true},
+                                           PressCase{"OverUi", true, false, false},
                                            PressCase{"OverWorldButton", false, true, false}),
                          [](const auto& i) { return std::string(i.param.label); });
 
@@ -212,7 +213,8 @@ TEST_P(TimeScaleRecoveryTest, RisesByAHundredthPerFrameInSinglePrecision) {
     EXPECT_LE(world.time().timeScale(), 1.0101f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scales, TimeScaleRecoveryTest, ::testing::Values(RecoveryCase{0.2f, 81}, RecoveryCase{0.0f, 101}));
+INSTANTIATE_TEST_SUITE_P(Scales, TimeScaleRecoveryTest,
+                         ::testing::Values(RecoveryCase{0.2f, 81}, RecoveryCase{0.0f, 101}));
 
 struct FpsCase {
     float fps;
@@ -229,8 +231,8 @@ TEST_P(RenderScaleTest, FollowsTheFrameRateOverFourSecondWindows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rates, RenderScaleTest,
-                         ::testing::Values(FpsCase{20, 0.5f}, FpsCase{29.5f, 0.5f}, FpsCase{31, 0.75f}, FpsCase{39.5f, 0.75f},
-                                           FpsCase{41, 1.0f}, FpsCase{60, 1.0f}));
+                         ::testing::Values(FpsCase{20, 0.5f}, FpsCase{29.5f, 0.5f}, FpsCase{31, 0.75f},
+                                           FpsCase{39.5f, 0.75f}, FpsCase{41, 1.0f}, FpsCase{60, 1.0f}));
 
 }  // namespace
 }  // namespace yoink::test

@@ -1,8 +1,8 @@
-#include "game_fixture.h"
-#include "level/level_check.h"
 #include "engine/physics/physics.h"
 #include "engine/render/shapes.h"
+#include "game_fixture.h"
 #include "level/backgrounds.h"
+#include "level/level_check.h"
 #include "level/scenery_motion.h"
 
 namespace yoink::test {
@@ -126,7 +126,8 @@ TEST_F(GameTest, LevelsWithoutEnemiesOrWithNegativeCountsAreLoadErrors) {
     ASSERT_EQ(faults.size(), 2u) << ::testing::PrintToString(faults);
     std::string all;
     for (const auto& f : faults) all += f + "\n";
-    EXPECT_NE(all.find("Empty: object 'Empty': the level has no enemies and could never be won"), std::string::npos) << all;
+    EXPECT_NE(all.find("Empty: object 'Empty': the level has no enemies and could never be won"), std::string::npos)
+        << all;
     EXPECT_NE(all.find("EnemySpawner stands for -1 enemies"), std::string::npos) << all;
     // Played anyway, the spawner's -1 does not cancel the enemy out.
     Level& level = world.instantiate(*world.findTemplate("Negative")->getComponent<Level>());

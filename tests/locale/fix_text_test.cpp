@@ -68,8 +68,9 @@ TEST(LocaleFixText, OverlongTextIsLeftAloneInsteadOfOverflowingTheRegex) {
     const std::string huge = "{" + std::string(200000, 'a') + "}";
     log::Capture cap;
     EXPECT_EQ(locale.fixText(huge), huge);
-    EXPECT_EQ(problems(cap), (std::vector<std::string>{
-                                 "[LOCALIZATION] text of 200002 bytes is too long for placeholders; left as is"}));
+    EXPECT_EQ(
+        problems(cap),
+        (std::vector<std::string>{"[LOCALIZATION] text of 200002 bytes is too long for placeholders; left as is"}));
     EXPECT_EQ(locale.fixText(atLimit + "x", true).substr(0, 7), "{LEVEL}");
 }
 

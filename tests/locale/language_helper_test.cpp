@@ -13,14 +13,27 @@ TEST(LanguageHelper, MapsDeviceLanguagesToTableCodes) {
     };
     const Case cases[] = {
         // The codes that are not the usual two letters.
-        {"Belarusian", "BY"}, {"Hebrew", "IW"}, {"Indonesian", "IN"}, {"Serbo-Croatian", "SH"},
+        {"Belarusian", "BY"},
+        {"Hebrew", "IW"},
+        {"Indonesian", "IN"},
+        {"Serbo-Croatian", "SH"},
         {"Chinese (traditional)", "ZT"},
         // Both Chinese names read simplified.
-        {"Chinese", "ZH"}, {"Chinese (simplified)", "ZH"},
-        {"English", "EN"}, {"German", "DE"}, {"Japanese", "JA"}, {"Greek", "EL"}, {"Faroese", "FO"},
-        {"Basque", "EU"}, {"Ukrainian", "UK"}, {"Vietnamese", "VI"},
+        {"Chinese", "ZH"},
+        {"Chinese (simplified)", "ZH"},
+        {"English", "EN"},
+        {"German", "DE"},
+        {"Japanese", "JA"},
+        {"Greek", "EL"},
+        {"Faroese", "FO"},
+        {"Basque", "EU"},
+        {"Ukrainian", "UK"},
+        {"Vietnamese", "VI"},
         // Anything unrecognised reads English.
-        {"Unknown", "EN"}, {"Klingon", "EN"}, {"", "EN"}, {"chinese", "EN"},
+        {"Unknown", "EN"},
+        {"Klingon", "EN"},
+        {"", "EN"},
+        {"chinese", "EN"},
     };
     for (const Case& c : cases) EXPECT_EQ(LanguageHelper::codeOfLanguage(c.language), c.code) << c.language;
 }

@@ -18,7 +18,9 @@ class LocalizeTest : public test::WorldTest {
 protected:
     LocaleManager locale = test::makeLocale("English", kTable);
 
-    void SetUp() override { setLocaleManagerSource([this] { return &locale; }); }
+    void SetUp() override {
+        setLocaleManagerSource([this] { return &locale; });
+    }
     void TearDown() override { setLocaleManagerSource({}); }
 
     WorldText& label(const std::string& authored, bool upper, const std::string& shown = "authored") {

@@ -1,7 +1,7 @@
 #include <filesystem>
 
-#include "locale_fixture.h"
 #include "locale/locale_table.h"
+#include "locale_fixture.h"
 
 namespace yoink {
 namespace {
@@ -32,10 +32,17 @@ TEST(ShippedLocaleTable, EachDeviceLanguageReadsItsOwnLevelTitle) {
     ASSERT_TRUE(json.has_value());
     const std::string saved = app::systemLanguage();
     const std::pair<const char*, const char*> cases[] = {
-        {"English", "LEVEL"},   {"German", "LEVEL"},      {"Spanish", "NIVEL"},
-        {"French", "NIVEAU"},   {"Italian", "LIVELLO"},   {"Japanese", "レベル"},
-        {"Korean", "레벨"},     {"Portuguese", "NÍVEL"},  {"Russian", "УРОВЕНЬ"},
-        {"Chinese", "关卡"},    {"Chinese (traditional)", "關卡"},
+        {"English", "LEVEL"},
+        {"German", "LEVEL"},
+        {"Spanish", "NIVEL"},
+        {"French", "NIVEAU"},
+        {"Italian", "LIVELLO"},
+        {"Japanese", "レベル"},
+        {"Korean", "레벨"},
+        {"Portuguese", "NÍVEL"},
+        {"Russian", "УРОВЕНЬ"},
+        {"Chinese", "关卡"},
+        {"Chinese (traditional)", "關卡"},
         {"Swedish", "关卡"},   // a known language the table lacks falls back to Chinese
         {"Unknown", "LEVEL"},  // an unrecognised one reads English
     };

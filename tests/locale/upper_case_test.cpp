@@ -28,8 +28,16 @@ TEST(UpperCaseText, UpperCasesEveryScriptOfOurLocales) {
         {"Turkish", "ilk bölüm ı", "İLK BÖLÜM I"},
         {"English", "ilk ı", "ILK I"},
         // Broken UTF-8 passes through byte for byte.
-        {"English", "a\xff" "b\xc3", "A\xff" "B\xc3"},
-        {"English", "\xc0\xaf" "x\xed\xa0\x80", "\xc0\xaf" "X\xed\xa0\x80"},
+        {"English",
+         "a\xff"
+         "b\xc3",
+         "A\xff"
+         "B\xc3"},
+        {"English",
+         "\xc0\xaf"
+         "x\xed\xa0\x80",
+         "\xc0\xaf"
+         "X\xed\xa0\x80"},
     };
     for (const Case& c : cases) EXPECT_EQ(upperCaseText(c.text, c.language), c.expected) << c.text;
 }

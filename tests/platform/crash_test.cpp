@@ -55,7 +55,8 @@ std::string readFile(const std::filesystem::path& f) {
 int pendingFiles(const std::filesystem::path& dir) {
     int n = 0;
     std::error_code ec;
-    for (auto& e : std::filesystem::directory_iterator(dir / "crashes", ec)) n += e.path().filename().string().starts_with("pending-");
+    for (auto& e : std::filesystem::directory_iterator(dir / "crashes", ec))
+        n += e.path().filename().string().starts_with("pending-");
     return n;
 }
 
@@ -144,12 +145,17 @@ INSTANTIATE_TEST_SUITE_P(Crashes, CrashReportTest,
                          ::testing::Values(CrashCase{"segv", writeThroughNull, SIGSEGV, "SIGSEGV", "writeThroughNull"},
                                            CrashCase{"fpe", divideByZero, SIGFPE, "SIGFPE", "divideByZero"},
                                            CrashCase{"abort", abortHere, SIGABRT, "SIGABRT", "abortHere"},
-                                           CrashCase{"terminate", throwPastNoexcept, SIGABRT, "terminate", "throwUncaught"}),
+                                           CrashCase{"terminate", throwPastNoexcept, SIGABRT, "terminate",
+                                                     "throwUncaught"}),
                          [](const auto& param) { return std::string(param.param.name); });
 
 TEST(CrashReporterTest, AMalformedAppIdIsAWarningAndReportsStillCompleteLocally) {
-    for (auto [id, ok] : {std::pair{"0123456789", true}, {"ABCDEFabcd", true}, {"012345678", false},
-                          {"0123456789a", false}, {"01234567xz", false}, {"", false}})
+    for (auto [id, ok] : {std::pair{"0123456789", true},
+                          {"ABCDEFabcd", true},
+                          {"012345678", false},
+                          {"0123456789a", false},
+                          {"01234567xz", false},
+                          {"", false}})
         EXPECT_EQ(isValidAppId(id), ok) << id;
 
     auto dir = freshDir("bad-id");

@@ -29,20 +29,21 @@ struct Row {
     std::string service, name, fields;
 };
 const std::vector<Row> kRows = {
-    {1714564800.0, "analytics", "initialize", "{}"},                                  // 2024-05-01T12:00:00Z
-    {1714564815.25, "publisher", "a, with \"quotes\"", R"({"level":"L_1","score":""})"},  // 12:00:15.250
+    {1714564800.0, "analytics", "initialize", "{}"},                                           // 2024-05-01T12:00:00Z
+    {1714564815.25, "publisher", "a, with \"quotes\"", R"({"level":"L_1","score":""})"},       // 12:00:15.250
     {1714568400.0, "attribution", "two\nlines\r\nand a tab\t", R"({"note":"comma, \"q\""})"},  // 13:00:00
-    {1714572000.0, "crash", "crash", R"({"signal":"SIGSEGV"})"},                       // 14:00:00
+    {1714572000.0, "crash", "crash", R"({"signal":"SIGSEGV"})"},                               // 14:00:00
 };
 
 std::filesystem::path oldStore(const std::string& name) {
     auto file = freshDir(name) / "events.db";
     sqlite3* db = nullptr;
     EXPECT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-    sqlite3_exec(db,
-                 "PRAGMA journal_mode=WAL; CREATE TABLE events (id INTEGER PRIMARY KEY AUTOINCREMENT, time REAL NOT NULL,"
-                 " service TEXT NOT NULL, name TEXT NOT NULL, fields TEXT NOT NULL DEFAULT '{}');",
-                 nullptr, nullptr, nullptr);
+    sqlite3_exec(
+        db,
+        "PRAGMA journal_mode=WAL; CREATE TABLE events (id INTEGER PRIMARY KEY AUTOINCREMENT, time REAL NOT NULL,"
+        " service TEXT NOT NULL, name TEXT NOT NULL, fields TEXT NOT NULL DEFAULT '{}');",
+        nullptr, nullptr, nullptr);
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db, "INSERT INTO events(time, service, name, fields) VALUES (?1, ?2, ?3, ?4)", -1, &st, nullptr);
     for (auto& r : kRows) {
@@ -88,7 +89,8 @@ std::vector<std::vector<std::string>> parseCsv(const std::string& text) {
     return records;
 }
 
-std::string run(const std::filesystem::path& file, ExportFormat format, const std::string& since = "", int* rc = nullptr) {
+std::string run(const std::filesystem::path& file, ExportFormat format, const std::string& since = "",
+                int* rc = nullptr) {
     std::ostringstream out, err;
     int code = runEventsCommand(file, {.format = format, .since = since}, out, err);
     if (rc) *rc = code;
@@ -103,7 +105,7 @@ TEST(EventExportTest, CsvAndJsonLinesCarryCommasQuotesAndLineBreaksIntact) {
     EXPECT_EQ(csv[0], (std::vector<std::string>{"id", "time", "service", "name", "fields"}));
     for (size_t i = 0; i < kRows.size(); ++i) {
         EXPECT_EQ(csv[i + 1], (std::vector<std::string>{std::to_string(i + 1), isoTime(kRows[i].time), kRows[i].service,
-                                                         kRows[i].name, kRows[i].fields}));
+                                                        kRows[i].name, kRows[i].fields}));
     }
     EXPECT_EQ(csv[2][1], "2024-05-01T12:00:15.250Z");
 
@@ -140,7 +142,7 @@ TEST(EventExportTest, SinceTakesARowIdOrAnIsoTime) {
     const Case cases[] = {
         {"", {1, 2, 3, 4}},
         {"0", {1, 2, 3, 4}},
-        {"2", {3, 4}},             // the rows after row 2
+        {"2", {3, 4}},  // the rows after row 2
         {"4", {}},
         {"2024-05-01", {1, 2, 3, 4}},
         {"2024-05-01T12:00:00Z", {1, 2, 3, 4}},  // at or after

@@ -81,8 +81,8 @@ TEST(EventStoreTest, ABusyStoreIsKeptAndTwoDamagedOnesNeverShareAName) {
     { ASSERT_TRUE(EventStore::open(file)->append("analytics", "kept")); }
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; DELETE FROM events WHERE 0;", nullptr,
-                           nullptr, nullptr),
+    ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; DELETE FROM events WHERE 0;",
+                           nullptr, nullptr, nullptr),
               SQLITE_OK);
     {
         log::Capture logs;
@@ -95,15 +95,16 @@ TEST(EventStoreTest, ABusyStoreIsKeptAndTwoDamagedOnesNeverShareAName) {
     EXPECT_EQ(EventStore::open(file)->rows().size(), 1u);
 
     auto broken = tempFile("twice.db");
-    for (const char* bytes : {"first bytes that are no database at all, not even close", "second bytes, no database either"}) {
+    for (const char* bytes :
+         {"first bytes that are no database at all, not even close", "second bytes, no database either"}) {
         std::ofstream(broken, std::ios::trunc) << bytes;
         EventStore::open(broken);
         std::filesystem::remove(broken);
     }
     int aside = 0;
     for (auto& e : std::filesystem::directory_iterator(broken.parent_path()))
-        aside += e.path().filename().string().starts_with("twice.db.corrupt-") && !e.path().string().ends_with("-wal") &&
-                 !e.path().string().ends_with("-shm");
+        aside += e.path().filename().string().starts_with("twice.db.corrupt-") &&
+                 !e.path().string().ends_with("-wal") && !e.path().string().ends_with("-shm");
     EXPECT_EQ(aside, 2);
 }
 

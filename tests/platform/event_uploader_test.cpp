@@ -106,7 +106,8 @@ private:
             Reply reply = script_(n++);
             {
                 std::lock_guard lock(mutex_);
-                requests_.push_back({nlohmann::json::parse(in.substr(header + 4), nullptr, false), reply, Clock::now()});
+                requests_.push_back(
+                    {nlohmann::json::parse(in.substr(header + 4), nullptr, false), reply, Clock::now()});
             }
             if (reply == Reply::Stall) {
                 // Hold the connection until the client hangs up (its timeout) or we stop.
@@ -115,7 +116,8 @@ private:
                     if (::poll(&q, 1, 20) > 0 && ::read(c, buf, sizeof buf) <= 0) break;
                 }
             } else if (reply != Reply::Close) {
-                std::string answer = reply == Reply::Ok ? "HTTP/1.1 204 No Content\r\n" : "HTTP/1.1 500 Internal Server Error\r\n";
+                std::string answer =
+                    reply == Reply::Ok ? "HTTP/1.1 204 No Content\r\n" : "HTTP/1.1 500 Internal Server Error\r\n";
                 answer += "Content-Length: 0\r\nConnection: close\r\n\r\n";
                 ::write(c, answer.data(), answer.size());
             }

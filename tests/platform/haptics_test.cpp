@@ -30,7 +30,8 @@ TEST(Haptics, TheRecordingDoubleKeepsCallsInOrder) {
     h.play(HapticKind::HeavyImpact);
     h.play(HapticKind::HeavyImpact);
     h.play(HapticKind::Success);
-    EXPECT_EQ(rec.calls(), (std::vector<HapticKind>{HapticKind::HeavyImpact, HapticKind::HeavyImpact, HapticKind::Success}));
+    EXPECT_EQ(rec.calls(),
+              (std::vector<HapticKind>{HapticKind::HeavyImpact, HapticKind::HeavyImpact, HapticKind::Success}));
     rec.clear();
     EXPECT_TRUE(rec.calls().empty());
 }

@@ -170,8 +170,8 @@ TEST_F(HouseAdsTest, InterstitialClosesByButtonOrByItself) {
 
 TEST_F(HouseAdsTest, CompletionsReportClosedInterstitialsAndVideosWatchedThrough) {
     std::vector<std::string> heard;
-    ads->setAdCompletions({.interstitial = [&] { heard.push_back("interstitial"); },
-                           .rewarded = [&] { heard.push_back("rewarded"); }});
+    ads->setAdCompletions(
+        {.interstitial = [&] { heard.push_back("interstitial"); }, .rewarded = [&] { heard.push_back("rewarded"); }});
     auto video = [&](bool watched) { heard.push_back(watched ? "watched" : "not watched"); };
     struct Case {
         const char* what;
@@ -179,12 +179,38 @@ TEST_F(HouseAdsTest, CompletionsReportClosedInterstitialsAndVideosWatchedThrough
         std::vector<std::string> heard;
     };
     const std::vector<Case> cases = {
-        {"interstitial closed by the player", [&] { ads->OpenAd("level_fail"); tap("TopBar/Close"); }, {"interstitial"}},
-        {"interstitial closing by itself", [&] { ads->OpenAd("level_fail"); frames(110); }, {"interstitial"}},
-        {"video watched through", [&] { ads->OpenAd("gold_mfzs", video); frames(55); tap("TopBar/Close"); },
+        {"interstitial closed by the player",
+         [&] {
+             ads->OpenAd("level_fail");
+             tap("TopBar/Close");
+         },
+         {"interstitial"}},
+        {"interstitial closing by itself",
+         [&] {
+             ads->OpenAd("level_fail");
+             frames(110);
+         },
+         {"interstitial"}},
+        {"video watched through",
+         [&] {
+             ads->OpenAd("gold_mfzs", video);
+             frames(55);
+             tap("TopBar/Close");
+         },
          {"watched", "rewarded"}},
-        {"video closed early", [&] { ads->OpenAd("gold_mfzs", video); frames(10); tap("TopBar/Close"); }, {"not watched"}},
-        {"video not loaded", [&] { ads->OpenAd("brand_new_video", video); frames(2); }, {"not watched"}},
+        {"video closed early",
+         [&] {
+             ads->OpenAd("gold_mfzs", video);
+             frames(10);
+             tap("TopBar/Close");
+         },
+         {"not watched"}},
+        {"video not loaded",
+         [&] {
+             ads->OpenAd("brand_new_video", video);
+             frames(2);
+         },
+         {"not watched"}},
     };
     for (const Case& c : cases) {
         waitReady("level_fail");
@@ -210,11 +236,12 @@ TEST(HouseAdsRule, InterstitialLevelRuleComesFromSettings) {
         bool open;
     };
     const Case cases[] = {
-        {"level_win", 0, false},   {"level_win", 1, false},   {"level_win", 2, true},
-        {"level_win", 3, false},   {"level_win", 5, true},    {"restart_game", 8, true},
-        {"exit_game", 0, true},    {"exit_game", 7, true},    {"gold_mfzs", 0, true},  // videos have no level rule
+        {"level_win", 0, false}, {"level_win", 1, false}, {"level_win", 2, true},
+        {"level_win", 3, false}, {"level_win", 5, true},  {"restart_game", 8, true},
+        {"exit_game", 0, true},  {"exit_game", 7, true},  {"gold_mfzs", 0, true},  // videos have no level rule
     };
-    for (const Case& c : cases) EXPECT_EQ(ads.IsAdBeOpenInLevel(c.placement, c.level), c.open) << c.placement << " " << c.level;
+    for (const Case& c : cases)
+        EXPECT_EQ(ads.IsAdBeOpenInLevel(c.placement, c.level), c.open) << c.placement << " " << c.level;
 }
 
 TEST_F(HouseAdsTest, HeadlessVideosCompleteOrSkipAfterTheirDuration) {
@@ -240,7 +267,8 @@ TEST_F(HouseAdsTest, HeadlessVideosCompleteOrSkipAfterTheirDuration) {
 }
 
 TEST_F(HouseAdsTest, PolicyPagesShowTheShippedTextOrAPlainUrlInTheViewer) {
-    world.assets().add("privacy_policy", std::make_shared<TextAsset>(TextAsset{"我们不收集个人信息。\nNo personal data."}));
+    world.assets().add("privacy_policy",
+                       std::make_shared<TextAsset>(TextAsset{"我们不收集个人信息。\nNo personal data."}));
     ads->OpenPrivacyPolicy();
     ASSERT_EQ(ads->modal(), HouseAds::Modal::Page);
     EXPECT_EQ(overlay("Page/Body")->getComponent<UiText>()->text, "我们不收集个人信息。\nNo personal data.");
@@ -267,10 +295,8 @@ TEST_F(HouseAdsTest, PolicyPagesShowTheShippedTextOrAPlainUrlInTheViewer) {
         std::vector<std::vector<std::string>> spawned;
         ads->spawner = [&](const std::vector<std::string>& argv) { return spawned.push_back(argv), true; };
         ads->OpenPrivacyPolicy();
-        if (c.viewer)
-            EXPECT_EQ(spawned, (std::vector<std::vector<std::string>>{{"xdg-open", c.url}})) << c.url;
-        else
-            EXPECT_TRUE(spawned.empty()) << c.url;
+        if (c.viewer) EXPECT_EQ(spawned, (std::vector<std::vector<std::string>>{{"xdg-open", c.url}})) << c.url;
+        else EXPECT_TRUE(spawned.empty()) << c.url;
         EXPECT_EQ(ads->modal() == HouseAds::Modal::Page, !c.viewer) << c.url;
     }
 }
@@ -368,16 +394,19 @@ TEST_F(HouseAdsTest, AdsShowThePromotionsTheyAreGivenInTurn) {
 
 TEST_F(HouseAdsTest, AdsSpeakTheGamesWordsAndFallBackToEnglish) {
     // The game's table: the ads' own ids, a promotion's ids; anything else it does not know.
-    const std::map<std::string, std::string, std::less<>> game = {
-        {"ads_picks", "Tipps von {0}"}, {"ads_closes_in", "Schließt in {0} s"}, {"ads_exit_quit", "Beenden"},
-        {"promo_rocket", "RAKETE"},     {"promo_rocket_kind", "EXTRA"}};
+    const std::map<std::string, std::string, std::less<>> game = {{"ads_picks", "Tipps von {0}"},
+                                                                  {"ads_closes_in", "Schließt in {0} s"},
+                                                                  {"ads_exit_quit", "Beenden"},
+                                                                  {"promo_rocket", "RAKETE"},
+                                                                  {"promo_rocket_kind", "EXTRA"}};
     ads->setTexts([&](std::string_view id) {
         auto it = game.find(id);
         return it == game.end() ? std::string() : it->second;
     });
     platform::Promotions promotions;
     promotions.brand = "ACME";
-    promotions.creatives.push_back({platform::Creative::Icon::Blast, "promo_rocket", "promo_rocket_kind", "Fliegt!", {}});
+    promotions.creatives.push_back(
+        {platform::Creative::Icon::Blast, "promo_rocket", "promo_rocket_kind", "Fliegt!", {}});
     ads->setPromotions(promotions);
     waitReady("level_win");
     ads->OpenAd("level_win");
@@ -390,7 +419,7 @@ TEST_F(HouseAdsTest, AdsSpeakTheGamesWordsAndFallBackToEnglish) {
     EXPECT_EQ(text("Card/Title"), "RAKETE");
     EXPECT_EQ(text("Card/Subtitle"), "EXTRA");
     EXPECT_EQ(text("Card/Tagline"), "Fliegt!");                // not an id: shown as it stands
-    EXPECT_EQ(text("Card/Cta/Label"), "Play now");            // the game has no text for it
+    EXPECT_EQ(text("Card/Cta/Label"), "Play now");             // the game has no text for it
     EXPECT_EQ(text("TopBar/Timer/Label"), "Schließt in 2 s");  // the count-down keeps its number
     ads->closeModal();
 
@@ -422,7 +451,8 @@ TEST(Promotions, BadEntriesAreNamedAndSkipped) {
          "p.json: promotions[1].icon: expected blast, saw, glove, coins or none, got \"star\""},
         {R"({"promotions": [{"title": "A"}, {"title": "B", "color": [1, 0]}]})",
          "p.json: promotions[1].color: expected [r, g, b] or [r, g, b, a], got [1,0]"},
-        {R"({"promotions": [{"title": "A"}, {"title": "B", "price": 1}]})", "p.json: promotions[1].price: no such field"},
+        {R"({"promotions": [{"title": "A"}, {"title": "B", "price": 1}]})",
+         "p.json: promotions[1].price: no such field"},
     };
     for (const Case& c : cases) {
         log::Capture logs;
@@ -464,7 +494,7 @@ TEST_F(HouseAdsPixels, BannerAndNativePanelAreDrawnWhileShown) {
     ads->OpenNativeAd({20, 60, 120, 45}, "load_msg");
     RgbaImage shown = draw();
     EXPECT_FALSE(isBackground(shown, 80, 4));
-    EXPECT_TRUE(isBackground(shown, 80, 30));  // between the two
+    EXPECT_TRUE(isBackground(shown, 80, 30));          // between the two
     EXPECT_GT(brightness(shown.pixel(60, 70)), 0.8f);  // the white card ...
     EXPECT_TRUE(isBackground(shown, 10, 80));          // ... and not beside it
     ads->CloseAd("banner");
@@ -483,4 +513,3 @@ TEST_F(HouseAdsPixels, VideoCoversTheWholeScreen) {
 
 }  // namespace
 }  // namespace yoink::test
-

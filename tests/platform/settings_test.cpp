@@ -79,13 +79,15 @@ TEST(SettingsTest, EveryValueIsCheckedAgainstItsSpec) {
         }
     }
     // From the file, the message names it; unknown keys and values of no type are reported too.
-    auto file = std::filesystem::temp_directory_path() / ("yoink-settings-check-" + std::to_string(::getpid()) + ".toml");
+    auto file =
+        std::filesystem::temp_directory_path() / ("yoink-settings-check-" + std::to_string(::getpid()) + ".toml");
     std::ofstream(file) << "[ads]\nseed = [1, 2]\nfill_rat = 0.5\n";
     Settings s;
     ASSERT_TRUE(s.loadFile(file));
     const SettingsCheck r = s.check(platform::settingSpecs());
     ASSERT_EQ(r.errors.size(), 1u);
-    EXPECT_NE(r.errors[0].find(file.filename().string() + ": ads.seed: expected a whole number"), std::string::npos) << r.errors[0];
+    EXPECT_NE(r.errors[0].find(file.filename().string() + ": ads.seed: expected a whole number"), std::string::npos)
+        << r.errors[0];
     ASSERT_EQ(r.warnings.size(), 1u);
     EXPECT_NE(r.warnings[0].find("ads.fill_rat: no such setting"), std::string::npos) << r.warnings[0];
     std::filesystem::remove(file);

@@ -61,9 +61,9 @@ TEST_F(HandPosesTest, ThePoseOfHighestRankAmongTheBoolsWins) {
         HandPose expected;
     };
     const Case cases[] = {
-        {false, false, false, false, HandPose::Idle},  {true, false, false, false, HandPose::Idle},
-        {true, true, false, false, HandPose::Point},   {false, true, true, false, HandPose::OK},
-        {true, true, true, true, HandPose::ThumbUp},   {false, false, false, true, HandPose::ThumbUp},
+        {false, false, false, false, HandPose::Idle}, {true, false, false, false, HandPose::Idle},
+        {true, true, false, false, HandPose::Point},  {false, true, true, false, HandPose::OK},
+        {true, true, true, true, HandPose::ThumbUp},  {false, false, false, true, HandPose::ThumbUp},
     };
     for (const Case& c : cases) {
         animator.SetBool("Idle", c.idle);

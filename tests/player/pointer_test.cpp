@@ -36,7 +36,8 @@ TEST_F(PointerTest, APressOnAPropGrabsItInTheFirstStepAndPullsItTwice) {
     // Held: 0.35 a step toward the float point, weightless, until it is there.
     drag(at);
     EXPECT_NEAR(glm::distance(start, box.transform().position()), 1.05f, 1e-3);
-    EXPECT_TRUE(until([&] { return glm::distance(box.transform().position(), pointer->FloatPoint->position()) < 1e-3f; }));
+    EXPECT_TRUE(
+        until([&] { return glm::distance(box.transform().position(), pointer->FloatPoint->position()) < 1e-3f; }));
 }
 
 TEST_F(PointerTest, ALaterGrabUsesTheSteeredPointAndNoOffset) {

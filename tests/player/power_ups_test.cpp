@@ -1,7 +1,7 @@
 #include "enemies/enemy.h"
+#include "engine/audio/audio_system.h"
 #include "hand_fixture.h"
 #include "player/power_ups.h"
-#include "engine/audio/audio_system.h"
 #include "services/sound_manger.h"
 
 namespace yoink::test {
@@ -15,7 +15,8 @@ TEST_F(PowerUpTest, PriceTableAndUpgrade) {
     struct Case {
         int level, price;
     };
-    for (auto [level, price] : {Case{0, 150}, Case{1, 300}, Case{8, 5500}, Case{9, 6000}, Case{10, 150}, Case{-1, 150}}) {
+    for (auto [level, price] :
+         {Case{0, 150}, Case{1, 300}, Case{8, 5500}, Case{9, 6000}, Case{10, 150}, Case{-1, 150}}) {
         item.level = level;
         EXPECT_EQ(item.getPrice(), price) << level;
     }
@@ -81,7 +82,7 @@ TEST_F(BombTest, ExplodesOnAHardEnoughContactAndDamagesByDistance) {
         if (shielded) e.shieldOfChoice = Ref<SceneObject>(world.createObject("ShieldOf"));
         return &e;
     };
-    Enemy* near3 = makeEnemy(0.4f, 3, false);     // 0.16 x radius from the blast... after it lands
+    Enemy* near3 = makeEnemy(0.4f, 3, false);  // 0.16 x radius from the blast... after it lands
     Enemy* nearShield = makeEnemy(-0.4f, 1, true);
     Enemy* far3 = makeEnemy(1.6f, 3, false);
     Enemy* nearOne = makeEnemy(0, 1, false);

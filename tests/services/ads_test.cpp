@@ -17,7 +17,9 @@ protected:
         ads = NativeAdManger::Instance();
         ads->toast = [this](const std::string& t) { tips.push_back(t); };
     }
-    int count(const std::string& call) const { return static_cast<int>(std::count(publisher.calls.begin(), publisher.calls.end(), call)); }
+    int count(const std::string& call) const {
+        return static_cast<int>(std::count(publisher.calls.begin(), publisher.calls.end(), call));
+    }
 };
 
 TEST_F(AdsTest, RewardedVideoRunsItsActionOnlyWhenWatched) {

@@ -70,7 +70,8 @@ TEST_F(SingletonTest, LevelStatisticsGoOutOncePerLevelNumber) {
     ads->LevelSueccessStat(0);
     ads->LevelFailStat(0);  // already completed: not a failure any more
     ads->LevelEnterStat(1);
-    EXPECT_EQ(publisherStats(), (std::vector<std::string>{"StartLevel:L_1", "FailLevel:L_1:", "FinishLevel:L_1:", "StartLevel:L_2"}));
+    EXPECT_EQ(publisherStats(),
+              (std::vector<std::string>{"StartLevel:L_1", "FailLevel:L_1:", "FinishLevel:L_1:", "StartLevel:L_2"}));
     EXPECT_TRUE(logs.has("重复进入关卡 不统计：1"));
     EXPECT_TRUE(logs.has("重复完成关卡 不统计：1"));
     EXPECT_TRUE(logs.has("重复关卡失败 不统计：1"));

@@ -56,10 +56,10 @@ TEST_F(ToastTest, ACopyRisesFadesMovesOnAndGoes) {
     EXPECT_EQ(text(toast), "金币不足！");
     frame();
     EXPECT_FLOAT_EQ(ads->cur_time, world.time().time());  // stamped when the rise started
-    frames(25);  // 0.52 s since the call
+    frames(25);                                           // 0.52 s since the call
     EXPECT_FLOAT_EQ(y(toast), 150);
     EXPECT_FLOAT_EQ(alpha(toast), startAlpha);  // the fade waits for 0.8 s
-    frames(20);  // 0.92 s: fading and moving on
+    frames(20);                                 // 0.92 s: fading and moving on
     EXPECT_GT(y(toast), 150);
     EXPECT_LT(y(toast), 350);
     EXPECT_LT(alpha(toast), startAlpha);

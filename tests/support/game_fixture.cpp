@@ -11,7 +11,8 @@ int g_counter = 0;
 }
 
 GameTest::GameTest() {
-    dir = std::filesystem::temp_directory_path() / ("yoink-game-" + std::to_string(::getpid()) + "-" + std::to_string(++g_counter));
+    dir = std::filesystem::temp_directory_path() /
+          ("yoink-game-" + std::to_string(::getpid()) + "-" + std::to_string(++g_counter));
     std::filesystem::remove_all(dir);
     prefs = PrefStore::open(dir / "prefs.db");
     auto& s = platform::services();
@@ -57,7 +58,8 @@ SceneObject& GameTest::levelTemplate(const std::string& name, int enemies, std::
 
 AssetRef<LevelGroup> GameTest::levelGroup(int n) {
     auto group = std::make_shared<LevelGroup>();
-    for (int i = 0; i < n; ++i) group->levels.emplace_back(levelTemplate("Level" + std::to_string(i + 1), 1).getComponent<Level>());
+    for (int i = 0; i < n; ++i)
+        group->levels.emplace_back(levelTemplate("Level" + std::to_string(i + 1), 1).getComponent<Level>());
     world.assets().add("GroupA", group);
     return world.assets().find<LevelGroup>("GroupA");
 }
@@ -72,7 +74,8 @@ GameManager& GameTest::makeManager(const std::function<void(GameManager&)>& conf
 }
 
 Level& GameTest::playLevel(GameManager& gm, int enemies) {
-    Level& level = world.instantiate(*levelTemplate("Play" + std::to_string(++g_counter), enemies).getComponent<Level>());
+    Level& level =
+        world.instantiate(*levelTemplate("Play" + std::to_string(++g_counter), enemies).getComponent<Level>());
     gm.level = Ref<Level>(level);
     return level;
 }

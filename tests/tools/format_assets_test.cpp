@@ -20,14 +20,14 @@ struct NumberCase {
 TEST(FormatAssets, NumbersAreTheShortestFormOfTheSameFloat) {
     const NumberCase cases[] = {
         {0.11159999999999999, "0.1116"},  // a float leftover
-        {0.785398, "0.785398"},          // six digits the float needs stay
-        {4.47213595499958, "4.47214"},   // more than six are rounded
+        {0.785398, "0.785398"},           // six digits the float needs stay
+        {4.47213595499958, "4.47214"},    // more than six are rounded
         {-26.565, "-26.565"},
         {1.0, "1"},
         {-0.0, "0"},
-        {2.0000001, "2"},                // the same float as 2
+        {2.0000001, "2"},  // the same float as 2
         {123456.7, "123457"},
-        {1e-7, "0.0000001"},             // never an exponent
+        {1e-7, "0.0000001"},  // never an exponent
         {0.1, "0.1"},
     };
     for (const auto& c : cases) EXPECT_EQ(formatNumber(c.in), c.out) << c.in;

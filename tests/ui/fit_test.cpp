@@ -37,13 +37,13 @@ TEST_F(ScreenFitTest, AnchorsPinToTheViewEdgesOnLandscapeAndPortraitScreens) {
         {kOff, kOff, kOff, kOff, kOff, {0.5f, 0.25f}, {0.5f, 0.25f}},
         {1, kOff, kOff, kOff, kOff, {0.5f, 7}, {0.5f, 7}},
         {kOff, 2, kOff, kOff, kOff, {0.5f, -6}, {0.5f, -6}},
-        {1, 2, kOff, kOff, kOff, {0.5f, 7}, {0.5f, 7}},                  // top wins
+        {1, 2, kOff, kOff, kOff, {0.5f, 7}, {0.5f, 7}},  // top wins
         {kOff, kOff, 1, kOff, kOff, {-wide + 1, 0.25f}, {-narrow + 1, 0.25f}},
         {kOff, kOff, kOff, 1.5f, kOff, {wide - 1.5f, 0.25f}, {narrow - 1.5f, 0.25f}},
         {kOff, kOff, 1, 1.5f, kOff, {-wide + 1, 0.25f}, {-narrow + 1, 0.25f}},  // left wins
         {kOff, kOff, kOff, kOff, 4.6f, {0.5f, 4 - 4.6f}, {0.5f, 4 - 4.6f}},
-        {1, kOff, kOff, kOff, 4.6f, {0.5f, 7}, {0.5f, 7}},               // an edge overrides it
-        {0, 0, 0, 0, kOff, {-wide, 8}, {-narrow, 8}},                    // zero is a distance
+        {1, kOff, kOff, kOff, 4.6f, {0.5f, 7}, {0.5f, 7}},  // an edge overrides it
+        {0, 0, 0, 0, kOff, {-wide, 8}, {-narrow, 8}},       // zero is a distance
     };
     uiCamera();
     for (auto [w, h] : {std::pair{1280, 720}, std::pair{720, 1280}}) {

@@ -143,12 +143,8 @@ TEST_F(InGameUITest, TheHintFollowsTheLevelAndTheBomb) {
         const char* text;
     };
     const Case cases[] = {
-        {2, false, -1, true, "drag"},
-        {3, false, -1, false, "drag"},
-        {3, true, -1, true, "Throw the bomb"},
-        {4, false, 1, true, "Throw the bomb"},
-        {4, false, 0, false, "drag"},
-        {5, false, 2, false, "drag"},
+        {2, false, -1, true, "drag"},          {3, false, -1, false, "drag"}, {3, true, -1, true, "Throw the bomb"},
+        {4, false, 1, true, "Throw the bomb"}, {4, false, 0, false, "drag"},  {5, false, 2, false, "drag"},
     };
     GameManager& gm = englishManager();
     auto& item = world.createObject("Bomb").addComponent<PlayerItem>();

@@ -35,7 +35,9 @@ protected:
     int count(const std::string& call) const {
         return static_cast<int>(std::count(publisher.calls.begin(), publisher.calls.end(), call));
     }
-    int countLoads(const std::string& scene) const { return static_cast<int>(std::count(loads.begin(), loads.end(), scene)); }
+    int countLoads(const std::string& scene) const {
+        return static_cast<int>(std::count(loads.begin(), loads.end(), scene));
+    }
 };
 
 }  // namespace yoink::test

@@ -16,14 +16,16 @@ namespace {
 
 using Json = nlohmann::json;
 
-constexpr std::array<std::string_view, 21> kFirst{
-    "template", "templates", "scene", "objects", "assets", "root", "object", "component", "type", "instance", "name",
-    "id", "tag", "layer", "active", "enabled", "shape", "transform", "position", "rotation", "scale"};
+constexpr std::array<std::string_view, 21> kFirst{"template", "templates", "scene",  "objects",  "assets", "root",
+                                                  "object",   "component", "type",   "instance", "name",   "id",
+                                                  "tag",      "layer",     "active", "enabled",  "shape",  "transform",
+                                                  "position", "rotation",  "scale"};
 constexpr std::array<std::string_view, 4> kLast{"fields", "components", "override", "children"};
 
 // Position of a key in the canonical order: listed first keys, then the rest by name, then the last.
 std::pair<int, std::string_view> rank(std::string_view key) {
-    if (auto it = std::find(kFirst.begin(), kFirst.end(), key); it != kFirst.end()) return {int(it - kFirst.begin()), {}};
+    if (auto it = std::find(kFirst.begin(), kFirst.end(), key); it != kFirst.end())
+        return {int(it - kFirst.begin()), {}};
     if (auto it = std::find(kLast.begin(), kLast.end(), key); it != kLast.end())
         return {int(kFirst.size() + 1 + (it - kLast.begin())), {}};
     return {int(kFirst.size()), key};
@@ -79,7 +81,8 @@ std::string oneLine(const Json& j) {
 
 // Writes `j`, which starts at `column`, indented by `indent`; `tail` is what follows it on its
 // last line (a comma or nothing).
-void write(std::string& out, const Json& j, std::size_t indent, std::size_t column, std::size_t tail, bool expand = false) {
+void write(std::string& out, const Json& j, std::size_t indent, std::size_t column, std::size_t tail,
+           bool expand = false) {
     if (!isContainer(j) || j.empty()) {
         out += isContainer(j) ? (j.is_object() ? "{}" : "[]") : scalar(j);
         return;
@@ -153,8 +156,8 @@ struct DuplicateKeys {
     bool operator()(int, Json::parse_event_t event, Json& parsed) {
         if (event == Json::parse_event_t::object_start) open.emplace_back();
         else if (event == Json::parse_event_t::object_end && !open.empty()) open.pop_back();
-        else if (event == Json::parse_event_t::key && !open.empty() && !open.back().insert(parsed.get<std::string>()).second &&
-                 found.empty())
+        else if (event == Json::parse_event_t::key && !open.empty() &&
+                 !open.back().insert(parsed.get<std::string>()).second && found.empty())
             found = parsed.get<std::string>();
         return true;
     }

@@ -24,15 +24,18 @@ std::string languageOfLocale(std::string_view locale) {
                                   : std::string_view{};
     if (code == "zh") return region == "TW" || region == "HK" || region == "MO" ? "Chinese (traditional)" : "Chinese";
     static constexpr std::pair<std::string_view, std::string_view> table[] = {
-        {"af", "Afrikaans"}, {"ar", "Arabic"},    {"eu", "Basque"},     {"be", "Belarusian"}, {"bg", "Bulgarian"},
-        {"ca", "Catalan"},   {"cs", "Czech"},     {"da", "Danish"},     {"nl", "Dutch"},      {"en", "English"},
-        {"et", "Estonian"},  {"fo", "Faroese"},   {"fi", "Finnish"},    {"fr", "French"},     {"de", "German"},
-        {"el", "Greek"},     {"he", "Hebrew"},    {"iw", "Hebrew"},     {"hu", "Hungarian"},  {"is", "Icelandic"},
-        {"id", "Indonesian"}, {"in", "Indonesian"}, {"it", "Italian"},  {"ja", "Japanese"},   {"ko", "Korean"},
-        {"lv", "Latvian"},   {"lt", "Lithuanian"}, {"nb", "Norwegian"}, {"nn", "Norwegian"},  {"no", "Norwegian"},
-        {"pl", "Polish"},    {"pt", "Portuguese"}, {"ro", "Romanian"},  {"ru", "Russian"},    {"sh", "Serbo-Croatian"},
-        {"hr", "Serbo-Croatian"}, {"sr", "Serbo-Croatian"}, {"sk", "Slovak"}, {"sl", "Slovenian"}, {"es", "Spanish"},
-        {"sv", "Swedish"},   {"th", "Thai"},      {"tr", "Turkish"},    {"uk", "Ukrainian"},  {"vi", "Vietnamese"}};
+        {"af", "Afrikaans"},      {"ar", "Arabic"},     {"eu", "Basque"},         {"be", "Belarusian"},
+        {"bg", "Bulgarian"},      {"ca", "Catalan"},    {"cs", "Czech"},          {"da", "Danish"},
+        {"nl", "Dutch"},          {"en", "English"},    {"et", "Estonian"},       {"fo", "Faroese"},
+        {"fi", "Finnish"},        {"fr", "French"},     {"de", "German"},         {"el", "Greek"},
+        {"he", "Hebrew"},         {"iw", "Hebrew"},     {"hu", "Hungarian"},      {"is", "Icelandic"},
+        {"id", "Indonesian"},     {"in", "Indonesian"}, {"it", "Italian"},        {"ja", "Japanese"},
+        {"ko", "Korean"},         {"lv", "Latvian"},    {"lt", "Lithuanian"},     {"nb", "Norwegian"},
+        {"nn", "Norwegian"},      {"no", "Norwegian"},  {"pl", "Polish"},         {"pt", "Portuguese"},
+        {"ro", "Romanian"},       {"ru", "Russian"},    {"sh", "Serbo-Croatian"}, {"hr", "Serbo-Croatian"},
+        {"sr", "Serbo-Croatian"}, {"sk", "Slovak"},     {"sl", "Slovenian"},      {"es", "Spanish"},
+        {"sv", "Swedish"},        {"th", "Thai"},       {"tr", "Turkish"},        {"uk", "Ukrainian"},
+        {"vi", "Vietnamese"}};
     for (auto [c, name] : table)
         if (code == c) return std::string(name);
     return code.empty() || code == "C" || code == "POSIX" ? "English" : "Unknown";

@@ -14,7 +14,8 @@ namespace yoink::app {
 
 namespace {
 std::filesystem::path xdg(const char* var, const char* fallbackUnderHome) {
-    if (const char* v = std::getenv(var); v && *v && std::filesystem::path(v).is_absolute()) return std::filesystem::path(v) / "yoink";
+    if (const char* v = std::getenv(var); v && *v && std::filesystem::path(v).is_absolute())
+        return std::filesystem::path(v) / "yoink";
     const std::filesystem::path home = homeDir();
     return home.empty() ? std::filesystem::path() : home / fallbackUnderHome / "yoink";
 }
@@ -46,7 +47,8 @@ Paths Paths::resolve(const std::filesystem::path& root) {
         auto abs = std::filesystem::absolute(root);
         return {abs / "data", abs / "state", abs / "config"};
     }
-    return {xdg("XDG_DATA_HOME", ".local/share"), xdg("XDG_STATE_HOME", ".local/state"), xdg("XDG_CONFIG_HOME", ".config")};
+    return {xdg("XDG_DATA_HOME", ".local/share"), xdg("XDG_STATE_HOME", ".local/state"),
+            xdg("XDG_CONFIG_HOME", ".config")};
 }
 
 bool Paths::create() const {

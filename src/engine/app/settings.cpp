@@ -3,11 +3,11 @@
 #include <toml++/toml.h>
 
 #include <charconv>
-#include <fstream>
-#include <iterator>
 #include <cmath>
 #include <cstdlib>
 #include <fmt/format.h>
+#include <fstream>
+#include <iterator>
 
 #include "engine/core/log.h"
 
@@ -58,13 +58,15 @@ SettingsCheck Settings::check(std::span<const SettingSpec> specs) const {
         double n = 0;
         switch (spec->kind) {
             case SettingSpec::Bool:
-                if (value != "true" && value != "false" && value != "1" && value != "0" && value != "yes" && value != "no")
+                if (value != "true" && value != "false" && value != "1" && value != "0" && value != "yes" &&
+                    value != "no")
                     out.errors.push_back(where + ": expected true or false, got " + shown(value));
                 break;
             case SettingSpec::Int:
             case SettingSpec::Number: {
                 const bool isInt = spec->kind == SettingSpec::Int;
-                const bool ok = parseNumber(value, n) && (!isInt || n == std::trunc(n)) && n >= spec->min && n <= spec->max;
+                const bool ok =
+                    parseNumber(value, n) && (!isInt || n == std::trunc(n)) && n >= spec->min && n <= spec->max;
                 if (!ok)
                     out.errors.push_back(fmt::format("{}: expected {} from {} to {}, got {}", where,
                                                      isInt ? "a whole number" : "a number", spec->min, spec->max,
@@ -83,7 +85,8 @@ SettingsCheck Settings::check(std::span<const SettingSpec> specs) const {
                     rest = bar == std::string_view::npos ? std::string_view() : rest.substr(bar + 1);
                 }
                 if (!found)
-                    out.errors.push_back(where + ": expected one of " + std::string(spec->choices) + ", got " + shown(value));
+                    out.errors.push_back(where + ": expected one of " + std::string(spec->choices) + ", got " +
+                                         shown(value));
                 break;
             }
         }

@@ -11,7 +11,9 @@ struct AudioClip {
     int sampleRate = 44100;
     std::vector<float> samples;
 
-    float length() const { return sampleRate > 0 ? static_cast<float>(samples.size()) / static_cast<float>(sampleRate) : 0; }
+    float length() const {
+        return sampleRate > 0 ? static_cast<float>(samples.size()) / static_cast<float>(sampleRate) : 0;
+    }
 };
 
 }  // namespace yoink

@@ -10,8 +10,8 @@
 #include <memory>
 #include <string_view>
 
-#include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_backend.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/core/asset.h"
 #include "engine/core/component.h"
 

@@ -142,8 +142,8 @@ AudioClip synthSelectHum() {
     for (std::size_t i = 0; i < out.size(); ++i) {
         const float t = static_cast<float>(i) / kRate;
         const float tremolo = 1 + 0.2f * std::sin(kTau * 4 * t);
-        out[i] = tremolo * (0.6f * std::sin(kTau * 220 * t) + 0.3f * std::sin(kTau * 330 * t) +
-                            0.1f * std::sin(kTau * 440 * t));
+        out[i] = tremolo *
+                 (0.6f * std::sin(kTau * 220 * t) + 0.3f * std::sin(kTau * 330 * t) + 0.1f * std::sin(kTau * 440 * t));
     }
     normalize(out, 0.35f);
     return clipOf(clips::kSelect, std::move(out));

@@ -88,7 +88,8 @@ private:
                               freq_) < 0)
             return nullptr;
         cvt.len = static_cast<int>(pcm.size() * sizeof(Sint16));
-        cvt.buf = static_cast<Uint8*>(SDL_malloc(static_cast<std::size_t>(cvt.len) * static_cast<std::size_t>(cvt.len_mult)));
+        cvt.buf =
+            static_cast<Uint8*>(SDL_malloc(static_cast<std::size_t>(cvt.len) * static_cast<std::size_t>(cvt.len_mult)));
         if (!cvt.buf) return nullptr;
         std::memcpy(cvt.buf, pcm.data(), static_cast<std::size_t>(cvt.len));
         if (cvt.needed && SDL_ConvertAudio(&cvt) < 0) {

@@ -26,7 +26,6 @@ void Component::setEnabled(bool on) {
     else w->disableComponent(*this);
 }
 
-
 namespace {
 class FindOperation final : public OperationList {
 public:
@@ -69,7 +68,8 @@ void Component::invokeRepeating(std::string_view operation, float delay, float i
         return;
     }
     World& w = world();
-    w.scheduler().invoke(*this, std::string(operation), std::move(fn), w.time().time() + static_cast<double>(delay), interval);
+    w.scheduler().invoke(*this, std::string(operation), std::move(fn), w.time().time() + static_cast<double>(delay),
+                         interval);
 }
 
 void Component::invokeAfter(float delay, std::function<void()> fn) {
@@ -79,7 +79,9 @@ void Component::invokeAfter(float delay, std::function<void()> fn) {
 
 void Component::cancelInvoke() { world().scheduler().cancel(*this); }
 void Component::cancelInvoke(std::string_view operation) { world().scheduler().cancel(*this, operation); }
-bool Component::isInvoking(std::string_view operation) const { return world().scheduler().isInvoking(*this, operation); }
+bool Component::isInvoking(std::string_view operation) const {
+    return world().scheduler().isInvoking(*this, operation);
+}
 
 void Component::startSequence(Sequence sequence) {
     World& w = world();

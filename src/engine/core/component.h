@@ -27,14 +27,12 @@ class Collider;
 struct Contact;
 
 // Declares the type name and the blank factory instantiation needs. Use in every component.
-#define YOINK_COMPONENT(Type)                                                       \
-public:                                                                             \
-    static constexpr std::string_view kTypeName = #Type;                            \
-    std::string_view typeName() const override { return kTypeName; }                \
-    std::unique_ptr<::yoink::Component> makeBlank() const override {                \
-        return std::make_unique<Type>();                                            \
-    }                                                                               \
-                                                                                    \
+#define YOINK_COMPONENT(Type)                                                                           \
+public:                                                                                                 \
+    static constexpr std::string_view kTypeName = #Type;                                                \
+    std::string_view typeName() const override { return kTypeName; }                                    \
+    std::unique_ptr<::yoink::Component> makeBlank() const override { return std::make_unique<Type>(); } \
+                                                                                                        \
 private:
 
 class Component : public Object {
@@ -104,7 +102,7 @@ private:
     bool enabled_ = true;
     bool created_ = false;
     bool begun_ = false;
-    bool enabledFired_ = false;  // onEnable ran and onDisable has not yet
+    bool enabledFired_ = false;                        // onEnable ran and onDisable has not yet
     std::size_t slot_ = static_cast<std::size_t>(-1);  // index in the world's hook list
 };
 

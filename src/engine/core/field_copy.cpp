@@ -12,7 +12,9 @@ namespace {
 class Collector final : public FieldVisitor {
 public:
     std::vector<FieldEntry> out;
-    void visit(std::string_view name, void* field, const FieldType& type) override { out.push_back({name, field, &type}); }
+    void visit(std::string_view name, void* field, const FieldType& type) override {
+        out.push_back({name, field, &type});
+    }
 };
 
 template <class T>
@@ -65,7 +67,8 @@ void copyField(void* dst, const void* src, const FieldType& type, const RemapFn&
         case FieldKind::Record: {
             auto d = collectRecordFields(dst, type);
             auto s = collectRecordFields(const_cast<void*>(src), type);
-            for (std::size_t i = 0; i < d.size() && i < s.size(); ++i) copyField(d[i].field, s[i].field, *d[i].type, remap);
+            for (std::size_t i = 0; i < d.size() && i < s.size(); ++i)
+                copyField(d[i].field, s[i].field, *d[i].type, remap);
             break;
         }
         case FieldKind::Signal: {

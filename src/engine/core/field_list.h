@@ -29,7 +29,21 @@ class FieldList;
 class AssetRefBase;
 
 enum class FieldKind : std::uint8_t {
-    Bool, Int, Float, String, Vec2, Vec3, Vec4, Quat, Color, Enum, Ref, List, Record, Signal, Asset
+    Bool,
+    Int,
+    Float,
+    String,
+    Vec2,
+    Vec3,
+    Vec4,
+    Quat,
+    Color,
+    Enum,
+    Ref,
+    List,
+    Record,
+    Signal,
+    Asset
 };
 
 struct EnumName {
@@ -45,8 +59,8 @@ struct FieldType {
     // Ref: read and write through Object*. set() refuses an object of the wrong type.
     Object* (*refGet)(const void* field) = nullptr;
     bool (*refSet)(void* field, Object* target) = nullptr;
-    bool refToSceneObject = false;  // a Ref<SceneObject> (else a Ref to a component type)
-    std::string_view refTarget;     // the target type's name, for messages
+    bool refToSceneObject = false;                        // a Ref<SceneObject> (else a Ref to a component type)
+    std::string_view refTarget;                           // the target type's name, for messages
     Component* (*refFindOn)(SceneObject& obj) = nullptr;  // first component of the type
 
     // Enum: values as ints, with optional names.
@@ -105,13 +119,24 @@ protected:
 // ---- type descriptions -----------------------------------------------------------------
 
 namespace field_detail {
-template <class T> struct IsRef : std::false_type {};
-template <class T> struct IsRef<Ref<T>> : std::true_type { using Target = T; };
-template <class T> struct IsVector : std::false_type {};
-template <class T> struct IsVector<std::vector<T>> : std::true_type { using Element = T; };
+template <class T>
+struct IsRef : std::false_type {};
+template <class T>
+struct IsRef<Ref<T>> : std::true_type {
+    using Target = T;
+};
+template <class T>
+struct IsVector : std::false_type {};
+template <class T>
+struct IsVector<std::vector<T>> : std::true_type {
+    using Element = T;
+};
 // clang-format off (version 14 breaks a requires expression inside a concept)
 template <class T>
-concept Record = requires(T& t, FieldList& f) { t.fields(f); } && !std::is_base_of_v<Object, T>;
+concept Record = requires(T& t, FieldList& f) {
+    t.fields(f);
+}
+&&!std::is_base_of_v<Object, T>;
 // clang-format on
 template <class T>
 concept AssetRefType = std::is_base_of_v<AssetRefBase, T>;
@@ -156,19 +181,24 @@ const FieldType& fieldTypeOf() {
             .kind = FieldKind::Ref,
             .name = "reference",
             .refGet = [](const void* f) -> Object* { return static_cast<const T*>(f)->get(); },
-            .refSet = [](void* f, Object* o) {
-                if (!o) { static_cast<T*>(f)->reset(); return true; }
-                auto* typed = dynamic_cast<Target*>(o);
-                if (!typed) return false;
-                *static_cast<T*>(f) = T(typed);
-                return true;
-            },
+            .refSet =
+                [](void* f, Object* o) {
+                    if (!o) {
+                        static_cast<T*>(f)->reset();
+                        return true;
+                    }
+                    auto* typed = dynamic_cast<Target*>(o);
+                    if (!typed) return false;
+                    *static_cast<T*>(f) = T(typed);
+                    return true;
+                },
             .refToSceneObject = std::is_same_v<Target, SceneObject>,
-            .refTarget = [] {
-                if constexpr (requires { Target::kTypeName; }) return std::string_view(Target::kTypeName);
-                else if constexpr (std::is_same_v<Target, SceneObject>) return std::string_view("object");
-                else return std::string_view("component");
-            }(),
+            .refTarget =
+                [] {
+                    if constexpr (requires { Target::kTypeName; }) return std::string_view(Target::kTypeName);
+                    else if constexpr (std::is_same_v<Target, SceneObject>) return std::string_view("object");
+                    else return std::string_view("component");
+                }(),
             .refFindOn = [](SceneObject& obj) -> Component* {
                 if constexpr (std::is_same_v<Target, SceneObject>) return nullptr;
                 else return findComponentOn(obj, [](Object* o) { return dynamic_cast<Target*>(o) != nullptr; });

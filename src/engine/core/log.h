@@ -19,11 +19,17 @@ inline void warn(std::string_view m) { write(Level::Warning, m); }
 inline void error(std::string_view m) { write(Level::Error, m); }
 
 template <class... A>
-void infof(fmt::format_string<A...> f, A&&... a) { info(fmt::format(f, std::forward<A>(a)...)); }
+void infof(fmt::format_string<A...> f, A&&... a) {
+    info(fmt::format(f, std::forward<A>(a)...));
+}
 template <class... A>
-void warnf(fmt::format_string<A...> f, A&&... a) { warn(fmt::format(f, std::forward<A>(a)...)); }
+void warnf(fmt::format_string<A...> f, A&&... a) {
+    warn(fmt::format(f, std::forward<A>(a)...));
+}
 template <class... A>
-void errorf(fmt::format_string<A...> f, A&&... a) { error(fmt::format(f, std::forward<A>(a)...)); }
+void errorf(fmt::format_string<A...> f, A&&... a) {
+    error(fmt::format(f, std::forward<A>(a)...));
+}
 
 // Lines below `level` go nowhere except to captures. Default: Info.
 void setLevel(Level level);

@@ -59,8 +59,7 @@ float deltaAngle(float current, float target);
 
 // Critically damped approach of `target`, carrying `velocity` between calls (no overshoot of
 // the target; `maxSpeed` caps the speed).
-Vec3 smoothDamp(Vec3 current, Vec3 target, Vec3& velocity, float smoothTime, float deltaTime,
-                float maxSpeed = 3.4e38f);
+Vec3 smoothDamp(Vec3 current, Vec3 target, Vec3& velocity, float smoothTime, float deltaTime, float maxSpeed = 3.4e38f);
 
 float lerpUnclamped(float a, float b, float t);
 float inverseLerp(float a, float b, float v);

@@ -18,8 +18,8 @@ public:
     }
     Ref(T& target) : Ref(&target) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : ptr_(other.get()), life_(other.get() ? other.lifeShared() : nullptr) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other)
+        : ptr_(other.get()), life_(other.get() ? other.lifeShared() : nullptr) {}
 
     // The target, or null when never set or no longer alive.
     T* get() const { return life_ && *life_ ? ptr_ : nullptr; }

@@ -26,10 +26,8 @@ concept NamedFinalComponent = std::is_final_v<T> && std::is_base_of_v<Component,
 };
 template <class T>
 T* componentAs(Component* c) {
-    if constexpr (NamedFinalComponent<T>)
-        return c->typeName() == T::kTypeName ? static_cast<T*>(c) : nullptr;
-    else
-        return dynamic_cast<T*>(c);
+    if constexpr (NamedFinalComponent<T>) return c->typeName() == T::kTypeName ? static_cast<T*>(c) : nullptr;
+    else return dynamic_cast<T*>(c);
 }
 
 class SceneObject final : public Object {

@@ -33,10 +33,16 @@ namespace yoink {
 
 class SceneLoad;
 
-struct WaitSeconds { float seconds; };
-struct WaitRealSeconds { float seconds; };
+struct WaitSeconds {
+    float seconds;
+};
+struct WaitRealSeconds {
+    float seconds;
+};
 struct WaitNextFrame {};
-struct WaitUntil { std::function<bool()> ready; };
+struct WaitUntil {
+    std::function<bool()> ready;
+};
 
 inline WaitSeconds waitSeconds(float s) { return {s}; }
 inline WaitRealSeconds waitRealSeconds(float s) { return {s}; }
@@ -52,12 +58,12 @@ public:
 
     struct promise_type {
         WaitKind wait = WaitKind::None;
-        bool fresh = false;     // wait set by the coroutine, deadline not yet fixed
-        double amount = 0;      // relative seconds while fresh, absolute deadline after
-        long long frame = 0;    // for Frame: resume on a later frame than this
+        bool fresh = false;   // wait set by the coroutine, deadline not yet fixed
+        double amount = 0;    // relative seconds while fresh, absolute deadline after
+        long long frame = 0;  // for Frame: resume on a later frame than this
         std::function<bool()> until;
         std::shared_ptr<SceneLoad> load;
-        Handle child;           // nested sequence being awaited
+        Handle child;  // nested sequence being awaited
         Handle parent;
 
         Sequence get_return_object() { return Sequence(Handle::from_promise(*this)); }

@@ -16,10 +16,10 @@ class Component;
 class Signal {
 public:
     struct Listener {
-        Ref<Component> target;        // owner; absent for free listeners
-        bool owned = false;           // true when the listener belongs to `target`
-        std::string operation;        // bound in data: operation name on `target`
-        std::function<void()> call;   // added at run time
+        Ref<Component> target;       // owner; absent for free listeners
+        bool owned = false;          // true when the listener belongs to `target`
+        std::string operation;       // bound in data: operation name on `target`
+        std::function<void()> call;  // added at run time
     };
 
     // Runs `fn` for as long as `owner` lives.

@@ -36,7 +36,8 @@ Transform* Transform::find(std::string_view path) const {
 }
 
 Mat4 Transform::localToWorld() const {
-    Mat4 local = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) * glm::scale(Mat4(1), localScale_);
+    Mat4 local =
+        glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) * glm::scale(Mat4(1), localScale_);
     Transform* p = parent();
     return p ? p->localToWorld() * local : local;
 }
@@ -165,8 +166,7 @@ void Transform::setParent(Transform* newParent, bool keepWorldPose) {
         touch();
         localScale_ = Vec3(ps.x != 0 ? ws.x / ps.x : 0, ps.y != 0 ? ws.y / ps.y : 0, ps.z != 0 ? ws.z / ps.z : 0);
     }
-    if (w && !self.isTemplate_ && wasActive != self.activeInHierarchy())
-        w->refreshActive(self);
+    if (w && !self.isTemplate_ && wasActive != self.activeInHierarchy()) w->refreshActive(self);
 }
 
 }  // namespace yoink

@@ -10,8 +10,7 @@ World* g_current = nullptr;
 }
 
 World::World()
-    : current_(std::make_unique<Scene>("Untitled", -1)),
-      persistent_(std::make_unique<Scene>("Survivors", -1)),
+    : current_(std::make_unique<Scene>("Untitled", -1)), persistent_(std::make_unique<Scene>("Survivors", -1)),
       previous_(g_current) {
     g_current = this;
 }

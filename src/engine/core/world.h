@@ -74,13 +74,12 @@ public:
     SceneObject& instantiate(const SceneObject& original, SceneObject* parent = nullptr);
     SceneObject& instantiate(const SceneObject& original, Vec3 position, Quat rotation, SceneObject* parent = nullptr);
     template <class T>
-        requires std::is_base_of_v<Component, T>
-    T& instantiate(const T& original, SceneObject* parent = nullptr) {
+    requires std::is_base_of_v<Component, T> T& instantiate(const T& original, SceneObject* parent = nullptr) {
         return *copyOf(original, instantiate(original.object(), parent));
     }
     template <class T>
-        requires std::is_base_of_v<Component, T>
-    T& instantiate(const T& original, Vec3 position, Quat rotation, SceneObject* parent = nullptr) {
+    requires std::is_base_of_v<Component, T> T& instantiate(const T& original, Vec3 position, Quat rotation,
+                                                            SceneObject* parent = nullptr) {
         return *copyOf(original, instantiate(original.object(), position, rotation, parent));
     }
     // Deferred to the end of the frame; the subtree goes with it.
@@ -203,7 +202,7 @@ private:
         void* cast;
     };
     struct TypeList {
-        void* (*cast)(Component*);  // the component as the type, or null
+        void* (*cast)(Component*);          // the component as the type, or null
         std::vector<TypedComponent> items;  // creation order
     };
     template <class T>

@@ -182,9 +182,12 @@ void World::destroy(SceneObject& object, float delay) {
         return;
     }
     Ref<SceneObject> target(object);
-    scheduler_.invoke(object.transform(), {}, [this, target] {
-        if (SceneObject* o = target.get()) destroy(*o);
-    }, time_.time() + static_cast<double>(delay), -1);
+    scheduler_.invoke(
+        object.transform(), {},
+        [this, target] {
+            if (SceneObject* o = target.get()) destroy(*o);
+        },
+        time_.time() + static_cast<double>(delay), -1);
 }
 
 void World::destroyImmediate(SceneObject& object) {

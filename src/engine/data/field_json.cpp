@@ -131,7 +131,8 @@ void readField(const Json& v, void* field, const FieldType& type, const std::str
         case FieldKind::Asset: {
             std::string name;
             if (v.is_string()) name = v.get<std::string>();
-            else if (v.is_object() && v.contains("asset") && v["asset"].is_string()) name = v["asset"].get<std::string>();
+            else if (v.is_object() && v.contains("asset") && v["asset"].is_string())
+                name = v["asset"].get<std::string>();
             else if (v.is_null()) {
                 static_cast<AssetRefBase*>(field)->setRaw({}, nullptr);
                 return;
@@ -187,11 +188,26 @@ Json writeField(const void* field, const FieldType& type) {
         case FieldKind::Int: return *static_cast<const int*>(field);
         case FieldKind::Float: return *static_cast<const float*>(field);
         case FieldKind::String: return *static_cast<const std::string*>(field);
-        case FieldKind::Vec2: { auto v = *static_cast<const Vec2*>(field); return Json::array({v.x, v.y}); }
-        case FieldKind::Vec3: { auto v = *static_cast<const Vec3*>(field); return Json::array({v.x, v.y, v.z}); }
-        case FieldKind::Vec4: { auto v = *static_cast<const Vec4*>(field); return Json::array({v.x, v.y, v.z, v.w}); }
-        case FieldKind::Quat: { auto q = *static_cast<const Quat*>(field); return Json::array({q.x, q.y, q.z, q.w}); }
-        case FieldKind::Color: { auto c = *static_cast<const Color*>(field); return Json::array({c.r, c.g, c.b, c.a}); }
+        case FieldKind::Vec2: {
+            auto v = *static_cast<const Vec2*>(field);
+            return Json::array({v.x, v.y});
+        }
+        case FieldKind::Vec3: {
+            auto v = *static_cast<const Vec3*>(field);
+            return Json::array({v.x, v.y, v.z});
+        }
+        case FieldKind::Vec4: {
+            auto v = *static_cast<const Vec4*>(field);
+            return Json::array({v.x, v.y, v.z, v.w});
+        }
+        case FieldKind::Quat: {
+            auto q = *static_cast<const Quat*>(field);
+            return Json::array({q.x, q.y, q.z, q.w});
+        }
+        case FieldKind::Color: {
+            auto c = *static_cast<const Color*>(field);
+            return Json::array({c.r, c.g, c.b, c.a});
+        }
         case FieldKind::Enum: {
             int value = type.enumGet(field);
             for (const EnumName& n : type.enumNames)
@@ -219,12 +235,14 @@ Json writeField(const void* field, const FieldType& type) {
         case FieldKind::List: {
             Json out = Json::array();
             void* f = const_cast<void*>(field);
-            for (std::size_t i = 0; i < type.listSize(field); ++i) out.push_back(writeField(type.listAt(f, i), *type.element));
+            for (std::size_t i = 0; i < type.listSize(field); ++i)
+                out.push_back(writeField(type.listAt(f, i), *type.element));
             return out;
         }
         case FieldKind::Record: {
             Json out = Json::object();
-            for (auto& e : collectRecordFields(const_cast<void*>(field), type)) out[std::string(e.name)] = writeField(e.field, *e.type);
+            for (auto& e : collectRecordFields(const_cast<void*>(field), type))
+                out[std::string(e.name)] = writeField(e.field, *e.type);
             return out;
         }
     }

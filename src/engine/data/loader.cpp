@@ -97,7 +97,8 @@ public:
             const SceneObject* tmpl = inst->is_string() ? world_.findTemplate(inst->get<std::string>()) : nullptr;
             if (!tmpl) {
                 std::string shown = name.empty() && inst->is_string() ? inst->get<std::string>() : name;
-                error(parentPath.empty() ? shown : parentPath + "/" + shown, "instance", "no template named " + inst->dump());
+                error(parentPath.empty() ? shown : parentPath + "/" + shown, "instance",
+                      "no template named " + inst->dump());
                 return nullptr;
             }
             obj = World::copyTree(*tmpl);
@@ -108,8 +109,8 @@ public:
         }
         obj->setName(name);
         const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
-        static const std::set<std::string, std::less<>> known{"name", "id", "tag", "layer", "active", "transform",
-                                                              "components", "children", "instance", "override"};
+        static const std::set<std::string, std::less<>> known{
+            "name", "id", "tag", "layer", "active", "transform", "components", "children", "instance", "override"};
         for (auto& [key, value] : j.items())
             if (!known.contains(key)) error(path, key, "no such member of an object");
         members(j, *obj, path);
@@ -127,7 +128,8 @@ private:
     void members(const Json& j, SceneObject& obj, const std::string& path) {
         if (auto id = j.find("id"); id != j.end()) {
             if (!id->is_string()) error(path, "id", "expected a string");
-            else if (!ids_.emplace(id->get<std::string>(), &obj).second) error(path, "id", "duplicate id " + id->dump());
+            else if (!ids_.emplace(id->get<std::string>(), &obj).second)
+                error(path, "id", "duplicate id " + id->dump());
         }
         if (auto tag = j.find("tag"); tag != j.end()) {
             if (!tag->is_string()) error(path, "tag", "expected a string");
@@ -135,8 +137,9 @@ private:
             else obj.setTag(tag->get<std::string>());
         }
         if (auto layer = j.find("layer"); layer != j.end()) {
-            int l = layer->is_string() ? layers::byName(layer->get<std::string>())
-                    : layer->is_number_integer() ? layer->get<int>() : -1;
+            int l = layer->is_string()           ? layers::byName(layer->get<std::string>())
+                    : layer->is_number_integer() ? layer->get<int>()
+                                                 : -1;
             if (l < 0 || l > 31) error(path, "layer", "unknown layer " + layer->dump());
             else obj.setLayer(l);
         }
@@ -144,7 +147,8 @@ private:
             if (!active->is_boolean()) error(path, "active", "expected true or false");
             else obj.setActive(active->get<bool>());
         }
-        ReadContext ctx{world_, [this](const std::string& o, const std::string& f, const std::string& m) { error(o, f, m); },
+        ReadContext ctx{world_,
+                        [this](const std::string& o, const std::string& f, const std::string& m) { error(o, f, m); },
                         &refs_, path};
         if (auto t = j.find("transform"); t != j.end()) {
             if (!t->is_object()) error(path, "transform", "expected an object");
@@ -174,8 +178,8 @@ private:
             error(path, "override", "expected {\"child/path\": {...}}");
             return;
         }
-        static const std::set<std::string, std::less<>> known{"name", "id", "tag", "layer", "active",
-                                                              "transform", "components", "children"};
+        static const std::set<std::string, std::less<>> known{"name",   "id",        "tag",        "layer",
+                                                              "active", "transform", "components", "children"};
         std::vector<std::pair<SceneObject*, const Json*>> found;
         for (auto& [childPath, entry] : ov.items()) {
             const std::string field = "override." + childPath;
@@ -329,7 +333,8 @@ void resolve(std::vector<PendingRef>& refs, World& world, const std::map<std::st
                 continue;
             }
             const std::string op = l["op"].get<std::string>();
-            const std::string type = l.contains("component") && l["component"].is_string() ? l["component"].get<std::string>() : "";
+            const std::string type =
+                l.contains("component") && l["component"].is_string() ? l["component"].get<std::string>() : "";
             Component* target = nullptr;
             for (auto& c : o->components())
                 if ((type.empty() || c->typeName() == type) && c->hasOperation(op)) {
@@ -354,7 +359,7 @@ bool DataLoader::loadTemplateText(std::string_view text, const std::string& file
     if (j.is_discarded()) {
         std::string line = fileName + ": not valid JSON";
         try {
-            Json again = Json::parse(text);  // throws, and says where
+            Json again = Json::parse(text);   // throws, and says where
         } catch (const Json::exception& e) {  // parse_error, and out_of_range for numbers like 1e999
             line += std::string(" (") + e.what() + ")";
         }
@@ -378,7 +383,8 @@ bool DataLoader::loadTemplateText(std::string_view text, const std::string& file
         }
         auto root = b.object((*entry)["root"], "");
         if (!root) continue;
-        if (world_.findTemplate(name)) b.error(name, "template", "a template named '" + name + "' already exists; replaced");
+        if (world_.findTemplate(name))
+            b.error(name, "template", "a template named '" + name + "' already exists; replaced");
         SceneObject& added = world_.addTemplate(name, std::move(root));
         p.roots.push_back(&added);
         // Later templates of the same file may copy this one: set what resolves already.
@@ -417,8 +423,8 @@ bool DataLoader::loadTemplates(const std::filesystem::path& dir) {
     struct File {
         std::filesystem::path path;
         std::string text;
-        std::set<std::string> needs;     // instanced: must be loaded first
-        std::set<std::string> prefers;   // referenced: loaded first when the order allows
+        std::set<std::string> needs;    // instanced: must be loaded first
+        std::set<std::string> prefers;  // referenced: loaded first when the order allows
         std::set<std::string> defines;
     };
     std::vector<File> files;
@@ -444,8 +450,9 @@ bool DataLoader::loadTemplates(const std::filesystem::path& dir) {
     deferred_ = &deferred;
     std::vector<bool> done(files.size(), false);
     auto loaded = [&](const std::set<std::string>& names, std::size_t i) {
-        return std::all_of(names.begin(), names.end(),
-                           [&](const std::string& n) { return !pendingNames.contains(n) || files[i].defines.contains(n); });
+        return std::all_of(names.begin(), names.end(), [&](const std::string& n) {
+            return !pendingNames.contains(n) || files[i].defines.contains(n);
+        });
     };
     // A file waits for what it instantiates, and when it can also for what it references (so
     // copies of it made later carry those references); reference cycles fall back to the first.
@@ -554,8 +561,9 @@ bool DataLoader::fillAssets() {
             } collect;
             FieldList list(collect);
             e.type->fields(e.record.get(), list);
-            ReadContext ctx{world_, [&b](const std::string& o, const std::string& fl, const std::string& m) { b.error(o, fl, m); },
-                            &p.refs, e.name};
+            ReadContext ctx{
+                world_, [&b](const std::string& o, const std::string& fl, const std::string& m) { b.error(o, fl, m); },
+                &p.refs, e.name};
             data::readFields(*e.fields, collect.out, ctx, "");
         }
         resolve(p.refs, world_, p.ids, p.roots, b);
@@ -598,7 +606,8 @@ bool DataLoader::buildSceneText(std::string_view text, const std::string& fileNa
     std::size_t before = errors_.size();
     Json j = Json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object() || !j.contains("objects") || !j["objects"].is_array()) {
-        std::string line = fileName + (j.is_discarded() ? ": not valid JSON" : ": a scene file is {\"scene\": name, \"objects\": [...]}");
+        std::string line = fileName + (j.is_discarded() ? ": not valid JSON"
+                                                        : ": a scene file is {\"scene\": name, \"objects\": [...]}");
         log::error(line);
         errors_.push_back(line);
         return false;

@@ -47,9 +47,10 @@ std::vector<std::string> declareTagsAndLayers(std::string_view text, const std::
                 else if (name.empty()) error(where, "a layer needs a name");
                 else if (!layers::define(n, name)) {
                     const int other = layers::byName(name);
-                    error(where, other >= 0 && other != n
-                                     ? "'" + name + "' is layer " + std::to_string(other) + " already"
-                                     : "layer " + std::to_string(n) + " is '" + std::string(layers::name(n)) + "' already");
+                    error(where,
+                          other >= 0 && other != n
+                              ? "'" + name + "' is layer " + std::to_string(other) + " already"
+                              : "layer " + std::to_string(n) + " is '" + std::string(layers::name(n)) + "' already");
                 }
             }
     }

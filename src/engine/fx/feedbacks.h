@@ -11,12 +11,12 @@ class ComponentRegistry;
 class Feedbacks final : public Component {
     YOINK_COMPONENT(Feedbacks)
 public:
-    Ref<Transform> shakeTarget;    // usually the camera; none: no shake
-    float shakeStrength = 0.15f;   // world units at the start of the shake
-    float shakeDuration = 0.35f;   // seconds of game time
-    Ref<SceneObject> flash;        // shown for flashDuration, then hidden again
+    Ref<Transform> shakeTarget;   // usually the camera; none: no shake
+    float shakeStrength = 0.15f;  // world units at the start of the shake
+    float shakeDuration = 0.35f;  // seconds of game time
+    Ref<SceneObject> flash;       // shown for flashDuration, then hidden again
     float flashDuration = 0.15f;
-    Ref<AudioSource> sound;        // played from its start
+    Ref<AudioSource> sound;  // played from its start
 
     void fields(FieldList& f) override;
     void Play();

@@ -88,7 +88,8 @@ void Input::beginFrame() {
     scroll_ = {0, 0};
     prevMouse_ = mouse_;
     // Touches that ended last frame are gone; the rest start out stationary.
-    std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+    std::erase_if(touches_,
+                  [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
     for (Touch& t : touches_) {
         t.phase = TouchPhase::Stationary;
         t.deltaPosition = {0, 0};

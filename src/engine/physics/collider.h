@@ -20,7 +20,7 @@ class PhysicsWorld;
 namespace physics_detail {
 struct ColliderRec;
 struct Access;
-}
+}  // namespace physics_detail
 
 class Collider : public Component {
 public:

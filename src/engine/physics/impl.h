@@ -40,8 +40,8 @@ struct Impl {
     std::vector<std::unique_ptr<ColliderRec>> colliders;
     std::vector<std::unique_ptr<JointRec>> joints;
     std::uint32_t nextColliderId = 1;
-    bool queued = false;       // some record is dirty
-    bool jointsQueued = false; // some joint may be buildable or broken
+    bool queued = false;        // some record is dirty
+    bool jointsQueued = false;  // some joint may be buildable or broken
     bool unsorted = false;
 
     // Touching collider pairs after the last step, sorted.
@@ -55,8 +55,14 @@ struct Impl {
     JointRec& addJoint(Joint& j);
     void removeJoint(JointRec& j);
     void dropConstraintsOf(const BodyRec& b);
-    void markDirty(BodyRec& b) { b.dirty = true; queued = true; }
-    void markDirty(ColliderRec& c) { c.dirty = true; queued = true; }
+    void markDirty(BodyRec& b) {
+        b.dirty = true;
+        queued = true;
+    }
+    void markDirty(ColliderRec& c) {
+        c.dirty = true;
+        queued = true;
+    }
     // Applies every queued change.
     void flush();
     void resolveOwner(ColliderRec& c);

@@ -17,7 +17,7 @@ class PhysicsWorld;
 namespace physics_detail {
 struct JointRec;
 struct Access;
-}
+}  // namespace physics_detail
 
 class Joint : public Component {
 public:

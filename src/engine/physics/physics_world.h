@@ -25,7 +25,7 @@ namespace yoink {
 namespace physics_detail {
 struct Impl;
 struct Access;
-}
+}  // namespace physics_detail
 
 class PhysicsWorld final : public Subsystem {
 public:
@@ -57,8 +57,7 @@ public:
                                        std::uint32_t layerMask = kDefaultRaycastLayers,
                                        QueryTriggers triggers = QueryTriggers::Ignore);
     // Colliders touching or inside the sphere, in the order they were added to the world.
-    std::vector<Ref<Collider>> overlapSphere(Vec3 centre, float radius,
-                                             std::uint32_t layerMask = layers::kAll,
+    std::vector<Ref<Collider>> overlapSphere(Vec3 centre, float radius, std::uint32_t layerMask = layers::kAll,
                                              QueryTriggers triggers = QueryTriggers::Ignore);
     // The collider a pointer press along this (camera) ray lands on, triggers included;
     // the caller dispatches World::dispatchPointerDown on its body object.

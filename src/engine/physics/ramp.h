@@ -11,12 +11,12 @@ namespace yoink {
 class Ramp final : public Component {
     YOINK_COMPONENT(Ramp)
 public:
-    Vec3 foot{0, 0, 0};   // middle of the top surface's low edge, in the parent's space
-    float rise = 1;       // height the top surface climbs
-    float run = 1;        // horizontal distance it climbs over
-    float width = 1;      // across the slope
+    Vec3 foot{0, 0, 0};  // middle of the top surface's low edge, in the parent's space
+    float rise = 1;      // height the top surface climbs
+    float run = 1;       // horizontal distance it climbs over
+    float width = 1;     // across the slope
     float thickness = 0.3f;
-    float yaw = 0;        // degrees about y; 0 climbs towards +z
+    float yaw = 0;  // degrees about y; 0 climbs towards +z
 
     void fields(FieldList& f) override;
     // The slope's length along the top surface and its angle above the horizontal, in degrees.

@@ -48,7 +48,7 @@ struct ColliderRec {
     bool inWorld = false;
     btTransform local = btTransform::getIdentity();  // in the owner's centre-of-mass frame
     Pose pose;                                       // static: the pose last applied
-    std::uint64_t poseSeen = 0;  // the transform's pose stamp when `pose` last matched it
+    std::uint64_t poseSeen = 0;                      // the transform's pose stamp when `pose` last matched it
     SceneObject* parentSeen = nullptr;
     bool resolve = true;  // owner to be looked up again
     bool dirty = true;    // own object to be rebuilt
@@ -72,15 +72,15 @@ struct BodyRec {
     std::vector<ColliderRec*> triggers;  // followers with their own objects
     // Shapes of removed colliders, kept until the compound stops pointing at them.
     std::vector<std::unique_ptr<btCollisionShape>> retired;
-    Pose pose;                  // the pose last applied or written back
-    std::uint64_t poseSeen = 0; // the transform's pose stamp when `pose` last matched it
-    btVector3 com{0, 0, 0};     // centre of mass offset, object frame, world units
-    btVector3 pins{0, 0, 0};    // frozen position coordinates
-    btVector3 arrival{0, 0, 0}; // linear velocity going into the last step
-    float dampingStep = 0;      // fixed step the damping was converted for
+    Pose pose;                   // the pose last applied or written back
+    std::uint64_t poseSeen = 0;  // the transform's pose stamp when `pose` last matched it
+    btVector3 com{0, 0, 0};      // centre of mass offset, object frame, world units
+    btVector3 pins{0, 0, 0};     // frozen position coordinates
+    btVector3 arrival{0, 0, 0};  // linear velocity going into the last step
+    float dampingStep = 0;       // fixed step the damping was converted for
     bool inWorld = false;
-    bool fresh = true;  // pose still to be taken from the transform
-    bool dirty = true;  // shape, mass and flags to be rebuilt
+    bool fresh = true;     // pose still to be taken from the transform
+    bool dirty = true;     // shape, mass and flags to be rebuilt
     bool badPose = false;  // a non-finite transform was reported and is being ignored
     Tag tag;
 };

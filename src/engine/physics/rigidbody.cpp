@@ -10,8 +10,7 @@ namespace yoink {
 using physics_detail::Access;
 
 namespace {
-constexpr EnumName kForceModes[] = {
-    {"Force", 0}, {"Acceleration", 1}, {"Impulse", 2}, {"VelocityChange", 3}};
+constexpr EnumName kForceModes[] = {{"Force", 0}, {"Acceleration", 1}, {"Impulse", 2}, {"VelocityChange", 3}};
 constexpr EnumName kDetection[] = {{"Discrete", 0}, {"Continuous", 1}};
 
 bool refuse(const Rigidbody& rb, const char* what) {

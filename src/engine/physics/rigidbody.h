@@ -21,7 +21,7 @@ class PhysicsWorld;
 namespace physics_detail {
 struct BodyRec;
 struct Access;
-}
+}  // namespace physics_detail
 
 class Rigidbody final : public Component {
     YOINK_COMPONENT(Rigidbody)

@@ -28,9 +28,7 @@ btTransform localInBody(const BodyRec& b, const Pose& bodyPose, const Collider& 
     return toBt(origin, rel);
 }
 
-bool isIdentity(const btTransform& t) {
-    return t.getOrigin().length2() < 1e-12f && t.getRotation().getAngle() < 1e-6f;
-}
+bool isIdentity(const btTransform& t) { return t.getOrigin().length2() < 1e-12f && t.getRotation().getAngle() < 1e-6f; }
 }  // namespace
 
 // ---- records ------------------------------------------------------------------------------
@@ -298,8 +296,8 @@ void Impl::applyContinuous(BodyRec& b) {
     btRigidBody& body = *b.body;
     // A clamped step of one body in a jointed chain fights the joints and pumps energy into
     // the chain, so jointed bodies (ragdoll limbs) stay discrete.
-    bool ccd = !b.solids.empty() && rb.collisionDetection() == CollisionDetection::Continuous &&
-               !rb.isKinematic() && body.getNumConstraintRefs() == 0;
+    bool ccd = !b.solids.empty() && rb.collisionDetection() == CollisionDetection::Continuous && !rb.isKinematic() &&
+               body.getNumConstraintRefs() == 0;
     float half = ccd ? smallestHalfExtent(*body.getCollisionShape()) : 0;
     body.setCcdMotionThreshold(half);
     body.setCcdSweptSphereRadius(0.9f * half);
@@ -386,7 +384,8 @@ void Impl::buildJoints() {
 
 void Impl::sortBodies() {
     unsorted = false;
-    std::stable_sort(writeOrder.begin(), writeOrder.end(), [](auto* x, auto* y) { return x->pose.depth < y->pose.depth; });
+    std::stable_sort(writeOrder.begin(), writeOrder.end(),
+                     [](auto* x, auto* y) { return x->pose.depth < y->pose.depth; });
 }
 
 btTransform Impl::bodyFrame(const BodyRec& b, const Pose& pose) const {

@@ -46,8 +46,8 @@ Contact sideOf(const ColliderRec& self, const ColliderRec& other, const btPersis
         ColliderRec* p1 = colliderOf(m.getBody1(), pt.m_index1);
         if ((body0 ? p0 : p1) != &self || (body0 ? p1 : p0) != &other) continue;
         Vec3 n = toVec(pt.m_normalWorldOnB);  // from body 1 toward body 0
-        c.points.push_back({toVec((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f),
-                            body0 ? n : -n, pt.getDistance()});
+        c.points.push_back(
+            {toVec((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f), body0 ? n : -n, pt.getDistance()});
     }
     return c;
 }
@@ -76,7 +76,8 @@ void Impl::reportContacts() {
         auto* t1 = static_cast<const Tag*>(mf->getBody1()->getUserPointer());
         if (!t0 || !t1) continue;
         // Without compounds every point of a manifold names the same two colliders.
-        bool compound = (!t0->collider && t0->body && t0->body->compound) || (!t1->collider && t1->body && t1->body->compound);
+        bool compound =
+            (!t0->collider && t0->body && t0->body->compound) || (!t1->collider && t1->body && t1->body->compound);
         for (int i = 0; i < (compound ? points : 1); ++i) {
             const btManifoldPoint& pt = mf->getContactPoint(i);
             ColliderRec* a = colliderOf(mf->getBody0(), pt.m_index0);
@@ -85,10 +86,10 @@ void Impl::reportContacts() {
         }
     }
     // Keyed by pair, first manifold first: deterministic without a stable sort's buffer.
-    std::sort(now.begin(), now.end(), [](const Touch& x, const Touch& y) {
-        return x.key != y.key ? x.key < y.key : x.manifold < y.manifold;
-    });
-    now.erase(std::unique(now.begin(), now.end(), [](const Touch& x, const Touch& y) { return x.key == y.key; }), now.end());
+    std::sort(now.begin(), now.end(),
+              [](const Touch& x, const Touch& y) { return x.key != y.key ? x.key < y.key : x.manifold < y.manifold; });
+    now.erase(std::unique(now.begin(), now.end(), [](const Touch& x, const Touch& y) { return x.key == y.key; }),
+              now.end());
 
     for (const Touch& t : now)
         if (!std::binary_search(touching.begin(), touching.end(), t.key)) started.push_back(t);

@@ -41,7 +41,8 @@ struct RayHits final : btCollisionWorld::RayResultCallback {
         int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         ColliderRec* c = colliderOf(r.m_collisionObject, child);
         if (!c || !layerOk(*c, mask)) return m_closestHitFraction;
-        btVector3 n = normalInWorld ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        btVector3 n = normalInWorld ? r.m_hitNormalLocal
+                                    : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         if (all) {
             hits.push_back({c, r.m_hitFraction, n});
             return m_closestHitFraction;
@@ -121,8 +122,8 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, flo
     return toHit(hits.front(), origin, direction, maxDistance);
 }
 
-std::vector<RaycastHit> PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, float maxDistance, std::uint32_t layerMask,
-                                                 QueryTriggers triggers) {
+std::vector<RaycastHit> PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, float maxDistance,
+                                                 std::uint32_t layerMask, QueryTriggers triggers) {
     std::vector<RaycastHit> out;
     if (!rayArgsOk(origin, direction, maxDistance)) return out;
     for (auto& h : castRay(*impl_, origin, direction, maxDistance, layerMask, triggers, true))

@@ -316,7 +316,8 @@ std::unique_ptr<PrefStore> PrefStore::open(const fs::path& dbFile) {
             return inMemory(withSuffix(dbFile, suffix).string() + " is a symbolic link; it is left alone");
 
     std::error_code ec;
-    if (dbFile.has_parent_path()) fs::create_directories(dbFile.parent_path(), ec);  // a failure shows as an open failure
+    if (dbFile.has_parent_path())
+        fs::create_directories(dbFile.parent_path(), ec);  // a failure shows as an open failure
     const bool existed = taken(dbFile);
 
     Attempt attempt = openDb(dbFile);
@@ -327,9 +328,10 @@ std::unique_ptr<PrefStore> PrefStore::open(const fs::path& dbFile) {
         // Full, read-only, busy or failing I/O: the file is fine and stays where it is.
         Attempt copy = memoryCopyOf(dbFile);
         if (copy.db) {
-            log::warnf("prefs: cannot write {} ({}); playing on with its progress in memory, saving there again "
-                       "once it can be written",
-                       dbFile.string(), attempt.error);
+            log::warnf(
+                "prefs: cannot write {} ({}); playing on with its progress in memory, saving there again "
+                "once it can be written",
+                dbFile.string(), attempt.error);
             auto store = make(copy, false);
             store->retry_ = true;
             return store;
@@ -351,7 +353,8 @@ std::unique_ptr<PrefStore> PrefStore::open(const fs::path& dbFile) {
 
 // Writes the memory copy back into the file once the file takes writes again.
 void PrefStore::retryFile() {
-    if (isSymlink(path_) || isSymlink(withSuffix(path_, kCompanions[0])) || isSymlink(withSuffix(path_, kCompanions[1])))
+    if (isSymlink(path_) || isSymlink(withSuffix(path_, kCompanions[0])) ||
+        isSymlink(withSuffix(path_, kCompanions[1])))
         return;
     Attempt file = openDb(path_);
     if (!file.db) return;
@@ -360,7 +363,8 @@ void PrefStore::retryFile() {
     sqlite3_stmt* put = nullptr;
     int rc = sqlite3_exec(disk, "BEGIN IMMEDIATE; DELETE FROM prefs;", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db_->conn, "SELECT key, value FROM prefs", -1, &rows, nullptr);
-    if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(disk, "INSERT INTO prefs(key, value) VALUES(?1, ?2)", -1, &put, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_prepare_v2(disk, "INSERT INTO prefs(key, value) VALUES(?1, ?2)", -1, &put, nullptr);
     while (rc == SQLITE_OK && (rc = sqlite3_step(rows)) == SQLITE_ROW) {
         sqlite3_bind_value(put, 1, sqlite3_column_value(rows, 0));
         sqlite3_bind_value(put, 2, sqlite3_column_value(rows, 1));
@@ -391,8 +395,10 @@ PrefValue columnValue(sqlite3_stmt* st) {
     if (v.type == PrefValue::Integer) v.integer = sqlite3_column_int64(st, 0);
     if (v.type == PrefValue::Real) v.real = sqlite3_column_double(st, 0);
     if (v.type == PrefValue::Text || v.type == PrefValue::Blob) {
-        const void* p = v.type == PrefValue::Text ? static_cast<const void*>(sqlite3_column_text(st, 0)) : sqlite3_column_blob(st, 0);
-        v.bytes = std::string_view(static_cast<const char*>(p), p ? static_cast<size_t>(sqlite3_column_bytes(st, 0)) : 0);
+        const void* p = v.type == PrefValue::Text ? static_cast<const void*>(sqlite3_column_text(st, 0))
+                                                  : sqlite3_column_blob(st, 0);
+        v.bytes =
+            std::string_view(static_cast<const char*>(p), p ? static_cast<size_t>(sqlite3_column_bytes(st, 0)) : 0);
     }
     return v;
 }
@@ -530,8 +536,7 @@ void PrefStore::flush() {
     if (!db_ || !persistent_) return;
     // PASSIVE never waits; a busy checkpoint simply happens on a later flush or at close.
     const int rc = sqlite3_wal_checkpoint_v2(db_->conn, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-    if (rc != SQLITE_OK && !isBusy(rc))
-        log::errorf("prefs: cannot checkpoint {}: {}", path_.string(), db_->message());
+    if (rc != SQLITE_OK && !isBusy(rc)) log::errorf("prefs: cannot checkpoint {}: {}", path_.string(), db_->message());
 }
 
 }  // namespace yoink

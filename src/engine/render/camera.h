@@ -27,7 +27,7 @@ public:
     Color backgroundColor{0.53f, 0.81f, 0.98f, 1};
     Vec4 viewportRect{0, 0, 1, 1};  // x, y, width, height as fractions of the screen
     float depth = 0;
-    int cullingMask = -1;           // bit per layer; -1 shows every layer
+    int cullingMask = -1;  // bit per layer; -1 shows every layer
 
     void fields(FieldList& f) override;
 

@@ -12,8 +12,8 @@ Vec2 toNdc(const CameraView& v, Vec3 screen) {
 
 // Half the view's extent at distance 1 (perspective) or at any distance (orthographic).
 Vec2 halfExtent(const CameraView& v) {
-    float halfH = v.projection == Projection::Perspective ? std::tan(v.fieldOfView * kDegToRad * 0.5f)
-                                                         : v.orthographicSize;
+    float halfH =
+        v.projection == Projection::Perspective ? std::tan(v.fieldOfView * kDegToRad * 0.5f) : v.orthographicSize;
     return {halfH * v.aspect(), halfH};
 }
 }  // namespace

@@ -19,8 +19,8 @@ struct CameraView {
     Vec3 position{0, 0, 0};
     Quat rotation{1, 0, 0, 0};
     Projection projection = Projection::Perspective;
-    float fieldOfView = 60;       // vertical, degrees
-    float orthographicSize = 5;   // half the view height in world units
+    float fieldOfView = 60;      // vertical, degrees
+    float orthographicSize = 5;  // half the view height in world units
     float nearClip = 0.3f;
     float farClip = 1000;
     Vec4 pixelRect{0, 0, 1280, 720};  // x, y, width, height in screen pixels

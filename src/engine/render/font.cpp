@@ -71,8 +71,8 @@ std::string Font::findDefaultPath() {
         FcChar8* file = nullptr;
         FcCharSet* charset = nullptr;
         if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
-            FcPatternGetCharSet(match, FC_CHARSET, 0, &charset) == FcResultMatch &&
-            FcCharSetHasChar(charset, 0x4E2D) && std::filesystem::exists(reinterpret_cast<char*>(file)))
+            FcPatternGetCharSet(match, FC_CHARSET, 0, &charset) == FcResultMatch && FcCharSetHasChar(charset, 0x4E2D) &&
+            std::filesystem::exists(reinterpret_cast<char*>(file)))
             found = reinterpret_cast<char*>(file);
         FcPatternDestroy(match);
     }
@@ -200,8 +200,7 @@ Font* defaultFont() {
         std::unique_ptr<Font> f = path.empty() ? nullptr : Font::open(path, error);
         if (path.empty())
             log::error("[RENDER] no CJK font found through fontconfig (install fonts-wqy-microhei); texts stay blank");
-        else if (!f)
-            log::errorf("[RENDER] {}; texts stay blank", error);
+        else if (!f) log::errorf("[RENDER] {}; texts stay blank", error);
         return f;
     }();
     return font.get();

@@ -18,8 +18,8 @@ std::u32string decodeUtf8(std::string_view text);
 
 struct GlyphBitmap {
     int width = 0, height = 0;
-    int bearingX = 0, bearingY = 0;  // pen to the bitmap's left edge / top edge, pixels
-    float advance = 0;               // pen movement, pixels
+    int bearingX = 0, bearingY = 0;       // pen to the bitmap's left edge / top edge, pixels
+    float advance = 0;                    // pen movement, pixels
     std::vector<unsigned char> coverage;  // width * height, top row first
 };
 

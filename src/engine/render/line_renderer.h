@@ -37,7 +37,7 @@ public:
     float endWidth = 0;
     Color startColor{1, 1, 1, 1};
     Color endColor{1, 1, 1, 0};
-    bool emitting = true;            // off: no new points; the old ones still fade
+    bool emitting = true;  // off: no new points; the old ones still fade
 
     void fields(FieldList& f) override;
     // Drops every point.

@@ -40,11 +40,11 @@ struct MeshData {
 // Which mesh to make, as a data record ({"shape": "capsule", "radius": 0.3, "height": 1.8}).
 struct MeshShape {
     std::string shape = "box";
-    Vec3 size{1, 1, 1};    // box, quad (x, y), plane (x, z)
-    float radius = 0.5f;   // sphere, capsule, cylinder, cone, disc
-    float height = 1;      // capsule (end to end), cylinder, cone
-    int segments = 12;     // around the axis; the sphere gets half as many rings
-    bool smooth = false;   // soft normals across edges under 60 degrees; faceted by default
+    Vec3 size{1, 1, 1};   // box, quad (x, y), plane (x, z)
+    float radius = 0.5f;  // sphere, capsule, cylinder, cone, disc
+    float height = 1;     // capsule (end to end), cylinder, cone
+    int segments = 12;    // around the axis; the sphere gets half as many rings
+    bool smooth = false;  // soft normals across edges under 60 degrees; faceted by default
     // A box, sphere or capsule that takes its size from the object's collider of the same
     // shape (BoxCollider size; SphereCollider radius; CapsuleCollider radius and height), so
     // the data states it once. Read when the mesh is drawn: it follows size changes.

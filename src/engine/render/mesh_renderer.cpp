@@ -69,8 +69,10 @@ MeshShape fitted(const MeshShape& mesh, const SceneObject& object) {
         if (c->typeName() != type) continue;
         for (const FieldEntry& f : collectFields(*c)) {
             if (f.name == "size" && f.type->kind == FieldKind::Vec3) out.size = *static_cast<const Vec3*>(f.field);
-            else if (f.name == "radius" && f.type->kind == FieldKind::Float) out.radius = *static_cast<const float*>(f.field);
-            else if (f.name == "height" && f.type->kind == FieldKind::Float) out.height = *static_cast<const float*>(f.field);
+            else if (f.name == "radius" && f.type->kind == FieldKind::Float)
+                out.radius = *static_cast<const float*>(f.field);
+            else if (f.name == "height" && f.type->kind == FieldKind::Float)
+                out.height = *static_cast<const float*>(f.field);
         }
         break;
     }

@@ -73,8 +73,8 @@ private:
 struct SkinPart {
     Ref<Transform> bone;
     MeshShape mesh;
-    Vec3 offset{0, 0, 0};     // in the bone's space
-    Vec3 rotation{0, 0, 0};   // Euler degrees, in the bone's space
+    Vec3 offset{0, 0, 0};    // in the bone's space
+    Vec3 rotation{0, 0, 0};  // Euler degrees, in the bone's space
 
     void fields(FieldList& f) {
         f("bone", bone);

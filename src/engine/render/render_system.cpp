@@ -92,7 +92,8 @@ RgbaImage RenderSystem::readPixels() const {
 
 RgbaImage RenderSystem::capture(World& world, int multiplier) {
     Impl& m = *impl_;
-    if (!m.valid || !world.subsystem<RenderScene>() || !world.subsystem<Screen>() || !m.context->makeCurrent()) return {};
+    if (!m.valid || !world.subsystem<RenderScene>() || !world.subsystem<Screen>() || !m.context->makeCurrent())
+        return {};
     Screen& screen = Screen::of(world);
     glm::ivec2 size = glm::ivec2(screen.width(), screen.height()) * std::max(multiplier, 1);
     if (!m.captureTarget.ensure(size)) return {};

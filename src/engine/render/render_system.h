@@ -18,12 +18,12 @@ class Context;
 }
 
 struct RenderSettings {
-    int msaaSamples = 4;                      // 1: no multisampling
-    Color ambientSky{0.62f, 0.64f, 0.70f, 1};  // light on faces pointing up ...
+    int msaaSamples = 4;                          // 1: no multisampling
+    Color ambientSky{0.62f, 0.64f, 0.70f, 1};     // light on faces pointing up ...
     Color ambientGround{0.40f, 0.38f, 0.44f, 1};  // ... and down
-    float shadowPlaneY = 0;                   // height of the ground contact shadows lie on
-    float shadowStrength = 0.35f;             // darkness under an object touching the ground
-    float shadowFadeHeight = 3;               // no shadow this far above the ground
+    float shadowPlaneY = 0;                       // height of the ground contact shadows lie on
+    float shadowStrength = 0.35f;                 // darkness under an object touching the ground
+    float shadowFadeHeight = 3;                   // no shadow this far above the ground
 };
 
 class RenderSystem final : public Subsystem {

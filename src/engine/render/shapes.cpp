@@ -36,8 +36,10 @@ std::vector<Vec3> clipConvex(std::vector<Vec3> poly, F f, float lo, float hi) {
         }
         return out;
     };
-    poly = clip(poly, [&](float v) { return v >= lo; }, lo);
-    return clip(poly, [&](float v) { return v <= hi; }, hi);
+    poly = clip(
+        poly, [&](float v) { return v >= lo; }, lo);
+    return clip(
+        poly, [&](float v) { return v <= hi; }, hi);
 }
 
 template <class C>

@@ -24,7 +24,7 @@ public:
 
 enum class LineGeometry { Flat, Billboard };  // in the xy plane, or turned to face the camera
 enum class LineCap { None, Round };
-enum class ColorMode { Single, Gradient };     // one colour, or start to end
+enum class ColorMode { Single, Gradient };  // one colour, or start to end
 std::span<const EnumName> fieldEnumNames(LineGeometry);
 std::span<const EnumName> fieldEnumNames(LineCap);
 std::span<const EnumName> fieldEnumNames(ColorMode);
@@ -69,8 +69,8 @@ class RegularPolygon : public Shape {
     YOINK_COMPONENT(RegularPolygon)
 public:
     int sides = 6;
-    float radius = 1;   // centre to corner
-    float angle = 0;    // turn of the first corner from +y
+    float radius = 1;  // centre to corner
+    float angle = 0;   // turn of the first corner from +y
     Color color{1, 1, 1, 1};
     FillType fill = FillType::Solid;
     Color fillColorStart{1, 1, 1, 1};  // at fillLinearStart

@@ -18,11 +18,11 @@ std::span<const EnumName> fieldEnumNames(TextAlignment);
 // at 0 and its horizontal position set by the alignment.
 struct TextLayout {
     struct Glyph {
-        Vec2 min, max;   // bottom-left and top-right corners
-        Vec2 uv0, uv1;   // atlas coordinates of those corners
+        Vec2 min, max;  // bottom-left and top-right corners
+        Vec2 uv0, uv1;  // atlas coordinates of those corners
     };
     std::vector<Glyph> glyphs;
-    Vec2 size{0, 0};     // width of the widest line, height of all lines
+    Vec2 size{0, 0};  // width of the widest line, height of all lines
     int pixelSize = 0;
 };
 TextLayout layoutText(std::string_view utf8, int pixelSize, TextAlignment alignment);

@@ -27,7 +27,8 @@ int runWindowed(World& world, const WindowOptions& options) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     std::string error;
-    auto context = gl::SdlContext::create(options.title.c_str(), options.width, options.height, options.fullscreen, error);
+    auto context =
+        gl::SdlContext::create(options.title.c_str(), options.width, options.height, options.fullscreen, error);
     if (!context) {
         log::errorf("[RENDER] {}", error);
         return 1;

@@ -15,7 +15,7 @@ namespace yoink {
 
 struct WindowOptions {
     std::string title = "Yoink";
-    int width = 1280;   // window size in screen points (HiDPI screens give more pixels)
+    int width = 1280;  // window size in screen points (HiDPI screens give more pixels)
     int height = 720;
     bool fullscreen = false;
     bool vsync = true;  // adaptive sync, else plain sync, else the frame cap

@@ -45,9 +45,7 @@ struct Wobble {
     }
 };
 
-float swingCount(float vibrato, float duration) {
-    return std::clamp(std::round(vibrato * duration), 1.0f, 1e6f);
-}
+float swingCount(float vibrato, float duration) { return std::clamp(std::round(vibrato * duration), 1.0f, 1e6f); }
 
 class PunchDriver final : public TweenDriver {
 public:
@@ -86,8 +84,8 @@ constexpr int kMaxStops = 1000;
 class ShakeDriver final : public TweenDriver {
 public:
     ShakeDriver(Wobble w, Vec3 strength, float vibrato, float randomness, bool fadeOut, Random& random)
-        : w_(std::move(w)), strength_(strength), vibrato_(vibrato),
-          randomness_(std::clamp(randomness, 0.0f, 180.0f)), fadeOut_(fadeOut), random_(random) {}
+        : w_(std::move(w)), strength_(strength), vibrato_(vibrato), randomness_(std::clamp(randomness, 0.0f, 180.0f)),
+          fadeOut_(fadeOut), random_(random) {}
 
     void begin() override { w_.capture(); }
     float resolveDuration(float given) override {
@@ -146,12 +144,20 @@ Tween punchRotation(Transform& t, Vec3 p, float d, float v, float e) { return pu
 Tween shakePosition(Transform& t, float d, Vec3 s, float v, float r, bool f) {
     return shake(t, Channel::Position, d, s, v, r, f);
 }
-Tween shakeScale(Transform& t, float d, Vec3 s, float v, float r, bool f) { return shake(t, Channel::Scale, d, s, v, r, f); }
+Tween shakeScale(Transform& t, float d, Vec3 s, float v, float r, bool f) {
+    return shake(t, Channel::Scale, d, s, v, r, f);
+}
 Tween shakeRotation(Transform& t, float d, Vec3 s, float v, float r, bool f) {
     return shake(t, Channel::Rotation, d, s, v, r, f);
 }
-Tween shakePosition(Transform& t, float d, float s, float v, float r, bool f) { return shakePosition(t, d, Vec3(s), v, r, f); }
-Tween shakeScale(Transform& t, float d, float s, float v, float r, bool f) { return shakeScale(t, d, Vec3(s), v, r, f); }
-Tween shakeRotation(Transform& t, float d, float s, float v, float r, bool f) { return shakeRotation(t, d, Vec3(s), v, r, f); }
+Tween shakePosition(Transform& t, float d, float s, float v, float r, bool f) {
+    return shakePosition(t, d, Vec3(s), v, r, f);
+}
+Tween shakeScale(Transform& t, float d, float s, float v, float r, bool f) {
+    return shakeScale(t, d, Vec3(s), v, r, f);
+}
+Tween shakeRotation(Transform& t, float d, float s, float v, float r, bool f) {
+    return shakeRotation(t, d, Vec3(s), v, r, f);
+}
 
 }  // namespace yoink::tween

@@ -70,8 +70,8 @@ private:
 };
 
 Tween startRotate(Transform& t, Vec3 euler, float duration, RotateMode mode, bool local) {
-    return Tweens::of(t.world()).start(std::make_unique<RotateDriver>(Ref<Transform>(t), euler, mode, local),
-                                       duration, &t);
+    return Tweens::of(t.world()).start(std::make_unique<RotateDriver>(Ref<Transform>(t), euler, mode, local), duration,
+                                       &t);
 }
 
 }  // namespace

@@ -25,9 +25,9 @@ class Canvas final : public Component, public ScreenOverlay {
 public:
     int sortingOrder = 0;
     CanvasScaleMode scaleMode = CanvasScaleMode::ScaleWithScreenSize;
-    float scaleFactor = 1;                  // ConstantPixelSize: screen pixels per unit
-    Vec2 referenceResolution{1280, 720};    // ScaleWithScreenSize: the layout's design size
-    float matchWidthOrHeight = 0.5f;        // 0 width .. 1 height
+    float scaleFactor = 1;                // ConstantPixelSize: screen pixels per unit
+    Vec2 referenceResolution{1280, 720};  // ScaleWithScreenSize: the layout's design size
+    float matchWidthOrHeight = 0.5f;      // 0 width .. 1 height
 
     void fields(FieldList& f) override;
 

@@ -48,13 +48,15 @@ const std::vector<EventSystem::HitTarget>& EventSystem::hitTargets() const {
 std::vector<UiElement*> EventSystem::raycastAll(Vec2 screen) const {
     std::vector<UiElement*> hits;
     for (const HitTarget& t : hitTargets())
-        if (t.element->raycastTarget && t.element->isActiveAndEnabled() && t.element->hitTest(screen, t.rect)) hits.push_back(t.element);
+        if (t.element->raycastTarget && t.element->isActiveAndEnabled() && t.element->hitTest(screen, t.rect))
+            hits.push_back(t.element);
     return hits;
 }
 
 UiElement* EventSystem::raycast(Vec2 screen) const {
     for (const HitTarget& t : hitTargets())
-        if (t.element->raycastTarget && t.element->isActiveAndEnabled() && t.element->hitTest(screen, t.rect)) return t.element;
+        if (t.element->raycastTarget && t.element->isActiveAndEnabled() && t.element->hitTest(screen, t.rect))
+            return t.element;
     return nullptr;
 }
 

@@ -13,10 +13,10 @@ namespace yoink {
 // What a graphic is asked to draw into: output pixels (screen pixels times the capture
 // multiplier), with the canvas scale at this object.
 struct UiPaint {
-    UiRect rect;      // the object's rectangle
-    Vec2 unitScale;   // output pixels per canvas unit, per axis
-    float alpha;      // product of the canvas-group alphas above
-    float pixel;      // one screen pixel in output pixels (anti-aliasing width)
+    UiRect rect;     // the object's rectangle
+    Vec2 unitScale;  // output pixels per canvas unit, per axis
+    float alpha;     // product of the canvas-group alphas above
+    float pixel;     // one screen pixel in output pixels (anti-aliasing width)
 };
 
 class Graphic : public UiElement {

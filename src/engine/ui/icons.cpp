@@ -7,9 +7,9 @@ namespace yoink {
 
 namespace {
 constexpr float kPi = 3.14159265f;
-constexpr EnumName kShapes[] = {{"Rect", 0},      {"Rounded", 1},   {"Circle", 2},     {"Coin", 3},
-                                {"Star", 4},      {"Lock", 5},      {"ArrowLeft", 6},  {"ArrowRight", 7},
-                                {"ArrowUp", 8},   {"ArrowDown", 9}, {"Check", 10},     {"Cross", 11}};
+constexpr EnumName kShapes[] = {{"Rect", 0},    {"Rounded", 1},   {"Circle", 2},    {"Coin", 3},
+                                {"Star", 4},    {"Lock", 5},      {"ArrowLeft", 6}, {"ArrowRight", 7},
+                                {"ArrowUp", 8}, {"ArrowDown", 9}, {"Check", 10},    {"Cross", 11}};
 
 constexpr Color kGoldRim{0.86f, 0.52f, 0.06f, 1};
 constexpr Color kGold{1.0f, 0.80f, 0.18f, 1};

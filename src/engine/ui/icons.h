@@ -9,7 +9,20 @@
 
 namespace yoink {
 
-enum class ImageShape { Rect, Rounded, Circle, Coin, Star, Lock, ArrowLeft, ArrowRight, ArrowUp, ArrowDown, Check, Cross };
+enum class ImageShape {
+    Rect,
+    Rounded,
+    Circle,
+    Coin,
+    Star,
+    Lock,
+    ArrowLeft,
+    ArrowRight,
+    ArrowUp,
+    ArrowDown,
+    Check,
+    Cross
+};
 std::span<const EnumName> fieldEnumNames(ImageShape);
 
 // Adds `shape` filling `rect` (output pixels) to `b`, in `color`. `cornerRadius` (pixels)

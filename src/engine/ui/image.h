@@ -15,9 +15,9 @@ public:
     float cornerRadius = 24;  // Rounded, canvas units
     float shine = 0;          // 0..1: how far the top edge goes towards white
     FillMethod fillMethod = FillMethod::None;
-    int fillOrigin = 0;       // see FillSpec
+    int fillOrigin = 0;  // see FillSpec
     bool fillClockwise = true;
-    float fillAmount = 1;     // 0..1; 0 draws nothing
+    float fillAmount = 1;  // 0..1; 0 draws nothing
 
     void fields(FieldList& f) override;
     void paint(ShapeMesh& out, const UiPaint& p) const override;

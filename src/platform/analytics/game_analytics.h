@@ -36,7 +36,9 @@ class RecordingGameAnalytics final : public GameAnalytics {
 public:
     std::vector<std::string> calls;
     void initialize() override { calls.push_back("initialize"); }
-    void progression(Progression s, const std::string& id) override { calls.push_back(std::string(progressionName(s)) + ":" + id); }
+    void progression(Progression s, const std::string& id) override {
+        calls.push_back(std::string(progressionName(s)) + ":" + id);
+    }
     void design(const std::string& id) override { calls.push_back("design:" + id); }
 };
 

@@ -119,7 +119,7 @@ void writeFramesAndMaps(Out& o) {
 }
 
 void restoreDefault(int sig) {
-    struct sigaction dfl{};
+    struct sigaction dfl {};
     dfl.sa_handler = SIG_DFL;
     sigemptyset(&dfl.sa_mask);
     sigaction(sig, &dfl, nullptr);
@@ -185,7 +185,7 @@ bool install(const char* pendingFile) {
     ss.ss_sp = g_stack;
     ss.ss_size = sizeof g_stack;
     g_stackSet = sigaltstack(&ss, &g_previousStack) == 0;
-    struct sigaction sa{};
+    struct sigaction sa {};
     sa.sa_sigaction = onSignal;
     sa.sa_flags = SA_SIGINFO | SA_ONSTACK;
     sigemptyset(&sa.sa_mask);

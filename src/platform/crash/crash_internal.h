@@ -22,14 +22,14 @@ namespace yoink::platform::crash_detail {
 // A pending report as the handler wrote it.
 struct RawReport {
     long long pid = 0;
-    long long time = 0;        // seconds since the Unix epoch
-    int signal = 0;            // 0 for an uncaught exception
-    std::string exception;     // mangled type name of the uncaught exception, if any
+    long long time = 0;     // seconds since the Unix epoch
+    int signal = 0;         // 0 for an uncaught exception
+    std::string exception;  // mangled type name of the uncaught exception, if any
     std::uintptr_t address = 0;
     std::optional<std::uintptr_t> pc;
     std::vector<std::uintptr_t> frames;
-    std::string maps;          // the crashed process's /proc/self/maps
-    bool complete = false;     // the handler got to the end
+    std::string maps;       // the crashed process's /proc/self/maps
+    bool complete = false;  // the handler got to the end
 };
 
 std::optional<RawReport> parseRawReport(std::string_view text);

@@ -64,7 +64,8 @@ long long pendingPid(const std::filesystem::path& file) {
 }  // namespace
 
 bool isValidAppId(std::string_view id) {
-    return id.size() == 10 && std::all_of(id.begin(), id.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+    return id.size() == 10 &&
+           std::all_of(id.begin(), id.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
 }
 
 DesktopCrashReporter::DesktopCrashReporter(std::filesystem::path stateDir, EventStore* events)
@@ -84,8 +85,9 @@ void DesktopCrashReporter::initialize(std::string_view appId) {
     } else if (appId.empty()) {
         log::debug("crash reporter: no crash.app_id set; reports are kept on this machine only");
     } else {
-        log::warnf("crash.app_id '{}' is not a 10-character hexadecimal id; crash reports are kept on this machine only",
-                   appId);
+        log::warnf(
+            "crash.app_id '{}' is not a 10-character hexadecimal id; crash reports are kept on this machine only",
+            appId);
     }
     completePending();
 }
@@ -115,7 +117,8 @@ void DesktopCrashReporter::completePending() {
         std::error_code sizeEc;
         if (std::filesystem::file_size(e.path(), sizeEc) == 0) {
             // Empty: that run ended without a crash but could not tidy up (killed), or still runs.
-            if (!sizeEc && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) std::filesystem::remove(e.path(), sizeEc);
+            if (!sizeEc && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+                std::filesystem::remove(e.path(), sizeEc);
             continue;
         }
         auto raw = crash_detail::parseRawReport(readFile(e.path()));
@@ -138,7 +141,8 @@ void DesktopCrashReporter::completePending() {
         if (raw.signal) summary.address = hex(raw.address);
         summary.exception = raw.exception;
         for (size_t i = top; i < frames.size(); ++i)
-            summary.frames.push_back(frameName(frames[i]) + (frames[i].source.empty() ? "" : " at " + frames[i].source));
+            summary.frames.push_back(frameName(frames[i]) +
+                                     (frames[i].source.empty() ? "" : " at " + frames[i].source));
         summary.file = dir_ / ("crash-" + utc(raw.time, "%Y%m%dT%H%M%SZ") + "-" + std::to_string(raw.pid) + ".txt");
 
         std::ostringstream report;
@@ -146,8 +150,11 @@ void DesktopCrashReporter::completePending() {
                << "time: " << utc(raw.time, "%Y-%m-%dT%H:%M:%SZ") << "\n"
                << "pid: " << raw.pid << "\n"
                << "app id: " << (appId_.empty() ? "none" : appId_) << "\n";
-        if (raw.signal) report << "what: " << summary.signal << " (" << raw.signal << ") at " << summary.address << "\n";
-        else report << "what: uncaught exception" << (raw.exception.empty() ? "" : " " + raw.exception) << " (terminate)\n";
+        if (raw.signal)
+            report << "what: " << summary.signal << " (" << raw.signal << ") at " << summary.address << "\n";
+        else
+            report << "what: uncaught exception" << (raw.exception.empty() ? "" : " " + raw.exception)
+                   << " (terminate)\n";
         if (!raw.complete) report << "note: the report was cut short while it was written\n";
         report << "frames (the crash's own code from #" << top << "):\n";
         for (size_t i = 0; i < frames.size(); ++i) {

@@ -84,7 +84,8 @@ std::optional<RawReport> parseRawReport(std::string_view text) {
             continue;
         }
         auto space = line.find(' ');
-        std::string_view key = line.substr(0, space), value = space == std::string_view::npos ? "" : line.substr(space + 1);
+        std::string_view key = line.substr(0, space),
+                         value = space == std::string_view::npos ? "" : line.substr(space + 1);
         long long n = 0;
         std::uintptr_t a = 0;
         if (key == "yoink-crash") header = true;
@@ -155,7 +156,7 @@ std::vector<Frame> symbolize(const RawReport& report) {
                     f.source = std::string(src) + ":" + std::to_string(lineNo);
             }
             if (auto it = inodes.find(name ? name : ""); it != inodes.end()) {
-                struct stat st{};
+                struct stat st {};
                 f.stale = ::stat(it->first.c_str(), &st) != 0 || st.st_ino != it->second;
             }
         }
@@ -168,7 +169,8 @@ std::vector<Frame> symbolize(const RawReport& report) {
 bool isRuntimeFrame(const Frame& f) {
     if (f.function.starts_with("yoink::platform::crash_handlers::")) return true;
     auto slash = f.module.rfind('/');
-    std::string_view file = slash == std::string::npos ? std::string_view(f.module) : std::string_view(f.module).substr(slash + 1);
+    std::string_view file =
+        slash == std::string::npos ? std::string_view(f.module) : std::string_view(f.module).substr(slash + 1);
     for (std::string_view lib : {"libc.so", "libc-", "libstdc++.so", "libgcc_s.so", "ld-linux", "libpthread"})
         if (file.starts_with(lib)) return true;
     return f.module.starts_with("[");  // [vdso] and the like

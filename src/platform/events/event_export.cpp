@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 #include <nlohmann/json.hpp>
 #include <ostream>
@@ -66,10 +66,10 @@ std::string isoTime(double seconds) {
 std::string rowJson(const EventRow& row) {
     auto fields = nlohmann::ordered_json::parse(row.fields, nullptr, false);
     nlohmann::ordered_json j = {{"id", row.id},
-                        {"time", isoTime(row.time)},
-                        {"service", row.service},
-                        {"name", row.name},
-                        {"fields", fields.is_discarded() ? nlohmann::ordered_json(row.fields) : fields}};
+                                {"time", isoTime(row.time)},
+                                {"service", row.service},
+                                {"name", row.name},
+                                {"fields", fields.is_discarded() ? nlohmann::ordered_json(row.fields) : fields}};
     // Replace, not throw, on text that is not UTF-8: one bad row must not stop an export.
     return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
@@ -115,7 +115,8 @@ void writeRows(std::ostream& out, const std::vector<EventRow>& rows, ExportForma
             std::vector<std::array<std::string, 5>> cells;
             cells.push_back({"id", "time (UTC)", "service", "name", "fields"});
             for (auto& r : rows)
-                cells.push_back({std::to_string(r.id), isoTime(r.time), printable(r.service), printable(r.name), printable(r.fields)});
+                cells.push_back({std::to_string(r.id), isoTime(r.time), printable(r.service), printable(r.name),
+                                 printable(r.fields)});
             std::array<size_t, 4> width{};
             for (auto& c : cells)
                 for (size_t i = 0; i < width.size(); ++i) width[i] = std::max(width[i], c[i].size());
@@ -128,7 +129,8 @@ void writeRows(std::ostream& out, const std::vector<EventRow>& rows, ExportForma
     }
 }
 
-int runEventsCommand(const std::filesystem::path& file, const EventsCommand& command, std::ostream& out, std::ostream& err) {
+int runEventsCommand(const std::filesystem::path& file, const EventsCommand& command, std::ostream& out,
+                     std::ostream& err) {
     EventQuery q;
     if (!command.since.empty()) {
         auto since = parseSince(command.since);

@@ -39,6 +39,7 @@ struct EventsCommand {
 };
 // `yoink events`: reads `file` read-only. 0; 1 when there is no readable store; 2 for a bad
 // --since. Messages go to `err`.
-int runEventsCommand(const std::filesystem::path& file, const EventsCommand& command, std::ostream& out, std::ostream& err);
+int runEventsCommand(const std::filesystem::path& file, const EventsCommand& command, std::ostream& out,
+                     std::ostream& err);
 
 }  // namespace yoink::platform

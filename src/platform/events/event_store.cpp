@@ -42,7 +42,9 @@ bool hasColumn(sqlite3* db, const char* table, const char* column) {
     bool found = false;
     if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) return false;
     while (sqlite3_step(st) == SQLITE_ROW)
-        if (auto* name = sqlite3_column_text(st, 1); name && std::string_view(reinterpret_cast<const char*>(name)) == column) found = true;
+        if (auto* name = sqlite3_column_text(st, 1);
+            name && std::string_view(reinterpret_cast<const char*>(name)) == column)
+            found = true;
     sqlite3_finalize(st);
     return found;
 }
@@ -78,7 +80,8 @@ bool migrate(sqlite3* db, const char* path) {
 
 // SQLite's code of the first failure, so that the caller can tell a damaged file from a busy one.
 int prepareCode(EventStore::Db& db, const char* path) {
-    if (int rc = sqlite3_open_v2(path, &db.handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
+    if (int rc = sqlite3_open_v2(path, &db.handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
+                                 nullptr);
         rc != SQLITE_OK)
         return rc;
     sqlite3_busy_timeout(db.handle, 1000);
@@ -169,7 +172,8 @@ std::unique_ptr<EventStore> EventStore::open(const std::filesystem::path& file) 
     return s;
 }
 
-std::unique_ptr<EventStore> EventStore::openExisting(const std::filesystem::path& file, Access access, std::string* error) {
+std::unique_ptr<EventStore> EventStore::openExisting(const std::filesystem::path& file, Access access,
+                                                     std::string* error) {
     auto fail = [&](std::string why) {
         if (error) *error = std::move(why);
         return nullptr;
@@ -223,7 +227,9 @@ bool EventStore::append(std::string_view service, std::string_view name,
     return append(service, name, j.dump());
 }
 
-std::vector<EventRow> EventStore::rows(std::string_view service) const { return query({.service = std::string(service)}); }
+std::vector<EventRow> EventStore::rows(std::string_view service) const {
+    return query({.service = std::string(service)});
+}
 
 std::vector<EventRow> EventStore::query(const EventQuery& q) const {
     std::vector<EventRow> out;
@@ -241,7 +247,8 @@ std::vector<EventRow> EventStore::query(const EventQuery& q) const {
     }
     sqlite3_bind_int64(st, 1, q.afterId);
     sqlite3_bind_double(st, 2, q.fromTime);
-    if (!q.service.empty()) sqlite3_bind_text(st, 3, q.service.data(), static_cast<int>(q.service.size()), SQLITE_TRANSIENT);
+    if (!q.service.empty())
+        sqlite3_bind_text(st, 3, q.service.data(), static_cast<int>(q.service.size()), SQLITE_TRANSIENT);
     while (sqlite3_step(st) == SQLITE_ROW) {
         auto text = [&](int c) {
             auto* p = sqlite3_column_text(st, c);
@@ -276,7 +283,8 @@ std::string EventStore::storeId() const {
     std::string id;
     sqlite3_stmt* st = nullptr;
     if (db_ && db_->handle &&
-        sqlite3_prepare_v2(db_->handle, "SELECT value FROM meta WHERE key = 'store_id'", -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db_->handle, "SELECT value FROM meta WHERE key = 'store_id'", -1, &st, nullptr) ==
+            SQLITE_OK &&
         sqlite3_step(st) == SQLITE_ROW)
         if (auto* p = sqlite3_column_text(st, 0)) id = reinterpret_cast<const char*>(p);
     sqlite3_finalize(st);

@@ -15,17 +15,17 @@ struct EventRow {
     double time = 0;      // seconds since the Unix epoch, UTC
     std::string service;  // "analytics", "attribution", "publisher" or "crash"
     std::string name;
-    std::string fields;   // a JSON object
-    double sent = 0;      // when the uploader's batch was acknowledged; 0 while not sent
+    std::string fields;  // a JSON object
+    double sent = 0;     // when the uploader's batch was acknowledged; 0 while not sent
 };
 
 // Which rows to read; every condition that is set must hold. In id order.
 struct EventQuery {
-    std::string service;     // empty: every service
-    long long afterId = 0;   // rows with a larger id
-    double fromTime = 0;     // rows at or after this time (seconds since the epoch)
+    std::string service;    // empty: every service
+    long long afterId = 0;  // rows with a larger id
+    double fromTime = 0;    // rows at or after this time (seconds since the epoch)
     bool unsentOnly = false;
-    int limit = 0;           // 0: no limit
+    int limit = 0;  // 0: no limit
 };
 
 class EventStore {

@@ -203,8 +203,8 @@ void EventUploader::Shared::run() {
         double delay = retryDelay();
         // The first failure and then every tenth: an offline game should not fill its log.
         if (failures == 1 || failures % 10 == 0)
-            say(log::Level::Warning, fmt::format("event upload to {} failed ({}); {} rows wait, next try in {:.1f} s", host,
-                                                 why, ids.size(), delay));
+            say(log::Level::Warning, fmt::format("event upload to {} failed ({}); {} rows wait, next try in {:.1f} s",
+                                                 host, why, ids.size(), delay));
         if (!pause(delay)) break;
     }
     curl_easy_cleanup(curl);
@@ -234,7 +234,8 @@ std::unique_ptr<EventUploader> EventUploader::startIfConfigured(const std::files
                                                                 const app::Settings& settings) {
     UploadConfig config = UploadConfig::fromSettings(settings);
     if (config.url.empty()) return nullptr;
-    log::infof("event upload to {} every {} s, {} rows a batch at most", hostOf(config.url), config.interval, config.batch);
+    log::infof("event upload to {} every {} s, {} rows a batch at most", hostOf(config.url), config.interval,
+               config.batch);
     return std::make_unique<EventUploader>(file, std::move(config));
 }
 

@@ -49,7 +49,7 @@ public:
     void drainLog();
 
     struct Stats {
-        int batches = 0;   // acknowledged and marked
+        int batches = 0;  // acknowledged and marked
         int rows = 0;
         int failures = 0;  // attempts that failed (connection, timeout, non-2xx)
         bool working = false;

@@ -20,9 +20,13 @@ void DesktopPublisher::CloseAd(const std::string& placement) {
     log::infof("[ADS] close {}", placement);
 }
 
-void DesktopPublisher::OpenNativeAd(ScreenRect, const std::string& placement) { log::infof("[ADS] native {}", placement); }
+void DesktopPublisher::OpenNativeAd(ScreenRect, const std::string& placement) {
+    log::infof("[ADS] native {}", placement);
+}
 
-void DesktopPublisher::StartLevel(const std::string& level) { store_.append("publisher", "StartLevel", {{"level", level}}); }
+void DesktopPublisher::StartLevel(const std::string& level) {
+    store_.append("publisher", "StartLevel", {{"level", level}});
+}
 void DesktopPublisher::FinishLevel(const std::string& level, const std::string& score) {
     store_.append("publisher", "FinishLevel", {{"level", level}, {"score", score}});
 }

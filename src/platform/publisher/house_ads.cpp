@@ -47,7 +47,8 @@ std::string pageText(World* world, const char* asset) {
 PlacementKind placementKind(const std::string& p) {
     if (p == "banner") return PlacementKind::Banner;
     if (p == "load_msg") return PlacementKind::Native;
-    if (p == "level_win_mfzs" || p == "gold_mfzs" || p == "pass_mfzs" || p == "skin_mfzs") return PlacementKind::Rewarded;
+    if (p == "level_win_mfzs" || p == "gold_mfzs" || p == "pass_mfzs" || p == "skin_mfzs")
+        return PlacementKind::Rewarded;
     return PlacementKind::Interstitial;
 }
 
@@ -78,7 +79,8 @@ HouseAds::~HouseAds() {
 void HouseAds::attach(World& world) {
     if (world_ == &world && attached()) return;
     world_ = &world;
-    views_ = std::make_unique<HouseAdViews>(world, config_.promotions, texts_, guarded(self_, [](HouseAds& a) { a.closeModal(); }),
+    views_ = std::make_unique<HouseAdViews>(world, config_.promotions, texts_,
+                                            guarded(self_, [](HouseAds& a) { a.closeModal(); }),
                                             guarded(self_, [](HouseAds& a) {
                                                 // Whatever the run wrote must be on disk first.
                                                 if (PrefStore* p = services().prefs) p->flush();
@@ -139,8 +141,7 @@ void HouseAds::OpenAd(const std::string& placement) {
             log::warnf("[ADS] '{}' is a native placement: OpenNativeAd shows it", placement);
             return;
         case PlacementKind::Rewarded:
-        case PlacementKind::Interstitial:
-            break;
+        case PlacementKind::Interstitial: break;
     }
     if (!s.ready || modal_.kind != Modal::None) {
         log::infof("[ADS] {} not shown ({})", placement, s.ready ? "another ad is up" : "not loaded");
@@ -192,8 +193,7 @@ void HouseAds::endModal(bool watched) {
     if (!m.placement.empty()) startLoading(slot(m.placement));
     log::infof("[ADS] close {}{}", m.placement.empty() ? "page" : m.placement,
                m.kind == Modal::Video ? (watched ? " (watched)" : " (closed early)") : "");
-    if (m.kind == Modal::Video)
-        answers_.push_back({std::move(m.done), watched, m.openedAt, std::move(m.muted)});
+    if (m.kind == Modal::Video) answers_.push_back({std::move(m.done), watched, m.openedAt, std::move(m.muted)});
     // Reported from update(), like the answers, whoever closed it.
     if (m.kind == Modal::Interstitial) ++interstitialsEnded_;
 }
@@ -240,7 +240,9 @@ void HouseAds::showPage(const char* asset, const std::string& url, const char* t
     if (attached()) views_->openModal(Modal::Page, &page);
 }
 
-void HouseAds::OpenPrivacyPolicy() { showPage("privacy_policy", config_.policyUrl, "privacy_policy", "Privacy policy"); }
+void HouseAds::OpenPrivacyPolicy() {
+    showPage("privacy_policy", config_.policyUrl, "privacy_policy", "Privacy policy");
+}
 void HouseAds::OpenUserAgreementNoCompany() {
     showPage("user_agreement", config_.agreementUrl, "user_agreement", "User agreement");
 }
@@ -268,17 +270,16 @@ void HouseAds::update(float realDelta) {
     if (modal_.kind == Modal::Video || modal_.kind == Modal::Interstitial) {
         modal_.elapsed += dt;
         if (modal_.elapsed >= modal_.duration) {
-            if (modal_.kind == Modal::Interstitial)
-                endModal(false);
-            else if (config_.headless)
-                endModal(config_.headlessCompletes);
+            if (modal_.kind == Modal::Interstitial) endModal(false);
+            else if (config_.headless) endModal(config_.headlessCompletes);
         }
     }
     if (attached()) views_->refresh(*this);
     // Answers, never in the frame the ad was asked for; the sound comes back just before.
     const std::int64_t now = frameNow();
     std::vector<Answer> due;
-    auto split = std::stable_partition(answers_.begin(), answers_.end(), [&](const Answer& a) { return a.askedAt >= now; });
+    auto split =
+        std::stable_partition(answers_.begin(), answers_.end(), [&](const Answer& a) { return a.askedAt >= now; });
     std::move(split, answers_.end(), std::back_inserter(due));
     answers_.erase(split, answers_.end());
     for (auto& a : due) {

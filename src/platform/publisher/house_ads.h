@@ -60,14 +60,14 @@ struct HouseAdsConfig {
     float interstitialSeconds = 5;  // an interstitial closes by itself after this
     LevelRule interstitialRule;
     std::map<std::string, LevelRule> placementRules;  // per-placement overrides
-    bool headless = false;          // nobody is there to watch: videos answer by themselves
-    bool headlessCompletes = true;  // ... true ("complete") or false ("skip")
-    std::uint32_t seed = 1;         // fill draws
+    bool headless = false;                            // nobody is there to watch: videos answer by themselves
+    bool headlessCompletes = true;                    // ... true ("complete") or false ("skip")
+    std::uint32_t seed = 1;                           // fill draws
     std::string channel = "desktop";
     std::string policyUrl, agreementUrl;  // when set, open in the desktop's viewer
     bool hotPushItem = false;
     bool supportExit = false;
-    Promotions promotions;          // what the ads show: the game's data, not settings
+    Promotions promotions;  // what the ads show: the game's data, not settings
 
     // The ads.* and publisher.* keys; `headlessDefault` when ads.headless is not set.
     static HouseAdsConfig fromSettings(const app::Settings& settings, bool headlessDefault);
@@ -142,7 +142,7 @@ private:
     struct Answer {
         std::function<void(bool)> done;
         bool watched;
-        std::int64_t askedAt;                // frameNow() of the OpenAd call
+        std::int64_t askedAt;                 // frameNow() of the OpenAd call
         std::vector<Ref<AudioSource>> muted;  // unmuted just before the answer
     };
 

@@ -15,9 +15,9 @@ namespace yoink::platform {
 
 namespace {
 
-constexpr int kDisplayOrder = 900;     // over the game's screens
-constexpr int kModalOrder = 32000;     // over everything
-constexpr float kShortSide = 1080;     // layout units across the screen's short side
+constexpr int kDisplayOrder = 900;  // over the game's screens
+constexpr int kModalOrder = 32000;  // over everything
+constexpr float kShortSide = 1080;  // layout units across the screen's short side
 constexpr Color kWhite{1, 1, 1, 1};
 constexpr Color kInk{0.13f, 0.13f, 0.2f, 1};
 constexpr Color kGold{1, 0.84f, 0.16f, 1};
@@ -26,8 +26,8 @@ constexpr Color kShadow{0, 0, 0, 0.35f};
 Color darker(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 
 // A child laid out by anchors (fractions of the parent), pivot, position and size.
-SceneObject& node(World& w, SceneObject& parent, const char* name, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot,
-                  Vec2 pos, Vec2 size) {
+SceneObject& node(World& w, SceneObject& parent, const char* name, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 pos,
+                  Vec2 size) {
     SceneObject& o = w.createObject(name, &parent);
     auto& rt = o.addComponent<RectTransform>();
     rt.setAnchors(anchorMin, anchorMax);
@@ -54,8 +54,8 @@ Image& paint(SceneObject& o, ImageShape shape, Color color, float radius = 0, fl
     return img;
 }
 
-UiText& write(SceneObject& o, const std::string& text, float size, Color color, TextAlignment align = TextAlignment::Center,
-              bool shadow = false) {
+UiText& write(SceneObject& o, const std::string& text, float size, Color color,
+              TextAlignment align = TextAlignment::Center, bool shadow = false) {
     auto& t = o.addComponent<UiText>();
     t.text = text;
     t.fontSize = size;
@@ -123,8 +123,8 @@ std::string countdown(float seconds) { return std::to_string(std::max(0, int(std
 
 }  // namespace
 
-HouseAdViews::HouseAdViews(World& world, const Promotions& promotions, const AdTexts& texts, std::function<void()> onClose,
-                           std::function<void()> onQuit)
+HouseAdViews::HouseAdViews(World& world, const Promotions& promotions, const AdTexts& texts,
+                           std::function<void()> onClose, std::function<void()> onQuit)
     : world_(world), promotions_(promotions), texts_(texts), onClose_(std::move(onClose)), onQuit_(std::move(onQuit)) {
     SceneObject& root = world_.createObject("HouseAds");
     world_.keepAcrossScenes(root);
@@ -163,17 +163,19 @@ void HouseAdViews::showBanner(bool on) {
     paint(badge, ImageShape::Circle, {1, 1, 1, 0.95f});
     drawIcon(world_, span(world_, badge, "Art", {0.14f, 0.14f}, {0.86f, 0.86f}), c.icon, 58);
     write(node(world_, strip, "Title", {0, 0.5f}, {1, 1}, {0, 0.5f}, {116, -2}, {-360, -8}),
-          promotions_.brand.empty() ? texts_.promoted(c.title) : promotions_.brand + " · " + texts_.promoted(c.title), 36,
-          kWhite, TextAlignment::Left, true);
-    write(node(world_, strip, "Subtitle", {0, 0}, {1, 0.5f}, {0, 0.5f}, {116, 7}, {-360, -12}), texts_.promoted(c.subtitle), 25,
-          {1, 1, 1, 0.9f}, TextAlignment::Left);
+          promotions_.brand.empty() ? texts_.promoted(c.title) : promotions_.brand + " · " + texts_.promoted(c.title),
+          36, kWhite, TextAlignment::Left, true);
+    write(node(world_, strip, "Subtitle", {0, 0}, {1, 0.5f}, {0, 0.5f}, {116, 7}, {-360, -12}),
+          texts_.promoted(c.subtitle), 25, {1, 1, 1, 0.9f}, TextAlignment::Left);
     SceneObject& cta = at(world_, strip, "Play", {1, 0.5f}, {-22, 0}, {200, 66});
     paint(cta, ImageShape::Rounded, kGold, 33, 0.4f);
-    write(span(world_, cta, "Label", {0.06f, 0}, {0.94f, 1}), texts_.get("ads_play", "Play"), 28, darker(c.color, 0.55f));
+    write(span(world_, cta, "Label", {0.06f, 0}, {0.94f, 1}), texts_.get("ads_play", "Play"), 28,
+          darker(c.color, 0.55f));
     SceneObject& tag = at(world_, strip, "AdTag", {0, 1}, {4, -8}, {54, 28});
     paint(tag, ImageShape::Rounded, {0, 0, 0, 0.35f}, 8);
-    fitWidth(tag, write(node(world_, tag, "Label", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-16, 0}),
-                        texts_.get("ads_tag", "Ad"), 20, kWhite),
+    fitWidth(tag,
+             write(node(world_, tag, "Label", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-16, 0}),
+                   texts_.get("ads_tag", "Ad"), 20, kWhite),
              54, 8);
     banner_ = Ref<SceneObject>(strip);
 }
@@ -191,12 +193,13 @@ void HouseAdViews::showNative(bool on, ScreenRect area) {
     paint(card, ImageShape::Rounded, {0.99f, 0.99f, 1, 1}, h * 0.08f);
     SceneObject& head = node(world_, card, "Header", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, h * 0.2f});
     paint(head, ImageShape::Rounded, c.color, h * 0.08f, 0.3f);
-    write(node(world_, head, "Label", {0, 0}, {1, 1}, {0, 0.5f}, {h * 0.07f, 0}, {-h * 0.4f, 0}), texts_.get("ads_featured", "Featured"),
-          h * 0.085f, kWhite, TextAlignment::Left, true);
+    write(node(world_, head, "Label", {0, 0}, {1, 1}, {0, 0.5f}, {h * 0.07f, 0}, {-h * 0.4f, 0}),
+          texts_.get("ads_featured", "Featured"), h * 0.085f, kWhite, TextAlignment::Left, true);
     SceneObject& tag = at(world_, head, "AdTag", {1, 0.5f}, {-h * 0.05f, 0}, {h * 0.2f, h * 0.11f});
     paint(tag, ImageShape::Rounded, {0, 0, 0, 0.3f}, h * 0.03f);
-    fitWidth(tag, write(node(world_, tag, "Label", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-h * 0.05f, 0}),
-                        texts_.get("ads_tag", "Ad"), h * 0.065f, kWhite),
+    fitWidth(tag,
+             write(node(world_, tag, "Label", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-h * 0.05f, 0}),
+                   texts_.get("ads_tag", "Ad"), h * 0.065f, kWhite),
              h * 0.2f, h * 0.025f);
     const float side = h * 0.6f;
     SceneObject& badge = node(world_, card, "Icon", {0, 0}, {0, 0}, {0, 0}, {h * 0.07f, h * 0.08f}, {side, side});
@@ -211,9 +214,11 @@ void HouseAdViews::showNative(bool on, ScreenRect area) {
           TextAlignment::Left);
     write(*line("Tagline", h * 0.38f, h * 0.1f), texts_.promoted(c.tagline), h * 0.055f, {0.35f, 0.36f, 0.45f, 1},
           TextAlignment::Left);
-    SceneObject& cta = node(world_, card, "Get", {1, 0}, {1, 0}, {1, 0}, {-h * 0.07f, h * 0.08f}, {w * 0.34f, h * 0.17f});
+    SceneObject& cta =
+        node(world_, card, "Get", {1, 0}, {1, 0}, {1, 0}, {-h * 0.07f, h * 0.08f}, {w * 0.34f, h * 0.17f});
     paint(cta, ImageShape::Rounded, c.color, h * 0.085f, 0.35f);
-    write(span(world_, cta, "Label", {0.05f, 0}, {0.95f, 1}), texts_.get("ads_get", "Get"), h * 0.07f, kWhite, TextAlignment::Center, true);
+    write(span(world_, cta, "Label", {0.05f, 0}, {0.95f, 1}), texts_.get("ads_get", "Get"), h * 0.07f, kWhite,
+          TextAlignment::Center, true);
     native_ = Ref<SceneObject>(card);
 }
 
@@ -224,8 +229,9 @@ SceneObject& HouseAdViews::topBar(SceneObject& canvas, bool timer) {
     rt.sizeDelta = {0, 150};
     SceneObject& tag = at(world_, bar, "AdTag", {0, 1}, {30, -34}, {160, 64});
     paint(tag, ImageShape::Rounded, {1, 1, 1, 0.2f}, 32);
-    fitWidth(tag, write(node(world_, tag, "Label", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-32, 0}),
-                        texts_.get("ads_tag", "Ad"), 32, kWhite),
+    fitWidth(tag,
+             write(node(world_, tag, "Label", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-32, 0}),
+                   texts_.get("ads_tag", "Ad"), 32, kWhite),
              160, 16);
     SceneObject& close = at(world_, bar, "Close", {1, 1}, {-30, -20}, {96, 96});
     paint(close, ImageShape::Circle, {1, 1, 1, 0.25f});
@@ -234,10 +240,12 @@ SceneObject& HouseAdViews::topBar(SceneObject& canvas, bool timer) {
     if (timer) {
         SceneObject& pill = at(world_, bar, "Timer", {1, 1}, {-146, -28}, {250, 80});
         paint(pill, ImageShape::Rounded, {0, 0, 0, 0.45f}, 40);
-        UiText& label = write(node(world_, pill, "Label", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, 0}), "", 36, kGold);
+        UiText& label =
+            write(node(world_, pill, "Label", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, 0}), "", 36, kGold);
         // As wide as the longest count-down it will show.
-        for (const std::string& t : {texts_.format("ads_reward_in", "Reward in {0}s", "99"),
-                                     texts_.format("ads_closes_in", "Closes in {0}s", "99"), texts_.get("ads_done", "Done")}) {
+        for (const std::string& t :
+             {texts_.format("ads_reward_in", "Reward in {0}s", "99"),
+              texts_.format("ads_closes_in", "Closes in {0}s", "99"), texts_.get("ads_done", "Done")}) {
             label.text = t;
             fitWidth(pill, label, std::max(250.0f, pill.getComponent<RectTransform>()->sizeDelta.x), 20);
         }
@@ -268,7 +276,8 @@ void HouseAdViews::buildCard(SceneObject& parent, const Creative& c) {
           {1, 1, 1, 0.95f});
     SceneObject& cta = at(world_, card, "Cta", {0.5f, 0}, {0, 36}, {520, 100});
     paint(cta, ImageShape::Rounded, kGold, 50, 0.45f);
-    write(span(world_, cta, "Label", {0.05f, 0}, {0.95f, 1}), texts_.get("ads_play_now", "Play now"), 42, darker(c.color, 0.5f));
+    write(span(world_, cta, "Label", {0.05f, 0}, {0.95f, 1}), texts_.get("ads_play_now", "Play now"), 42,
+          darker(c.color, 0.5f));
 }
 
 void HouseAdViews::buildVideo(SceneObject& canvas) {
@@ -280,9 +289,9 @@ void HouseAdViews::buildVideo(SceneObject& canvas) {
     fill.fillMethod = FillMethod::Horizontal;
     fill.fillAmount = 0;
     progressFill_ = Ref<Image>(fill);
-    hintText_ = Ref<UiText>(write(at(world_, canvas, "Hint", {0.5f, 0.5f}, {0, -455}, {960, 50}),
-                                  texts_.get("ads_watch_hint", "Watch to the end for your reward"), 32,
-                                  {1, 1, 1, 0.85f}));
+    hintText_ =
+        Ref<UiText>(write(at(world_, canvas, "Hint", {0.5f, 0.5f}, {0, -455}, {960, 50}),
+                          texts_.get("ads_watch_hint", "Watch to the end for your reward"), 32, {1, 1, 1, 0.85f}));
 }
 
 void HouseAdViews::buildInterstitial(SceneObject& canvas) {
@@ -315,24 +324,27 @@ void HouseAdViews::buildPage(SceneObject& canvas, const PageText& page) {
     body.verticalAlignment = TextVerticalAlignment::Top;
     SceneObject& ok = at(world_, panel, "Ok", {0.5f, 0}, {0, 36}, {420, 96});
     paint(ok, ImageShape::Rounded, blue, 48, 0.35f);
-    write(span(world_, ok, "Label", {0.05f, 0}, {0.95f, 1}), texts_.get("ads_ok", "Got it"), 40, kWhite, TextAlignment::Center, true);
+    write(span(world_, ok, "Label", {0.05f, 0}, {0.95f, 1}), texts_.get("ads_ok", "Got it"), 40, kWhite,
+          TextAlignment::Center, true);
     pressable(ok, onClose_);
 }
 
 void HouseAdViews::buildExit(SceneObject& canvas) {
     SceneObject& panel = at(world_, canvas, "ExitDialog", {0.5f, 0.5f}, {0, 0}, {760, 460});
     paint(panel, ImageShape::Rounded, {1, 1, 1, 1}, 48);
-    write(at(world_, panel, "Title", {0.5f, 1}, {0, -110}, {680, 90}), texts_.get("ads_exit_title", "Quit the game?"), 60,
-          kInk);
-    write(at(world_, panel, "Note", {0.5f, 1}, {0, -200}, {680, 50}), texts_.get("ads_exit_note", "Your progress is saved"),
-          32, {0.4f, 0.4f, 0.5f, 1});
+    write(at(world_, panel, "Title", {0.5f, 1}, {0, -110}, {680, 90}), texts_.get("ads_exit_title", "Quit the game?"),
+          60, kInk);
+    write(at(world_, panel, "Note", {0.5f, 1}, {0, -200}, {680, 50}),
+          texts_.get("ads_exit_note", "Your progress is saved"), 32, {0.4f, 0.4f, 0.5f, 1});
     SceneObject& quit = at(world_, panel, "Quit", {0.5f, 0}, {-175, 50}, {310, 100});
     paint(quit, ImageShape::Rounded, {0.93f, 0.3f, 0.3f, 1}, 50, 0.35f);
-    write(span(world_, quit, "Label", {0.05f, 0}, {0.95f, 1}), texts_.get("ads_exit_quit", "Quit"), 40, kWhite, TextAlignment::Center, true);
+    write(span(world_, quit, "Label", {0.05f, 0}, {0.95f, 1}), texts_.get("ads_exit_quit", "Quit"), 40, kWhite,
+          TextAlignment::Center, true);
     pressable(quit, onQuit_);
     SceneObject& stay = at(world_, panel, "Stay", {0.5f, 0}, {175, 50}, {310, 100});
     paint(stay, ImageShape::Rounded, {0.18f, 0.7f, 0.32f, 1}, 50, 0.35f);
-    write(span(world_, stay, "Label", {0.05f, 0}, {0.95f, 1}), texts_.get("ads_exit_stay", "Play on"), 40, kWhite, TextAlignment::Center, true);
+    write(span(world_, stay, "Label", {0.05f, 0}, {0.95f, 1}), texts_.get("ads_exit_stay", "Play on"), 40, kWhite,
+          TextAlignment::Center, true);
     pressable(stay, onClose_);
 }
 
@@ -345,7 +357,7 @@ void HouseAdViews::openModal(HouseAds::Modal kind, const PageText* page) {
     // The backdrop takes every press meant for the game beneath.
     paint(span(world_, canvas, "Backdrop", {0, 0}, {1, 1}), ImageShape::Rect,
           kind == HouseAds::Modal::Page || kind == HouseAds::Modal::ExitDialog ? Color{0.02f, 0.03f, 0.08f, 0.7f}
-                                                                                : Color{0.03f, 0.04f, 0.1f, 0.93f});
+                                                                               : Color{0.03f, 0.04f, 0.1f, 0.93f});
     switch (kind) {
         case HouseAds::Modal::Video: buildVideo(canvas); break;
         case HouseAds::Modal::Interstitial: buildInterstitial(canvas); break;
@@ -381,8 +393,7 @@ void HouseAdViews::refresh(const HouseAds& ads) {
         if (ads.modal() == HouseAds::Modal::Video)
             t->text = ads.videoWatched() ? texts_.get("ads_done", "Done")
                                          : texts_.format("ads_reward_in", "Reward in {0}s", countdown(left));
-        else
-            t->text = texts_.format("ads_closes_in", "Closes in {0}s", countdown(left));
+        else t->text = texts_.format("ads_closes_in", "Closes in {0}s", countdown(left));
     }
     if (Image* f = progressFill_.get())
         f->fillAmount = ads.modalDuration() > 0 ? std::clamp(ads.modalElapsed() / ads.modalDuration(), 0.0f, 1.0f) : 1;

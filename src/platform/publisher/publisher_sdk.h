@@ -103,9 +103,14 @@ public:
     std::string channel;
     std::vector<std::function<void(bool)>> callbacks;  // rewarded videos waiting for an answer
     bool IsAdReady(const std::string& p) override { return note("IsAdReady:" + p), ready; }
-    bool IsAdBeOpenInLevel(const std::string& p, int l) override { return note("IsAdBeOpenInLevel:" + p + ":" + std::to_string(l)), openInLevel; }
+    bool IsAdBeOpenInLevel(const std::string& p, int l) override {
+        return note("IsAdBeOpenInLevel:" + p + ":" + std::to_string(l)), openInLevel;
+    }
     void OpenAd(const std::string& p) override { note("OpenAd:" + p); }
-    void OpenAd(const std::string& p, std::function<void(bool)> done) override { note("OpenAd:" + p + ":cb"); callbacks.push_back(std::move(done)); }
+    void OpenAd(const std::string& p, std::function<void(bool)> done) override {
+        note("OpenAd:" + p + ":cb");
+        callbacks.push_back(std::move(done));
+    }
     void CloseAd(const std::string& p) override { note("CloseAd:" + p); }
     void OpenNativeAd(ScreenRect, const std::string& p) override { note("OpenNativeAd:" + p); }
     void StartLevel(const std::string& l) override { note("StartLevel:" + l); }

@@ -5,9 +5,9 @@
 
 #include "engine/app/application.h"
 #include "engine/app/data_lock.h"
-#include "engine/core/log.h"
 #include "engine/app/headless_host.h"
 #include "engine/app/paths.h"
+#include "engine/core/log.h"
 #include "world_fixture.h"
 
 namespace yoink::test {
@@ -62,7 +62,8 @@ TEST(PathsTest, WithoutHomeTheUsersOwnHomeNeverTheTemporaryFolder) {
         else unsetenv("HOME");
         const auto p = app::Paths::resolve();
         EXPECT_FALSE(p.data.empty());
-        EXPECT_EQ(p.data.string().rfind(std::filesystem::temp_directory_path().string(), 0), std::string::npos) << p.data;
+        EXPECT_EQ(p.data.string().rfind(std::filesystem::temp_directory_path().string(), 0), std::string::npos)
+            << p.data;
         EXPECT_EQ(p.data, app::homeDir() / ".local/share/yoink");
         EXPECT_TRUE(app::homeDir().is_absolute());
     }
@@ -115,10 +116,10 @@ TEST(ApplicationTest, LanguageOfTheLocale) {
         const char* locale;
         const char* language;
     };
-    for (auto [locale, language] : {Case{"zh_CN.UTF-8", "Chinese"}, Case{"zh_TW", "Chinese (traditional)"}, Case{"zh_HK.UTF-8", "Chinese (traditional)"},
-                                    Case{"el_GR", "Greek"}, Case{"he_IL", "Hebrew"}, Case{"en_GB.UTF-8", "English"},
-                                    Case{"C", "English"}, Case{"", "English"}, Case{"fr_FR@euro", "French"},
-                                    Case{"xx_YY", "Unknown"}})
+    for (auto [locale, language] : {Case{"zh_CN.UTF-8", "Chinese"}, Case{"zh_TW", "Chinese (traditional)"},
+                                    Case{"zh_HK.UTF-8", "Chinese (traditional)"}, Case{"el_GR", "Greek"},
+                                    Case{"he_IL", "Hebrew"}, Case{"en_GB.UTF-8", "English"}, Case{"C", "English"},
+                                    Case{"", "English"}, Case{"fr_FR@euro", "French"}, Case{"xx_YY", "Unknown"}})
         EXPECT_EQ(app::languageOfLocale(locale), language) << locale;
     app::setSystemLanguage("Chinese");
     EXPECT_EQ(app::systemLanguage(), "Chinese");

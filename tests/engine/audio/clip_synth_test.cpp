@@ -22,8 +22,10 @@ TEST(ClipSynth, EveryClipIsAudibleCleanAndRepeatable) {
         bool loops;
     };
     const Case cases[] = {
-        {clips::kMusic, synthMusicLoop, 4, 30, true},    {clips::kClick, synthClick, 0.01f, 0.2f, false},
-        {clips::kBoom, synthBoom, 0.5f, 3, false},       {clips::kSelect, synthSelectHum, 0.5f, 4, true},
+        {clips::kMusic, synthMusicLoop, 4, 30, true},
+        {clips::kClick, synthClick, 0.01f, 0.2f, false},
+        {clips::kBoom, synthBoom, 0.5f, 3, false},
+        {clips::kSelect, synthSelectHum, 0.5f, 4, true},
         {clips::kRelease, synthReleaseWhoosh, 0.1f, 1, false},
     };
     for (const Case& c : cases) {

@@ -24,7 +24,8 @@ TEST_F(HooksTest, FrameOrderOfOneComponent) {
     auto& o = world.createObject("a");
     add(o, "a");
     frames(2);
-    EXPECT_EQ(j, (Journal{"a.create", "a.enable", "a.begin", "a.step", "a.frame", "a.late", "a.step", "a.frame", "a.late"}));
+    EXPECT_EQ(
+        j, (Journal{"a.create", "a.enable", "a.begin", "a.step", "a.frame", "a.late", "a.step", "a.frame", "a.late"}));
 }
 
 TEST_F(HooksTest, ObjectsCreatedDuringBeginBeginInTheSameFrameBeforeTheirFirstFrame) {
@@ -46,7 +47,8 @@ TEST_F(HooksTest, ComponentCreatedDuringStepBeginsAfterTheStepsAndNeverStepsFirs
     };
     j.clear();
     frame(0.04f);  // two steps: b is created in the first and must not step in the second
-    EXPECT_EQ(j, (Journal{"a.step", "b.create", "b.enable", "a.step", "b.begin", "a.frame", "b.frame", "a.late", "b.late"}));
+    EXPECT_EQ(
+        j, (Journal{"a.step", "b.create", "b.enable", "a.step", "b.begin", "a.frame", "b.frame", "a.late", "b.late"}));
 }
 
 TEST_F(HooksTest, ComponentCreatedDuringFrameWaitsForNextFrameToBegin) {

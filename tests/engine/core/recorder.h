@@ -24,12 +24,27 @@ protected:
     void note(const char* hook) {
         if (journal) journal->push_back(label + "." + hook);
     }
-    void onCreate() override { note("create"); if (atCreate) atCreate(*this); }
-    void onBegin() override { note("begin"); if (atBegin) atBegin(*this); }
-    void onFrame() override { note("frame"); if (atFrame) atFrame(*this); }
+    void onCreate() override {
+        note("create");
+        if (atCreate) atCreate(*this);
+    }
+    void onBegin() override {
+        note("begin");
+        if (atBegin) atBegin(*this);
+    }
+    void onFrame() override {
+        note("frame");
+        if (atFrame) atFrame(*this);
+    }
     void onLateFrame() override { note("late"); }
-    void onStep() override { note("step"); if (atStep) atStep(*this); }
-    void onContact(const Contact&) override { note("contact"); if (atContact) atContact(*this); }
+    void onStep() override {
+        note("step");
+        if (atStep) atStep(*this);
+    }
+    void onContact(const Contact&) override {
+        note("contact");
+        if (atContact) atContact(*this);
+    }
     void onEnable() override { note("enable"); }
     void onDisable() override { note("disable"); }
     void onDestroy() override { note("destroy"); }

@@ -34,7 +34,9 @@ public:
         f("onHit", onHit);
         f("speed", speed);
     }
-    void operations(OperationList& ops) override { ops("Hit", [this] { speed += 100; }); }
+    void operations(OperationList& ops) override {
+        ops("Hit", [this] { speed += 100; });
+    }
 
 protected:
     void onCreate() override { createdSpeedSeen = static_cast<int>(speed); }

@@ -11,7 +11,9 @@ class Timer : public Component {
 public:
     int ticks = 0;
     std::vector<float> marks;  // game time at each mark
-    void operations(OperationList& ops) override { ops("Tick", [this] { ++ticks; }); }
+    void operations(OperationList& ops) override {
+        ops("Tick", [this] { ++ticks; });
+    }
 
     Sequence waits(float game, float real) {
         co_await waitSeconds(game);

@@ -2,8 +2,8 @@
 
 #include <fstream>
 
-#include "engine/data/tags_and_layers.h"
 #include "engine/core/signal.h"
+#include "engine/data/tags_and_layers.h"
 #include "world_fixture.h"
 
 namespace yoink::test {
@@ -69,7 +69,9 @@ public:
         f("material", material);
         f("onDie", onDie);
     }
-    void operations(OperationList& ops) override { ops("Count", [this] { ++hits; }); }
+    void operations(OperationList& ops) override {
+        ops("Count", [this] { ++hits; });
+    }
 };
 
 class LoaderTest : public WorldTest {
@@ -78,14 +80,16 @@ protected:
     DataLoader loader{world, registry};
     void SetUp() override {
         // The names the files below use are the project's, as a game declares them.
-        ASSERT_TRUE(declareTagsAndLayers(R"({"tags": ["CanGrab", "Player"], "layers": {"Enemy": 8}})", "project.json").empty());
+        ASSERT_TRUE(
+            declareTagsAndLayers(R"({"tags": ["CanGrab", "Player"], "layers": {"Enemy": 8}})", "project.json").empty());
         registry.add<Walker>();
         registry.addAsset<Theme>();
         world.assets().add("red", std::make_shared<Material>(Material{{1, 0, 0, 1}}));
     }
 };
 
-constexpr const char* kBullet = R"({"template": "Bullet", "root": {"name": "Bullet", "tag": "CanGrab", "layer": "Enemy"}})";
+constexpr const char* kBullet =
+    R"({"template": "Bullet", "root": {"name": "Bullet", "tag": "CanGrab", "layer": "Enemy"}})";
 constexpr const char* kEnemy = R"({
   "template": "Enemy",
   "root": {
@@ -152,19 +156,24 @@ TEST_P(BadFileTest, ReportsFileObjectAndFieldAndKeepsTheRest) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadFileTest,
     ::testing::Values(
-        BadCase{"UnknownField", R"({"template": "T", "root": {"name": "A", "components": [{"type": "Walker", "sped": 1}]}})",
+        BadCase{"UnknownField",
+                R"({"template": "T", "root": {"name": "A", "components": [{"type": "Walker", "sped": 1}]}})",
                 "bad.json: object 'A': field 'Walker.sped': no such field"},
-        BadCase{"WrongType", R"({"template": "T", "root": {"name": "A", "components": [{"type": "Walker", "speed": "fast"}]}})",
+        BadCase{"WrongType",
+                R"({"template": "T", "root": {"name": "A", "components": [{"type": "Walker", "speed": "fast"}]}})",
                 "bad.json: object 'A': field 'Walker.speed': expected a number, got \"fast\""},
         BadCase{"UnknownComponent", R"({"template": "T", "root": {"name": "A", "components": [{"type": "Nope"}]}})",
                 "bad.json: object 'A': field 'components[0]': unknown component type 'Nope'"},
-        BadCase{"MissingRefTarget",
-                R"({"template": "T", "root": {"name": "A", "children": [{"name": "B", "components": [{"type": "Walker", "hand": {"object": "nobody"}}]}]}})",
-                "bad.json: object 'A/B': field 'Walker.hand': no object with id or path 'nobody' in this file"},
-        BadCase{"RefOfWrongKind",
-                R"({"template": "T", "root": {"name": "A", "children": [{"name": "B"}], "components": [{"type": "Walker", "buddy": {"object": "B"}}]}})",
-                "bad.json: object 'A': field 'Walker.buddy': 'B' has no Walker"},
-        BadCase{"BadEnum", R"({"template": "T", "root": {"name": "A", "components": [{"type": "Walker", "mode": "Fly"}]}})",
+        BadCase{
+            "MissingRefTarget",
+            R"({"template": "T", "root": {"name": "A", "children": [{"name": "B", "components": [{"type": "Walker", "hand": {"object": "nobody"}}]}]}})",
+            "bad.json: object 'A/B': field 'Walker.hand': no object with id or path 'nobody' in this file"},
+        BadCase{
+            "RefOfWrongKind",
+            R"({"template": "T", "root": {"name": "A", "children": [{"name": "B"}], "components": [{"type": "Walker", "buddy": {"object": "B"}}]}})",
+            "bad.json: object 'A': field 'Walker.buddy': 'B' has no Walker"},
+        BadCase{"BadEnum",
+                R"({"template": "T", "root": {"name": "A", "components": [{"type": "Walker", "mode": "Fly"}]}})",
                 "bad.json: object 'A': field 'Walker.mode': expected one of Walk, Run, got \"Fly\""},
         BadCase{"NestedRecord",
                 R"({"template": "T", "root": {"name": "A", "components": [{"type": "Walker", "skins": [{"id": 3}]}]}})",
@@ -173,7 +182,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "bad.json: object 'A': field 'tag': unknown tag \"Enemies\""},
         BadCase{"UnknownLayer", R"({"template": "T", "root": {"name": "A", "layer": "Foes"}})",
                 "bad.json: object 'A': field 'layer': unknown layer \"Foes\""},
-        BadCase{"UnknownAsset", R"({"template": "T", "root": {"name": "A", "components": [{"type": "Walker", "material": "blue"}]}})",
+        BadCase{"UnknownAsset",
+                R"({"template": "T", "root": {"name": "A", "components": [{"type": "Walker", "material": "blue"}]}})",
                 "bad.json: object 'A': field 'Walker.material': no asset named 'blue'"},
         BadCase{"UnknownInstance", R"({"template": "T", "root": {"name": "A", "children": [{"instance": "Ghost"}]}})",
                 "bad.json: object 'A/Ghost': field 'instance': no template named \"Ghost\""},
@@ -190,19 +200,24 @@ INSTANTIATE_TEST_SUITE_P(
                 "bad.json: object 'Row/Label': field 'instance': no such member of an override"},
         BadCase{"NotJson", R"({"template": "T", "root": {"name": )",
                 "bad.json: not valid JSON ([json.exception.parse_error.101] parse error at line 1"},
-        BadCase{"NumberTooLargeForADouble", R"({"template": "T", "root": {"name": "A", "components": [{"type": "Walker", "speed": 1e999}]}})",
+        BadCase{"NumberTooLargeForADouble",
+                R"({"template": "T", "root": {"name": "A", "components": [{"type": "Walker", "speed": 1e999}]}})",
                 "bad.json: not valid JSON ([json.exception.out_of_range.406]"},
-        BadCase{"NumberTooLargeForAFloat", R"({"template": "T", "root": {"name": "A", "components": [{"type": "Walker", "speed": 1e308}]}})",
+        BadCase{"NumberTooLargeForAFloat",
+                R"({"template": "T", "root": {"name": "A", "components": [{"type": "Walker", "speed": 1e308}]}})",
                 "bad.json: object 'A': field 'Walker.speed': expected a number a float can hold, got 1e+308"},
-        BadCase{"PositionTooLargeForAFloat", R"({"template": "T", "root": {"name": "A", "transform": {"position": [1e308, 0, 0]}}})",
+        BadCase{"PositionTooLargeForAFloat",
+                R"({"template": "T", "root": {"name": "A", "transform": {"position": [1e308, 0, 0]}}})",
                 "bad.json: object 'A': field 'transform.position': expected"},
-        BadCase{"IntTooLarge", R"({"template": "T", "root": {"name": "A", "components": [{"type": "Walker", "hits": 4294967296}]}})",
+        BadCase{"IntTooLarge",
+                R"({"template": "T", "root": {"name": "A", "components": [{"type": "Walker", "hits": 4294967296}]}})",
                 "bad.json: object 'A': field 'Walker.hits': expected an integer from -2147483648 to 2147483647"},
         BadCase{"NameNotAString", R"({"template": "T", "root": {"name": [1], "components": [{"type": "Walker"}]}})",
                 "bad.json: object '(root)': field 'name': expected a string, got [1]"},
-        BadCase{"ListenerWithoutOp",
-                R"({"template": "T", "root": {"name": "A", "components": [{"type": "Walker", "onDie": [{"object": "A", "op": "Fly"}]}]}})",
-                "bad.json: object 'A': field 'Walker.onDie[0]': 'A' has no component with operation 'Fly'"}),
+        BadCase{
+            "ListenerWithoutOp",
+            R"({"template": "T", "root": {"name": "A", "components": [{"type": "Walker", "onDie": [{"object": "A", "op": "Fly"}]}]}})",
+            "bad.json: object 'A': field 'Walker.onDie[0]': 'A' has no component with operation 'Fly'"}),
     [](const auto& param) { return std::string(param.param.label); });
 
 struct Typed : Component {
@@ -226,13 +241,15 @@ TEST_F(LoaderTest, ChildrenNestedTooDeepAreAnErrorNotACrash) {
 
 TEST_F(LoaderTest, ComponentNamesTheTypeWhenAFieldIsCalledType) {
     registry.add<Typed>();
-    EXPECT_TRUE(loader.loadTemplateText(R"({"template": "T", "root": {"name": "A", "components": [{"component": "Typed", "type": 3}]}})", "t.json"));
+    EXPECT_TRUE(loader.loadTemplateText(
+        R"({"template": "T", "root": {"name": "A", "components": [{"component": "Typed", "type": 3}]}})", "t.json"));
     EXPECT_EQ(world.findTemplate("T")->getComponent<Typed>()->type, 3);
 }
 
 TEST_F(LoaderTest, ABadFieldLeavesTheDefaultAndTheRestLoads) {
     EXPECT_FALSE(loader.loadTemplateText(
-        R"({"template": "T", "root": {"name": "A", "components": [{"type": "Walker", "speed": "x", "hits": 5}]}})", "t.json"));
+        R"({"template": "T", "root": {"name": "A", "components": [{"type": "Walker", "speed": "x", "hits": 5}]}})",
+        "t.json"));
     auto* w = world.findTemplate("T")->getComponent<Walker>();
     EXPECT_FLOAT_EQ(w->speed, 1);
     EXPECT_EQ(w->hits, 5);
@@ -242,8 +259,7 @@ TEST_F(LoaderTest, InstancesOverrideTheirTemplatesFieldsAndLoadInDependencyOrder
     auto dir = std::filesystem::temp_directory_path() / ("yoink-loader-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     // "a_level" sorts first but needs "z_enemy".
-    std::ofstream(dir / "a_level.json")
-        << R"({"template": "Level", "root": {"name": "Level", "children": [
+    std::ofstream(dir / "a_level.json") << R"({"template": "Level", "root": {"name": "Level", "children": [
               {"instance": "Enemy", "name": "Fast", "transform": {"position": [5, 0, 0]},
                "components": [{"type": "Walker", "speed": 9}]}]}})";
     std::ofstream(dir / "z_enemy.json")
@@ -255,8 +271,10 @@ TEST_F(LoaderTest, InstancesOverrideTheirTemplatesFieldsAndLoadInDependencyOrder
     // A level file instancing an enemy file that names a bullet file: the copy keeps the reference.
     std::ofstream(dir / "b_level.json")
         << R"({"template": "Arena", "root": {"name": "Arena", "children": [{"instance": "Gun"}]}})";
-    std::ofstream(dir / "cycle.json") << R"({"template": "Loop", "root": {"name": "L", "children": [{"instance": "Loop2"}]}})";
-    std::ofstream(dir / "cycle2.json") << R"({"template": "Loop2", "root": {"name": "L2", "children": [{"instance": "Loop"}]}})";
+    std::ofstream(dir / "cycle.json")
+        << R"({"template": "Loop", "root": {"name": "L", "children": [{"instance": "Loop2"}]}})";
+    std::ofstream(dir / "cycle2.json")
+        << R"({"template": "Loop2", "root": {"name": "L2", "children": [{"instance": "Loop"}]}})";
     EXPECT_FALSE(loader.loadTemplates(dir));
     SceneObject* level = world.findTemplate("Level");
     ASSERT_NE(level, nullptr);
@@ -265,7 +283,8 @@ TEST_F(LoaderTest, InstancesOverrideTheirTemplatesFieldsAndLoadInDependencyOrder
     EXPECT_EQ(fast->hits, 7);
     EXPECT_EQ(level->findChild("Fast")->getComponents<Walker>().size(), 1u);
     EXPECT_EQ(world.findTemplate("Gun")->getComponent<Walker>()->bullet.get(), world.findTemplate("Bullet"));
-    EXPECT_EQ(world.findTemplate("Arena")->findChild("Gun")->getComponent<Walker>()->bullet.get(), world.findTemplate("Bullet"));
+    EXPECT_EQ(world.findTemplate("Arena")->findChild("Gun")->getComponent<Walker>()->bullet.get(),
+              world.findTemplate("Bullet"));
     EXPECT_EQ(world.findTemplate("Loop"), nullptr);
     EXPECT_EQ(logs.count("its instances form a cycle"), 2);
     std::filesystem::remove_all(dir);
@@ -309,8 +328,10 @@ TEST_F(LoaderTest, AssetRecordsNameTemplatesAndEachOtherAcrossFiles) {
     ASSERT_TRUE(loader.loadTemplateText(kBullet, "bullet.json"));
     auto dir = std::filesystem::temp_directory_path() / ("yoink-assets-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
-    std::ofstream(dir / "a.json") << R"({"assets": [{"name": "Night", "type": "Theme", "fields": {"top": [0, 0, 1], "fallback": "Day"}}]})";
-    std::ofstream(dir / "b.json") << R"({"assets": [{"name": "Day", "type": "Theme", "fields": {"scenery": {"template": "Bullet"}}},
+    std::ofstream(dir / "a.json")
+        << R"({"assets": [{"name": "Night", "type": "Theme", "fields": {"top": [0, 0, 1], "fallback": "Day"}}]})";
+    std::ofstream(dir / "b.json")
+        << R"({"assets": [{"name": "Day", "type": "Theme", "fields": {"scenery": {"template": "Bullet"}}},
                                                     {"name": "Odd", "type": "Mood"}]})";
     EXPECT_FALSE(loader.loadAssets(dir));
     auto night = world.assets().find<Theme>("Night");

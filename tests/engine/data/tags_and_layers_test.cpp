@@ -33,15 +33,15 @@ TEST_F(DeclaredNamesTest, DataMayNameDeclaredTagsAndLayersAndNoOthers) {
     ASSERT_TRUE(declareTagsAndLayers(R"({"tags": ["Loot"], "layers": {"Lava": 12}})", "project.json").empty());
     ComponentRegistry registry;
     DataLoader loader(world, registry);
-    EXPECT_TRUE(loader.loadTemplateText(R"({"template": "Chest", "root": {"name": "Chest", "tag": "Loot", "layer": "Lava"}})",
-                                        "chest.json"));
+    EXPECT_TRUE(loader.loadTemplateText(
+        R"({"template": "Chest", "root": {"name": "Chest", "tag": "Loot", "layer": "Lava"}})", "chest.json"));
     SceneObject* chest = world.findTemplate("Chest");
     ASSERT_NE(chest, nullptr);
     EXPECT_EQ(chest->tag(), "Loot");
     EXPECT_EQ(chest->layer(), 12);
 
-    EXPECT_FALSE(loader.loadTemplateText(R"({"template": "Urn", "root": {"name": "Urn", "tag": "Treasure", "layer": "Magma"}})",
-                                         "urn.json"));
+    EXPECT_FALSE(loader.loadTemplateText(
+        R"({"template": "Urn", "root": {"name": "Urn", "tag": "Treasure", "layer": "Magma"}})", "urn.json"));
     ASSERT_EQ(loader.errors().size(), 2u);
     EXPECT_EQ(loader.errors()[0], "urn.json: object 'Urn': field 'tag': unknown tag \"Treasure\"");
     EXPECT_EQ(loader.errors()[1], "urn.json: object 'Urn': field 'layer': unknown layer \"Magma\"");
@@ -73,11 +73,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"TagsNotAList", R"({"tags": "Loot"})", "project.json: tags: expected a list of names"},
         BadCase{"TagNotAName", R"({"tags": ["Loot", 3]})", "project.json: tags[1]: expected a name, got 3"},
         BadCase{"EmptyTag", R"({"tags": [""]})", "project.json: tags[0]: a tag needs a name"},
-        BadCase{"LayersNotAnObject", R"({"layers": ["Lava"]})", "project.json: layers: expected an object of layer numbers by name"},
-        BadCase{"LayerNotANumber", R"({"layers": {"Mud": "13"}})", "project.json: layers.Mud: expected a layer number, got \"13\""},
+        BadCase{"LayersNotAnObject", R"({"layers": ["Lava"]})",
+                "project.json: layers: expected an object of layer numbers by name"},
+        BadCase{"LayerNotANumber", R"({"layers": {"Mud": "13"}})",
+                "project.json: layers.Mud: expected a layer number, got \"13\""},
         BadCase{"LayerOutOfRange", R"({"layers": {"Mud": 32}})", "project.json: layers.Mud: layer 32 is not in 0..31"},
         BadCase{"LayerTaken", R"({"layers": {"Mud": 0}})", "project.json: layers.Mud: layer 0 is 'Default' already"},
-        BadCase{"NameTaken", R"({"layers": {"Ignore Raycast": 13}})", "project.json: layers.Ignore Raycast: 'Ignore Raycast' is layer 2 already"}),
+        BadCase{"NameTaken", R"({"layers": {"Ignore Raycast": 13}})",
+                "project.json: layers.Ignore Raycast: 'Ignore Raycast' is layer 2 already"}),
     [](const ::testing::TestParamInfo<BadCase>& p) { return std::string(p.param.name); });
 
 TEST(TagsAndLayers, AMissingProjectFileIsAnError) {

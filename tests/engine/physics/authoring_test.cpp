@@ -24,7 +24,11 @@ TEST_F(AuthoringTest, AFittedMeshHasTheBoundsOfTheSameMeshSizedByHand) {
     MeshShape sphere{.shape = "sphere", .radius = 0.7f};
     MeshShape capsule{.shape = "capsule", .radius = 0.2f, .height = 1.5f};
     const Case cases[] = {
-        {"box", [](SceneObject& o) { o.addComponent<BoxCollider>().setSize({2, 0.5f, 3}); }, box},
+        {"box",
+         [](SceneObject& o) {
+             o.addComponent<BoxCollider>().setSize({2, 0.5f, 3});
+         },
+         box},
         {"sphere", [](SceneObject& o) { o.addComponent<SphereCollider>().setRadius(0.7f); }, sphere},
         {"capsule",
          [](SceneObject& o) {

@@ -132,10 +132,11 @@ TEST_P(FreezeTest, ConstraintFlagsFreezeWhatTheyNameAndNothingElse) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EachFlag, FreezeTest,
-                         ::testing::Values(FreezeCase{freeze::kPositionX, 0, false}, FreezeCase{freeze::kPositionY, 1, false},
-                                           FreezeCase{freeze::kPositionZ, 2, false}, FreezeCase{freeze::kRotationX, 0, true},
-                                           FreezeCase{freeze::kRotationY, 1, true}, FreezeCase{freeze::kRotationZ, 2, true}));
+INSTANTIATE_TEST_SUITE_P(
+    EachFlag, FreezeTest,
+    ::testing::Values(FreezeCase{freeze::kPositionX, 0, false}, FreezeCase{freeze::kPositionY, 1, false},
+                      FreezeCase{freeze::kPositionZ, 2, false}, FreezeCase{freeze::kRotationX, 0, true},
+                      FreezeCase{freeze::kRotationY, 1, true}, FreezeCase{freeze::kRotationZ, 2, true}));
 
 TEST_F(BodyTest, FreezingEverythingHoldsABodyAgainstGravityAndHitsUntilCleared) {
     floor();

@@ -105,10 +105,11 @@ TEST_P(CapsuleTest, HeightIncludesTheCapsAndFollowsScaleAndDirection) {
     EXPECT_NEAR(surfaceAlong(physics, side * 10.f, -side), c.across, 5e-3f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Capsules, CapsuleTest,
-                         ::testing::Values(CapsuleCase{Axis::Y, {1, 1, 1}, 1.5f, 0.5f}, CapsuleCase{Axis::X, {1, 1, 1}, 1.5f, 0.5f},
-                                           CapsuleCase{Axis::Z, {1, 1, 1}, 1.5f, 0.5f}, CapsuleCase{Axis::Y, {2, 2, 2}, 3, 1},
-                                           CapsuleCase{Axis::Y, {1, 0.25f, 1}, 0.5f, 0.5f}));  // never shorter than its caps
+INSTANTIATE_TEST_SUITE_P(
+    Capsules, CapsuleTest,
+    ::testing::Values(CapsuleCase{Axis::Y, {1, 1, 1}, 1.5f, 0.5f}, CapsuleCase{Axis::X, {1, 1, 1}, 1.5f, 0.5f},
+                      CapsuleCase{Axis::Z, {1, 1, 1}, 1.5f, 0.5f}, CapsuleCase{Axis::Y, {2, 2, 2}, 3, 1},
+                      CapsuleCase{Axis::Y, {1, 0.25f, 1}, 0.5f, 0.5f}));  // never shorter than its caps
 
 TEST_F(ColliderTest, ScaledAndOffsetShapesAndAScaleChangeAtRunTime) {
     SceneObject& b = ball({0, 0, 0}, 0.5f, false);

@@ -58,9 +58,9 @@ TEST_F(PhysicsTest, ForcesIgnoreKinematicBodiesAndWakeSleepingOnes) {
 }
 
 struct BlastCase {
-    Vec3 body;        // where the body's centre of mass is; the blast is at the origin
-    float upwards;    // upward modifier
-    Vec3 expected;    // velocity change per unit of force (mass 1, impulse mode)
+    Vec3 body;      // where the body's centre of mass is; the blast is at the origin
+    float upwards;  // upward modifier
+    Vec3 expected;  // velocity change per unit of force (mass 1, impulse mode)
 };
 
 class ExplosionTest : public PhysicsTest, public ::testing::WithParamInterface<BlastCase> {};
@@ -79,10 +79,10 @@ TEST_P(ExplosionTest, PushesAwayFromTheCentreFallingOffToNothingAtTheReach) {
 
 INSTANTIATE_TEST_SUITE_P(
     Blasts, ExplosionTest,
-    ::testing::Values(BlastCase{{1, 0, 0}, 0, {0.75f, 0, 0}},      // a quarter of the reach: 3/4 strength
-                      BlastCase{{0, 0, -3}, 0, {0, 0, -0.25f}},    // the push points away, whatever the side
+    ::testing::Values(BlastCase{{1, 0, 0}, 0, {0.75f, 0, 0}},    // a quarter of the reach: 3/4 strength
+                      BlastCase{{0, 0, -3}, 0, {0, 0, -0.25f}},  // the push points away, whatever the side
                       BlastCase{{3.99f, 0, 0}, 0, {0.0025f, 0, 0}},
-                      BlastCase{{4.01f, 0, 0}, 0, {0, 0, 0}},      // past the reach: untouched
+                      BlastCase{{4.01f, 0, 0}, 0, {0, 0, 0}},  // past the reach: untouched
                       BlastCase{{2, 0, 0}, 2, {0.5f * 0.70710678f, 0.5f * 0.70710678f, 0}}));  // lifted 45 degrees
 
 TEST_F(PhysicsTest, AContinuousExplosionActsForOneStep) {

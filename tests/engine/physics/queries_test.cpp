@@ -69,7 +69,8 @@ TEST_F(QueryTest, TriggersAreSkippedUnlessAskedForAndPicksSeeThem) {
     SceneObject& zone = box({1, 0, 0}, {0.5f, 0.5f, 0.5f}, 0, "Zone");
     zone.getComponent<Collider>()->setTrigger(true);
     EXPECT_EQ(physics.raycast({0, 0, 0}, vec3::right)->object.get(), near_);
-    EXPECT_EQ(physics.raycast({0, 0, 0}, vec3::right, 100, kDefaultRaycastLayers, QueryTriggers::Collide)->object.get(), &zone);
+    EXPECT_EQ(physics.raycast({0, 0, 0}, vec3::right, 100, kDefaultRaycastLayers, QueryTriggers::Collide)->object.get(),
+              &zone);
     EXPECT_EQ(physics.pickCollider({0, 0, 0}, vec3::right).get(), zone.getComponent<Collider>());
 }
 
@@ -111,7 +112,8 @@ TEST_P(OverlapTest, ASphereFindsWhatTouchesIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Gaps, OverlapTest,
-                         ::testing::Values(OverlapCase{-0.5f, true}, OverlapCase{-0.01f, true}, OverlapCase{0.01f, false},
+                         ::testing::Values(OverlapCase{-0.5f, true}, OverlapCase{-0.01f, true},
+                                           OverlapCase{0.01f, false},
                                            OverlapCase{-3, true}));  // the box swallows the sphere
 
 TEST_F(PhysicsTest, OverlapsReportEachColliderOfACompoundAndHonourMasks) {

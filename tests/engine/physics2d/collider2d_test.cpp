@@ -20,8 +20,9 @@ TEST_F(Collider2DTest, PointTestsFollowTheObjectsPose) {
         Vec2 point;
         bool inBox, inCircle;
     };
-    for (auto [p, inBox, inCircle] : {Case{{2, 0.9f}, true, false}, Case{{2.3f, 0}, false, false}, Case{{2.2f, 0}, true, false},
-                                      Case{{0.7f, 0.7f}, false, true}, Case{{0.8f, 0.8f}, false, false}}) {
+    for (auto [p, inBox, inCircle] :
+         {Case{{2, 0.9f}, true, false}, Case{{2.3f, 0}, false, false}, Case{{2.2f, 0}, true, false},
+          Case{{0.7f, 0.7f}, false, true}, Case{{0.8f, 0.8f}, false, false}}) {
         EXPECT_EQ(box.getComponent<BoxCollider2D>()->overlapPoint(p), inBox) << p.x << "," << p.y;
         EXPECT_EQ(circle.getComponent<CircleCollider2D>()->overlapPoint(p), inCircle) << p.x << "," << p.y;
     }

@@ -7,8 +7,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <climits>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -136,8 +136,7 @@ TEST_F(PrefStoreTest, ValuesKeepTheirSqliteTypesOnDisk) {
               (std::vector<std::string>{"name|text", "volume|integer"}));
 
     // Rows another tool wrote that fit neither accessor read as the fallback.
-    rawExec(file_,
-            "INSERT INTO prefs VALUES ('big', 5000000000), ('real', 2.5), ('blob', x'6869'), ('null', NULL)");
+    rawExec(file_, "INSERT INTO prefs VALUES ('big', 5000000000), ('real', 2.5), ('blob', x'6869'), ('null', NULL)");
     auto store = PrefStore::open(file_);
     for (const char* key : {"big", "real", "blob", "null"}) {
         SCOPED_TRACE(key);
@@ -429,8 +428,9 @@ TEST_F(PrefStoreTest, ATransactionLandsWholeOrNotAtAll) {
         store->setInt("coins", 300);
     }));
     // A write that fails halfway takes the ones before it back.
-    rawExec(file_, "CREATE TRIGGER no_coins BEFORE UPDATE ON prefs WHEN NEW.key = 'coins' "
-                   "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    rawExec(file_,
+            "CREATE TRIGGER no_coins BEFORE UPDATE ON prefs WHEN NEW.key = 'coins' "
+            "BEGIN SELECT RAISE(ABORT, 'refused'); END");
     log::Capture cap;
     EXPECT_FALSE(store->transaction([&] {
         store->setInt("levelIndex", 3);
@@ -477,7 +477,8 @@ protected:
         if (GetParam() == std::string("full")) {
             std::ofstream filler(mount_ / "filler", std::ios::binary);
             const std::string block(4096, 'f');
-            while (filler.write(block.data(), block.size())) {}
+            while (filler.write(block.data(), block.size())) {
+            }
         } else {
             ASSERT_EQ(std::system(("mount -o remount,ro " + mount_.string()).c_str()), 0);
         }
@@ -530,8 +531,8 @@ TEST_F(PrefStoreTest, AStoreHeldByAnotherProcessIsNeverMovedAside) {
     { PrefStore::open(file_)->setInt("coins", 5); }
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(file_.c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; UPDATE prefs SET value = 6;", nullptr,
-                           nullptr, nullptr),
+    ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; UPDATE prefs SET value = 6;",
+                           nullptr, nullptr, nullptr),
               SQLITE_OK);
     {
         log::Capture cap;

@@ -85,7 +85,8 @@ TEST(Meshes, GameShapesAndUnknownNames) {
 class RendererTest : public test::WorldTest {
 protected:
     AssetRef<Material> shared() {
-        if (!world.assets().find<Material>("Crate")) world.assets().add<Material>("Crate", makeMaterial("Crate", {1, 0.5f, 0, 1}));
+        if (!world.assets().find<Material>("Crate"))
+            world.assets().add<Material>("Crate", makeMaterial("Crate", {1, 0.5f, 0, 1}));
         return world.assets().find<Material>("Crate");
     }
     MeshRenderer& crate(Vec3 at) {

@@ -10,8 +10,9 @@ namespace {
 TEST(RenderRegistry, EveryComponentCanBeMadeByNameWithItsFields) {
     ComponentRegistry registry;
     registerRenderComponents(registry);
-    const char* names[] = {"Camera", "Light", "MeshRenderer", "SkinnedMeshRenderer", "Outline", "ShapeGroup", "Line",
-                           "Disc", "RegularPolygon", "Quad", "LineRenderer", "TrailRenderer", "WorldText", "ScreenText"};
+    const char* names[] = {"Camera",       "Light",         "MeshRenderer", "SkinnedMeshRenderer", "Outline",
+                           "ShapeGroup",   "Line",          "Disc",         "RegularPolygon",      "Quad",
+                           "LineRenderer", "TrailRenderer", "WorldText",    "ScreenText"};
     EXPECT_EQ(registry.names().size(), std::size(names));
     for (const char* name : names) {
         auto c = registry.create(name);

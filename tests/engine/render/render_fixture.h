@@ -14,7 +14,8 @@ namespace yoink::test {
 inline constexpr Color kBackground{0.1f, 0.2f, 0.3f, 1};
 
 inline ::testing::AssertionResult colorNear(Color actual, Color expected, float tolerance = 0.02f) {
-    float d = std::max({std::abs(actual.r - expected.r), std::abs(actual.g - expected.g), std::abs(actual.b - expected.b)});
+    float d =
+        std::max({std::abs(actual.r - expected.r), std::abs(actual.g - expected.g), std::abs(actual.b - expected.b)});
     if (d <= tolerance) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "colour (" << actual.r << ", " << actual.g << ", " << actual.b
                                          << ") is not (" << expected.r << ", " << expected.g << ", " << expected.b
@@ -41,7 +42,8 @@ protected:
         cam->backgroundColor = kBackground;
     }
 
-    MeshRenderer& mesh(const char* kind, Vec3 at, Color color, Shading shading = Shading::Unlit, Vec3 size = {1, 1, 1}) {
+    MeshRenderer& mesh(const char* kind, Vec3 at, Color color, Shading shading = Shading::Unlit,
+                       Vec3 size = {1, 1, 1}) {
         SceneObject& o = world.createObject(kind);
         o.transform().setPosition(at);
         auto& r = o.addComponent<MeshRenderer>();

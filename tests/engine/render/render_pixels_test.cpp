@@ -161,7 +161,7 @@ TEST_F(RenderPixels, ScreenOverlaysDrawOverTheSceneByOrderThenInTheOrderAdded) {
     list.add(&same);
     RgbaImage img = draw();
     EXPECT_TRUE(colorNear(img.pixel(20, 60), {0, 1, 0, 1}));
-    EXPECT_TRUE(colorNear(img.pixel(60, 60), {0, 0, 1, 1}));        // order 2 over order 1
+    EXPECT_TRUE(colorNear(img.pixel(60, 60), {0, 0, 1, 1}));         // order 2 over order 1
     EXPECT_TRUE(colorNear(img.pixel(110, 60), {0.5f, 0.5f, 1, 1}));  // blended over the blue
     EXPECT_TRUE(colorNear(img.pixel(140, 60), {1, 0.5f, 0.5f, 1}));  // over the red box
     // A capture at twice the size draws them at twice the size.

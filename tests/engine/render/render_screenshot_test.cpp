@@ -11,9 +11,9 @@ namespace {
 
 class RenderScreenshot : public test::RenderTest {
 protected:
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("yoink-shots-" + std::to_string(::getpid()) + "-" +
-                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("yoink-shots-" + std::to_string(::getpid()) + "-" +
+                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
     void TearDown() override { std::filesystem::remove_all(dir); }
     void scene() {
         mesh("sphere", {-1, 0, 5}, {1, 0.5f, 0, 1}, Shading::Lit);

@@ -35,8 +35,7 @@ TEST_F(ShapesTest, SectorsStayBetweenTheirAngles) {
         bool wholeCircle;
     };
     const Case cases[] = {
-        {DiscType::Pie, 0, kPi / 2, false},
-        {DiscType::Arc, kPi / 2, kPi / 2 + 4.4f, false},
+        {DiscType::Pie, 0, kPi / 2, false},  {DiscType::Arc, kPi / 2, kPi / 2 + 4.4f, false},
         {DiscType::Arc, 1.57f, 7.85f, true},  // a count-down at its start: a full turn
         {DiscType::Pie, kPi, 0, false},       // runs clockwise
         {DiscType::Disc, 0, 0.1f, true},      // whole shapes ignore the angles

@@ -44,7 +44,8 @@ TEST(Ease, InOutAndInOutOfEachFamilyFitTogether) {
     };
     for (const Family& f : families) {
         SCOPED_TRACE(f.name);
-        for (float t : {0.1f, 0.3f, 0.6f, 0.85f}) EXPECT_NEAR(evaluate(f.out, t), 1 - evaluate(f.in, 1 - t), 2e-3f) << t;
+        for (float t : {0.1f, 0.3f, 0.6f, 0.85f})
+            EXPECT_NEAR(evaluate(f.out, t), 1 - evaluate(f.in, 1 - t), 2e-3f) << t;
         EXPECT_LT(evaluate(f.in, 0.3f), 0.3f);
         EXPECT_GT(evaluate(f.out, 0.3f), 0.3f);
         EXPECT_NEAR(evaluate(f.inOut, 0.5f), 0.5f, 1e-5f);

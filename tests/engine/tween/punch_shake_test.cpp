@@ -28,9 +28,21 @@ struct Case {
 };
 
 const Case kCases[] = {
-    {"punch position", [](Transform& t) { return tween::punchPosition(t, {0, 0.5f, 0}, 0.5f, 10, 1); }, 0.3f},
-    {"punch scale", [](Transform& t) { return tween::punchScale(t, {4, 4, 4}, 0.3f, 10, 1); }, 2.0f},
-    {"punch rotation", [](Transform& t) { return tween::punchRotation(t, {0, 0, 30}, 0.4f, 10, 1); }, 15.0f},
+    {"punch position",
+     [](Transform& t) {
+         return tween::punchPosition(t, {0, 0.5f, 0}, 0.5f, 10, 1);
+     },
+     0.3f},
+    {"punch scale",
+     [](Transform& t) {
+         return tween::punchScale(t, {4, 4, 4}, 0.3f, 10, 1);
+     },
+     2.0f},
+    {"punch rotation",
+     [](Transform& t) {
+         return tween::punchRotation(t, {0, 0, 30}, 0.4f, 10, 1);
+     },
+     15.0f},
     {"shake position", [](Transform& t) { return tween::shakePosition(t, 0.5f, 0.3f, 10, 90, true); }, 0.1f},
     {"shake scale", [](Transform& t) { return tween::shakeScale(t, 0.4f, 1, 10, 90, true); }, 0.4f},
     {"shake rotation", [](Transform& t) { return tween::shakeRotation(t, 0.2f, 90, 10, 90, true); }, 20.0f},

@@ -47,15 +47,27 @@ struct Widget {
 Widget g_widget;
 
 const Kind kKinds[] = {
-    {"move", [](World&, Transform& t) { return tween::move(t, {1.25f, -2, 3.5f}, 0.5f); },
+    {"move",
+     [](World&, Transform& t) {
+         return tween::move(t, {1.25f, -2, 3.5f}, 0.5f);
+     },
      [](const Transform& t) { return v4(t.position()); }, v4({1.25f, -2, 3.5f})},
-    {"moveLocal", [](World&, Transform& t) { return tween::moveLocal(t, {0.1f, 0.2f, 0.3f}, 0.5f); },
+    {"moveLocal",
+     [](World&, Transform& t) {
+         return tween::moveLocal(t, {0.1f, 0.2f, 0.3f}, 0.5f);
+     },
      [](const Transform& t) { return v4(t.localPosition()); }, v4({0.1f, 0.2f, 0.3f})},
-    {"scale", [](World&, Transform& t) { return tween::scale(t, {0.65f, 0.65f, 0.65f}, 0.5f); },
+    {"scale",
+     [](World&, Transform& t) {
+         return tween::scale(t, {0.65f, 0.65f, 0.65f}, 0.5f);
+     },
      [](const Transform& t) { return v4(t.localScale()); }, v4({0.65f, 0.65f, 0.65f})},
     {"scaleX", [](World&, Transform& t) { return tween::scaleX(t, 0.37f, 0.5f); },
      [](const Transform& t) { return v4(t.localScale()); }, v4({0.37f, 1, 1})},
-    {"rotateLocal", [](World&, Transform& t) { return tween::rotateLocal(t, {42, 0, -180}, 0.5f); },
+    {"rotateLocal",
+     [](World&, Transform& t) {
+         return tween::rotateLocal(t, {42, 0, -180}, 0.5f);
+     },
      [](const Transform& t) {
          Quat q = t.localRotation();
          return Vec4(q.x, q.y, q.z, q.w);
@@ -66,19 +78,21 @@ const Kind kKinds[] = {
      }()},
     {"anchored Vec2",
      [](World& w, Transform& t) {
-         return tween::value(w, [] { return g_widget.anchored; }, [](Vec2 v) { g_widget.anchored = v; },
-                             Vec2{0, 350}, 0.5f, &t);
+         return tween::value(
+             w, [] { return g_widget.anchored; }, [](Vec2 v) { g_widget.anchored = v; }, Vec2{0, 350}, 0.5f, &t);
      },
      [](const Transform&) { return Vec4(g_widget.anchored, 0, 0); }, Vec4(0, 350, 0, 0)},
     {"alpha",
      [](World& w, Transform& t) {
-         return tween::fade(w, [] { return g_widget.color; }, [](Color c) { g_widget.color = c; }, 0.3f, 0.5f, &t);
+         return tween::fade(
+             w, [] { return g_widget.color; }, [](Color c) { g_widget.color = c; }, 0.3f, 0.5f, &t);
      },
      [](const Transform&) { return Vec4(g_widget.color.r, g_widget.color.g, g_widget.color.b, g_widget.color.a); },
      Vec4(1, 1, 1, 0.3f)},
     {"float",
      [](World& w, Transform& t) {
-         return tween::value(w, [] { return g_widget.fill; }, [](float v) { g_widget.fill = v; }, 0.7f, 0.5f, &t);
+         return tween::value(
+             w, [] { return g_widget.fill; }, [](float v) { g_widget.fill = v; }, 0.7f, 0.5f, &t);
      },
      [](const Transform&) { return Vec4(g_widget.fill, 0, 0, 0); }, Vec4(0.7f, 0, 0, 0)},
 };
@@ -151,10 +165,8 @@ TEST_F(TweenTest, OneHugeStepCompletesExactlyOnceOnTheFinalValue) {
         float end;  // a yoyo with an even count ends back at the start (0)
     };
     const Case cases[] = {
-        {"scaled", false, 1, LoopType::Restart, 5},
-        {"unscaled", true, 1, LoopType::Restart, 5},
-        {"restart x3", false, 3, LoopType::Restart, 5},
-        {"yoyo x3", true, 3, LoopType::Yoyo, 5},
+        {"scaled", false, 1, LoopType::Restart, 5},     {"unscaled", true, 1, LoopType::Restart, 5},
+        {"restart x3", false, 3, LoopType::Restart, 5}, {"yoyo x3", true, 3, LoopType::Yoyo, 5},
         {"yoyo x2", false, 2, LoopType::Yoyo, 0},
     };
     world.time().setMaximumDeltaTime(1000);
@@ -162,7 +174,8 @@ TEST_F(TweenTest, OneHugeStepCompletesExactlyOnceOnTheFinalValue) {
         SCOPED_TRACE(c.name);
         float v = 0;
         Calls calls;
-        Tween t = tween::value(world, [&] { return v; }, [&](float x) { v = x; }, 5.0f, 0.5f)
+        Tween t = tween::value(
+                      world, [&] { return v; }, [&](float x) { v = x; }, 5.0f, 0.5f)
                       .delay(0.25f)
                       .loops(c.loops, c.type)
                       .unscaled(c.unscaled)
@@ -185,17 +198,22 @@ TEST_F(TweenTest, AKillWithCompleteInsideTheCompletionDoesNotFireItAgain) {
     float v = 0;
     int completes = 0;
     Tween t;
-    t = tween::value(world, [&] { return v; }, [&](float x) { v = x; }, 1.0f, 0.1f).id("again").onComplete([&] {
-        ++completes;
-        t.kill(true);
-        tweens().kill(TweenId{"again"}, true);
-    });
+    t = tween::value(
+            world, [&] { return v; }, [&](float x) { v = x; }, 1.0f, 0.1f)
+            .id("again")
+            .onComplete([&] {
+                ++completes;
+                t.kill(true);
+                tweens().kill(TweenId{"again"}, true);
+            });
     frames(10);
     EXPECT_EQ(completes, 1);
-    t = tween::value(world, [&] { return v; }, [&](float x) { v = x; }, 2.0f, 0.1f).onComplete([&] {
-        ++completes;
-        t.kill(true);
-    });
+    t = tween::value(
+            world, [&] { return v; }, [&](float x) { v = x; }, 2.0f, 0.1f)
+            .onComplete([&] {
+                ++completes;
+                t.kill(true);
+            });
     t.kill(true);
     EXPECT_EQ(completes, 2);
     EXPECT_EQ(v, 2.0f);
@@ -211,10 +229,10 @@ TEST_F(TweenTest, KillCompletesOrFreezesAsAskedAndOnlyTheChosenTweens) {
         bool complete;
     };
     const Case cases[] = {
-        {"handle, complete", By::Handle, true},   {"handle, freeze", By::Handle, false},
-        {"int id, complete", By::IntId, true},    {"int id, freeze", By::IntId, false},
-        {"text id, complete", By::TextId, true},  {"text id, freeze", By::TextId, false},
-        {"target, complete", By::Target, true},   {"target, freeze", By::Target, false},
+        {"handle, complete", By::Handle, true},  {"handle, freeze", By::Handle, false},
+        {"int id, complete", By::IntId, true},   {"int id, freeze", By::IntId, false},
+        {"text id, complete", By::TextId, true}, {"text id, freeze", By::TextId, false},
+        {"target, complete", By::Target, true},  {"target, freeze", By::Target, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -271,7 +289,8 @@ TEST_F(TweenTest, ATweenWhoseTargetDiedStopsSilently) {
     Tween moveIt = tween::move(t, {5, 0, 0}, 1);
     calls.watch(moveIt);
     float fill = 0;
-    Tween fillIt = tween::value(world, [&] { return fill; }, [&](float v) { fill = v; }, 1.0f, 1, &t)
+    Tween fillIt = tween::value(
+                       world, [&] { return fill; }, [&](float v) { fill = v; }, 1.0f, 1, &t)
                        .onComplete([&] { ++calls.completes; });
     frames(10);
     const int updates = calls.updates;
@@ -310,9 +329,9 @@ protected:
     void onFrame() override {
         if (started_) return;
         started_ = true;
-        tween::value(world(), nullptr, [](float) {}, 1.0f, 0.5f, this).onComplete([this] {
-            tweenDone = world().time().frameCount();
-        });
+        tween::value(
+            world(), nullptr, [](float) {}, 1.0f, 0.5f, this)
+            .onComplete([this] { tweenDone = world().time().frameCount(); });
         invokeAfter(0.5f, [this] { callDone = world().time().frameCount(); });
     }
 
@@ -371,7 +390,8 @@ TEST_F(TweenTest, CallbacksMayChainNewTweensAndKillTheirOwn) {
     int runs = 0;
     std::function<void()> countDown = [&] {
         if (++runs > 3) return;
-        tween::value(world, [&] { return angle; }, [&](float a) { angle = a; }, 1.57f, 0.1f)
+        tween::value(
+            world, [&] { return angle; }, [&](float a) { angle = a; }, 1.57f, 0.1f)
             .from(7.85f)
             .ease(Ease::Linear)
             .id("count")
@@ -387,9 +407,12 @@ TEST_F(TweenTest, CallbacksMayChainNewTweensAndKillTheirOwn) {
     Transform& t = make();
     bool grabbed = false;
     int completes = 0;
-    tween::move(t, {10, 0, 0}, 1).ease(Ease::Linear).onUpdate([&] {
-        if (grabbed) tweens().kill(t, false);
-    }).onComplete([&] { ++completes; });
+    tween::move(t, {10, 0, 0}, 1)
+        .ease(Ease::Linear)
+        .onUpdate([&] {
+            if (grabbed) tweens().kill(t, false);
+        })
+        .onComplete([&] { ++completes; });
     frames(20);
     grabbed = true;
     frame();

@@ -55,20 +55,31 @@ TEST_F(RaycastTest, OnlyLiveTargetsOfActiveCanvasesAreHit) {
     };
     CanvasGroup* group = nullptr;
     const Case cases[] = {
-        {"not a raycast target", [&] { cover->raycastTarget = false; }, [&] { cover->raycastTarget = true; },
-         {250, 120}, buttonImage},
+        {"not a raycast target",
+         [&] { cover->raycastTarget = false; },
+         [&] { cover->raycastTarget = true; },
+         {250, 120},
+         buttonImage},
         {"disabled", [&] { cover->setEnabled(false); }, [&] { cover->setEnabled(true); }, {250, 120}, buttonImage},
-        {"inactive object", [&] { cover->object().setActive(false); }, [&] { cover->object().setActive(true); },
-         {250, 120}, buttonImage},
-        {"parent inactive", [&] { panel->object().setActive(false); }, [&] { panel->object().setActive(true); },
-         {150, 150}, nullptr},
+        {"inactive object",
+         [&] { cover->object().setActive(false); },
+         [&] { cover->object().setActive(true); },
+         {250, 120},
+         buttonImage},
+        {"parent inactive",
+         [&] { panel->object().setActive(false); },
+         [&] { panel->object().setActive(true); },
+         {150, 150},
+         nullptr},
         {"canvas disabled", [&] { high->setEnabled(false); }, [&] { high->setEnabled(true); }, {50, 350}, panel},
         {"group lets presses through",
          [&] {
              group = &high->object().addComponent<CanvasGroup>();
              group->blocksRaycasts = false;
          },
-         [&] { group->blocksRaycasts = true; }, {50, 350}, panel},
+         [&] { group->blocksRaycasts = true; },
+         {50, 350},
+         panel},
         {"invisible still blocks", [&] { cover->color.a = 0; }, [&] { cover->color.a = 1; }, {250, 120}, cover},
     };
     for (const Case& c : cases) {

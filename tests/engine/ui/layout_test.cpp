@@ -50,8 +50,8 @@ TEST_F(Layout, AnchoredRectanglesFollowTheScreenThroughTheCanvasScale) {
     for (const Case& c : cases) {
         Screen::of(world).setSize(c.width, c.height);
         canvas.matchWidthOrHeight = c.match;
-        const std::string what = std::to_string(c.width) + "x" + std::to_string(c.height) + " match " +
-                                 std::to_string(c.match);
+        const std::string what =
+            std::to_string(c.width) + "x" + std::to_string(c.height) + " match " + std::to_string(c.match);
         const float k = c.k, w = float(c.width), h = float(c.height);
         EXPECT_NEAR(canvas.pixelsPerUnit(), k, 1e-4f) << what;
         expectRect(badge.screenRect(), {w - 230 * k, h - 180 * k}, {w - 30 * k, h - 100 * k}, what + " badge");

@@ -1,5 +1,5 @@
-#include "engine/ui/ui_text.h"
 #include "../render/render_fixture.h"
+#include "engine/ui/ui_text.h"
 #include "ui_fixture.h"
 
 namespace yoink::test {
@@ -34,22 +34,32 @@ TEST_F(UiPixels, ImagesDrawTheirColourAlphaShapeAndFill) {
     // The image covers x and y 20..100; its centre is (60, 60).
     const Case cases[] = {
         {"solid", nullptr, {{{60, 60}, kRed}, {{10, 10}, bg}, {{110, 60}, bg}}},
-        {"colour alpha", [](Image& i, Canvas&) { i.color = {1, 1, 1, 0.5f}; }, {{{60, 60}, halfWhite}}},
-        {"group alpha", [](Image&, Canvas& c) { c.object().addComponent<CanvasGroup>().alpha = 0.5f; },
+        {"colour alpha",
+         [](Image& i, Canvas&) {
+             i.color = {1, 1, 1, 0.5f};
+         },
+         {{{60, 60}, halfWhite}}},
+        {"group alpha",
+         [](Image&, Canvas& c) { c.object().addComponent<CanvasGroup>().alpha = 0.5f; },
          {{{60, 60}, halfRed}}},
-        {"group alpha 0", [](Image&, Canvas& c) { c.object().addComponent<CanvasGroup>().alpha = 0; },
+        {"group alpha 0",
+         [](Image&, Canvas& c) { c.object().addComponent<CanvasGroup>().alpha = 0; },
          {{{60, 60}, bg}}},
         {"half, from the left", fill(FillMethod::Horizontal, 0, 0.5f), {{{30, 60}, kRed}, {{90, 60}, bg}}},
         {"half, from the right", fill(FillMethod::Horizontal, 1, 0.5f), {{{30, 60}, bg}, {{90, 60}, kRed}}},
         {"quarter, from the top", fill(FillMethod::Vertical, 1, 0.25f), {{{60, 92}, kRed}, {{60, 70}, bg}}},
-        {"radial quarter from the top", fill(FillMethod::Radial, 2, 0.25f),
+        {"radial quarter from the top",
+         fill(FillMethod::Radial, 2, 0.25f),
          {{{80, 80}, kRed}, {{40, 80}, bg}, {{40, 40}, bg}, {{80, 40}, bg}}},
-        {"radial three quarters from the top", fill(FillMethod::Radial, 2, 0.75f),
+        {"radial three quarters from the top",
+         fill(FillMethod::Radial, 2, 0.75f),
          {{{80, 80}, kRed}, {{80, 40}, kRed}, {{40, 40}, kRed}, {{40, 80}, bg}}},
         {"fill amount 0", fill(FillMethod::Horizontal, 0, 0), {{{25, 60}, bg}}},
-        {"rounded", [](Image& i, Canvas&) { i.shape = ImageShape::Rounded, i.cornerRadius = 20; },
+        {"rounded",
+         [](Image& i, Canvas&) { i.shape = ImageShape::Rounded, i.cornerRadius = 20; },
          {{{21, 21}, bg}, {{21, 60}, kRed}, {{60, 98}, kRed}}},
-        {"circle", [](Image& i, Canvas&) { i.shape = ImageShape::Circle; },
+        {"circle",
+         [](Image& i, Canvas&) { i.shape = ImageShape::Circle; },
          {{{26, 26}, bg}, {{60, 60}, kRed}, {{60, 97}, kRed}}},
     };
     for (const Case& c : cases) {
@@ -70,10 +80,10 @@ TEST_F(UiPixels, CanvasesDrawByOrderOverTheSceneChildrenOverParents) {
     Canvas& bottom = makeCanvas(world, 0);
     image(world, top.object(), {0, 0}, {60, 120}, {0, 1, 0, 1});
     Image& panel = image(world, bottom.object(), {40, 0}, {120, 120}, {0, 0, 1, 1});
-    image(world, panel.object(), {40, 0}, {40, 60}, {1, 1, 0, 1});  // x 80..120, lower half
+    image(world, panel.object(), {40, 0}, {40, 60}, {1, 1, 0, 1});    // x 80..120, lower half
     image(world, bottom.object(), {100, 0}, {60, 30}, {1, 0, 1, 1});  // later sibling over both
     RgbaImage img = draw();
-    EXPECT_TRUE(colorNear(img.pixel(50, 60), {0, 1, 0, 1}));   // higher canvas over the panel
+    EXPECT_TRUE(colorNear(img.pixel(50, 60), {0, 1, 0, 1}));  // higher canvas over the panel
     EXPECT_TRUE(colorNear(img.pixel(70, 60), {0, 0, 1, 1}));
     EXPECT_TRUE(colorNear(img.pixel(90, 40), {1, 1, 0, 1}));   // child over its parent
     EXPECT_TRUE(colorNear(img.pixel(110, 10), {1, 0, 1, 1}));  // later sibling over the child
@@ -91,7 +101,7 @@ TEST_F(UiPixels, TextDrawsInsideItsRectangleWhereItsAlignmentSays) {
         const char* text;
         TextAlignment alignment;
         bool shrink;
-        Vec2 min, size;  // the text's rectangle
+        Vec2 min, size;    // the text's rectangle
         bool left, right;  // ink expected in the left / right half
     };
     const Case cases[] = {

@@ -45,7 +45,8 @@ TEST_F(Widgets, AClickNeedsPressAndReleaseOnTheSameInteractableButton) {
         {"pressed off, released on it", off, onA, nullptr, 0, 0},
         {"pressed on A, released on B", onA, onB, nullptr, 0, 0},
         {"not interactable", onA, onA, [&] { a->interactable = false; }, 0, 0},
-        {"locked by a group", onA, onA, [&] { canvas->object().addComponent<CanvasGroup>().interactable = false; }, 0, 0},
+        {"locked by a group", onA, onA, [&] { canvas->object().addComponent<CanvasGroup>().interactable = false; }, 0,
+         0},
         {"disabled button", onA, onA, [&] { a->setEnabled(false); }, 0, 0},
     };
     for (const Case& c : cases) {
@@ -116,15 +117,17 @@ class Counter : public Component {
     YOINK_COMPONENT(Counter)
 public:
     int count = 0;
-    void operations(OperationList& ops) override { ops("Count", [this] { ++count; }); }
+    void operations(OperationList& ops) override {
+        ops("Count", [this] { ++count; });
+    }
 };
 
 TEST_F(Widgets, ScenesBuildWidgetsAndBindTheirSignalsInData) {
     ComponentRegistry registry;
     registerUiComponents(registry);
     registry.add<Counter>();
-    for (const char* name : {"Canvas", "CanvasGroup", "RectTransform", "Image", "UiText", "Button", "Toggle",
-                             "EventSystem"})
+    for (const char* name :
+         {"Canvas", "CanvasGroup", "RectTransform", "Image", "UiText", "Button", "Toggle", "EventSystem"})
         EXPECT_TRUE(registry.has(name)) << name;
     DataLoader loader(world, registry);
     ASSERT_TRUE(loader.loadTemplateText(R"({"template": "Menu", "root": {

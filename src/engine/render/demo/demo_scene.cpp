@@ -43,7 +43,9 @@ protected:
     }
 };
 
-Color rgb(int hex) { return {float((hex >> 16) & 255) / 255, float((hex >> 8) & 255) / 255, float(hex & 255) / 255, 1}; }
+Color rgb(int hex) {
+    return {float((hex >> 16) & 255) / 255, float((hex >> 8) & 255) / 255, float(hex & 255) / 255, 1};
+}
 
 AssetRef<Material> material(World& w, const std::string& name, Color c, Shading s = Shading::Lit) {
     auto m = makeMaterial(name, c, s);
@@ -141,7 +143,9 @@ void buildScene(World& w) {
     prop(w, "Floor", shape("plane", {30, 1, 40}), ground, {0, 0, 8}, false);
     prop(w, "Path", shape("plane", {3, 1, 40}), path, {0, 0.005f, 8}, false);
     prop(w, "Box", shape("box", {1, 1, 1}), crate, {-2.2f, 0.5f, 3});
-    prop(w, "Crate2", shape("box", {0.8f, 0.8f, 0.8f}), crate, {-2.7f, 0.4f, 4.4f}).transform().setEulerAngles({0, 25, 0});
+    prop(w, "Crate2", shape("box", {0.8f, 0.8f, 0.8f}), crate, {-2.7f, 0.4f, 4.4f})
+        .transform()
+        .setEulerAngles({0, 25, 0});
     auto& held = prop(w, "Held", shape("box", {0.7f, 0.7f, 0.7f}), crate, {0.8f, 1.7f, 1.8f});
     held.transform().setEulerAngles({20, 35, 10});
     auto& outline = held.object().addComponent<Outline>();

@@ -15,7 +15,9 @@ namespace {
 constexpr int kInstanceFloats = 16 + 9 + 4;
 constexpr GLsizei kInstanceStride = kInstanceFloats * sizeof(float);
 
-void setVec3(GLuint program, const char* name, Vec3 v) { glUniform3f(glGetUniformLocation(program, name), v.x, v.y, v.z); }
+void setVec3(GLuint program, const char* name, Vec3 v) {
+    glUniform3f(glGetUniformLocation(program, name), v.x, v.y, v.z);
+}
 }  // namespace
 
 MeshPass::MeshPass(bool gles)
@@ -117,7 +119,8 @@ void MeshPass::drawBatched(std::vector<MeshDraw>& items, const Mat4& viewProj, c
     for (std::size_t i = 0; i < items.size();) {
         std::size_t j = i;
         while (j < items.size() && items[j].mesh == items[i].mesh && items[j].shading == items[i].shading) ++j;
-        if (i == 0 || items[i].shading != items[i - 1].shading) useShaded(viewProj, light, items[i].shading == Shading::Lit);
+        if (i == 0 || items[i].shading != items[i - 1].shading)
+            useShaded(viewProj, light, items[i].shading == Shading::Lit);
         drawRun(&items[i], j - i);
         i = j;
     }
@@ -126,7 +129,8 @@ void MeshPass::drawBatched(std::vector<MeshDraw>& items, const Mat4& viewProj, c
 
 void MeshPass::drawInOrder(const std::vector<MeshDraw>& items, const Mat4& viewProj, const Lighting& light) {
     for (std::size_t i = 0; i < items.size(); ++i) {
-        if (i == 0 || items[i].shading != items[i - 1].shading) useShaded(viewProj, light, items[i].shading == Shading::Lit);
+        if (i == 0 || items[i].shading != items[i - 1].shading)
+            useShaded(viewProj, light, items[i].shading == Shading::Lit);
         drawRun(&items[i], 1);
     }
     glBindVertexArray(0);

@@ -15,7 +15,8 @@ glm::ivec4 screenRect(const std::vector<MeshDraw>& items, const Mat4& viewProj, 
     for (const MeshDraw& d : items) {
         Bounds b = d.mesh->bounds.transformed(d.model);
         for (int i = 0; i < 8; ++i) {
-            Vec4 c = viewProj * Vec4(i & 1 ? b.max.x : b.min.x, i & 2 ? b.max.y : b.min.y, i & 4 ? b.max.z : b.min.z, 1);
+            Vec4 c =
+                viewProj * Vec4(i & 1 ? b.max.x : b.min.x, i & 2 ? b.max.y : b.min.y, i & 4 ? b.max.z : b.min.z, 1);
             if (c.w <= 1e-4f) return vp;
             Vec2 px{vp.x + (c.x / c.w * 0.5f + 0.5f) * vp.z, vp.y + (c.y / c.w * 0.5f + 0.5f) * vp.w};
             lo = glm::min(lo, px);
@@ -23,7 +24,8 @@ glm::ivec4 screenRect(const std::vector<MeshDraw>& items, const Mat4& viewProj, 
         }
     }
     int x0 = std::max(vp.x, int(std::floor(lo.x - margin))), y0 = std::max(vp.y, int(std::floor(lo.y - margin)));
-    int x1 = std::min(vp.x + vp.z, int(std::ceil(hi.x + margin))), y1 = std::min(vp.y + vp.w, int(std::ceil(hi.y + margin)));
+    int x1 = std::min(vp.x + vp.z, int(std::ceil(hi.x + margin))),
+        y1 = std::min(vp.y + vp.w, int(std::ceil(hi.y + margin)));
     return {x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0)};
 }
 }  // namespace

@@ -14,7 +14,7 @@ struct OutlineJob {
     std::vector<MeshDraw> items;
     const std::vector<MeshDraw>* occluders = nullptr;  // set: only the visible parts count
     Color color{1, 1, 1, 1};
-    float widthPixels = 2;                              // in scene-target pixels
+    float widthPixels = 2;  // in scene-target pixels
 };
 
 class OutlinePass {
@@ -22,7 +22,8 @@ public:
     explicit OutlinePass(bool gles);
     bool ok() const { return bool(program_); }
     // Draws into targets.drawFbo() within `viewport` (x, y, width, height in target pixels).
-    void draw(SceneTargets& targets, MeshPass& meshes, const OutlineJob& job, const Mat4& viewProj, glm::ivec4 viewport);
+    void draw(SceneTargets& targets, MeshPass& meshes, const OutlineJob& job, const Mat4& viewProj,
+              glm::ivec4 viewport);
 
 private:
     Program program_;

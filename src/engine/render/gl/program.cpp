@@ -6,7 +6,8 @@ namespace yoink::gl {
 
 namespace {
 GLuint compile(const char* name, GLenum kind, const char* body, bool gles) {
-    const char* header = gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
+    const char* header =
+        gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
     const char* sources[] = {header, body};
     GLuint s = glCreateShader(kind);
     glShaderSource(s, 2, sources, nullptr);
@@ -16,8 +17,8 @@ GLuint compile(const char* name, GLenum kind, const char* body, bool gles) {
     if (!ok) {
         char msg[2048] = {};
         glGetShaderInfoLog(s, sizeof msg, nullptr, msg);
-        log::errorf("[RENDER] shader '{}' ({}) does not compile: {}", name, kind == GL_VERTEX_SHADER ? "vertex" : "fragment",
-                    msg);
+        log::errorf("[RENDER] shader '{}' ({}) does not compile: {}", name,
+                    kind == GL_VERTEX_SHADER ? "vertex" : "fragment", msg);
         glDeleteShader(s);
         return 0;
     }

@@ -6,7 +6,7 @@
 
 #include "engine/app/settings.h"
 #include "engine/core/log.h"
-#include "platform/setting_specs.h"
+#include "platform/setting_rules.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace yoink;
@@ -18,12 +18,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     app::Settings s;
     s.loadText(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz.toml");
     s.setFromText(std::string_view(reinterpret_cast<const char*>(data), size));
-    s.check(platform::settingSpecs());
-    for (const app::SettingSpec& spec : platform::settingSpecs()) {
-        s.getInt(spec.key);
-        s.getFloat(spec.key);
-        s.getBool(spec.key);
-        s.getString(spec.key);
+    s.check(platform::settingRules());
+    for (const app::SettingRule& rule : platform::settingRules()) {
+        s.getInt(rule.key);
+        s.getFloat(rule.key);
+        s.getBool(rule.key);
+        s.getString(rule.key);
     }
     return 0;
 }

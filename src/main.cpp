@@ -30,7 +30,7 @@
 #include "platform/events/event_store.h"
 #include "platform/events/event_uploader.h"
 #include "platform/services.h"
-#include "platform/setting_specs.h"
+#include "platform/setting_rules.h"
 
 namespace {
 
@@ -219,7 +219,7 @@ int main(int argc, char** argv) {
         return fail(2, "cannot read the settings in " + settingsFile.string() + " (see above)");
     for (auto& s : o.settings)
         if (!settings.setFromText(s)) return fail(2, "--set takes section.key=value, not '" + s + "'");
-    const yoink::app::SettingsCheck checked = settings.check(yoink::platform::settingSpecs());
+    const yoink::app::SettingsCheck checked = settings.check(yoink::platform::settingRules());
     for (const std::string& w : checked.warnings) yoink::log::warn("settings: " + w);
     for (const std::string& e : checked.errors) std::fprintf(stderr, "yoink: %s\n", e.c_str());
     if (!checked.errors.empty()) return 2;

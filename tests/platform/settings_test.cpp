@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "engine/core/log.h"
-#include "platform/setting_specs.h"
+#include "platform/setting_rules.h"
 #include <gtest/gtest.h>
 
 namespace yoink::app {
@@ -69,7 +69,7 @@ TEST(SettingsTest, EveryValueIsCheckedAgainstItsSpec) {
     for (const Case& c : cases) {
         Settings s;
         ASSERT_TRUE(s.setFromText(c.assignment));
-        const SettingsCheck r = s.check(platform::settingSpecs());
+        const SettingsCheck r = s.check(platform::settingRules());
         EXPECT_TRUE(r.warnings.empty()) << c.assignment;
         if (!*c.error) {
             EXPECT_TRUE(r.errors.empty()) << c.assignment << ": " << (r.errors.empty() ? "" : r.errors[0]);
@@ -84,7 +84,7 @@ TEST(SettingsTest, EveryValueIsCheckedAgainstItsSpec) {
     std::ofstream(file) << "[ads]\nseed = [1, 2]\nfill_rat = 0.5\n";
     Settings s;
     ASSERT_TRUE(s.loadFile(file));
-    const SettingsCheck r = s.check(platform::settingSpecs());
+    const SettingsCheck r = s.check(platform::settingRules());
     ASSERT_EQ(r.errors.size(), 1u);
     EXPECT_NE(r.errors[0].find(file.filename().string() + ": ads.seed: expected a whole number"), std::string::npos)
         << r.errors[0];

@@ -43,49 +43,49 @@ std::string shown(const std::string& value) {
 }
 }  // namespace
 
-SettingsCheck Settings::check(std::span<const SettingSpec> specs) const {
+SettingsCheck Settings::check(std::span<const SettingRule> rules) const {
     SettingsCheck out;
     for (const auto& [key, value] : values_) {
         const auto origin = origins_.find(key);
         const std::string where = (origin == origins_.end() ? std::string("--set") : origin->second) + ": " + key;
-        const SettingSpec* spec = nullptr;
-        for (const SettingSpec& s : specs)
-            if (s.key == key) spec = &s;
-        if (!spec) {
+        const SettingRule* rule = nullptr;
+        for (const SettingRule& s : rules)
+            if (s.key == key) rule = &s;
+        if (!rule) {
             out.warnings.push_back(where + ": no such setting (ignored)");
             continue;
         }
         double n = 0;
-        switch (spec->kind) {
-            case SettingSpec::Bool:
+        switch (rule->kind) {
+            case SettingRule::Bool:
                 if (value != "true" && value != "false" && value != "1" && value != "0" && value != "yes" &&
                     value != "no")
                     out.errors.push_back(where + ": expected true or false, got " + shown(value));
                 break;
-            case SettingSpec::Int:
-            case SettingSpec::Number: {
-                const bool isInt = spec->kind == SettingSpec::Int;
+            case SettingRule::Int:
+            case SettingRule::Number: {
+                const bool isInt = rule->kind == SettingRule::Int;
                 const bool ok =
-                    parseNumber(value, n) && (!isInt || n == std::trunc(n)) && n >= spec->min && n <= spec->max;
+                    parseNumber(value, n) && (!isInt || n == std::trunc(n)) && n >= rule->min && n <= rule->max;
                 if (!ok)
                     out.errors.push_back(fmt::format("{}: expected {} from {} to {}, got {}", where,
-                                                     isInt ? "a whole number" : "a number", spec->min, spec->max,
+                                                     isInt ? "a whole number" : "a number", rule->min, rule->max,
                                                      shown(value)));
                 break;
             }
-            case SettingSpec::Text:
+            case SettingRule::Text:
                 if (value == kNotAValue) out.errors.push_back(where + ": expected a text, got " + shown(value));
                 break;
-            case SettingSpec::Choice: {
+            case SettingRule::Choice: {
                 bool found = false;
-                std::string_view rest = spec->choices;
+                std::string_view rest = rule->choices;
                 while (!found && !rest.empty()) {
                     const auto bar = rest.find('|');
                     found = rest.substr(0, bar) == value;
                     rest = bar == std::string_view::npos ? std::string_view() : rest.substr(bar + 1);
                 }
                 if (!found)
-                    out.errors.push_back(where + ": expected one of " + std::string(spec->choices) + ", got " +
+                    out.errors.push_back(where + ": expected one of " + std::string(rule->choices) + ", got " +
                                          shown(value));
                 break;
             }

@@ -12,7 +12,7 @@ namespace yoink::app {
 
 // What a key may hold. Int and Number take [min, max] (a number is always finite); Choice takes
 // one of `choices`, separated by '|'.
-struct SettingSpec {
+struct SettingRule {
     enum Kind { Bool, Int, Number, Text, Choice };
     std::string_view key;
     Kind kind = Text;
@@ -48,8 +48,8 @@ public:
     float getFloat(std::string_view key, float fallback = 0) const;
     bool getBool(std::string_view key, bool fallback = false) const;
 
-    // Every value against `specs`; messages name where the value came from and the key.
-    SettingsCheck check(std::span<const SettingSpec> specs) const;
+    // Every value against `rules`; messages name where the value came from and the key.
+    SettingsCheck check(std::span<const SettingRule> rules) const;
 
 private:
     bool loadText(std::string_view text, const std::string& where, const std::string& origin);

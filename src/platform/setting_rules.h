@@ -6,6 +6,6 @@
 
 namespace yoink::platform {
 
-std::span<const app::SettingSpec> settingSpecs();
+std::span<const app::SettingRule> settingRules();
 
 }  // namespace yoink::platform

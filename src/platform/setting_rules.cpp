@@ -1,13 +1,13 @@
-#include "platform/setting_specs.h"
+#include "platform/setting_rules.h"
 
 namespace yoink::platform {
 
 namespace {
-using S = app::SettingSpec;
+using S = app::SettingRule;
 constexpr double kLevels = 1'000'000;  // far past any save, small enough that level rules never overflow
 constexpr double kSeconds = 86'400;
 
-constexpr S kSpecs[] = {
+constexpr S kRules[] = {
     {"ads.ready_delay", S::Number, 0, kSeconds},
     {"ads.fill_rate", S::Number, 0, 1},
     {"ads.retry_delay", S::Number, 0, kSeconds},
@@ -43,6 +43,6 @@ constexpr S kSpecs[] = {
 };
 }  // namespace
 
-std::span<const app::SettingSpec> settingSpecs() { return kSpecs; }
+std::span<const app::SettingRule> settingRules() { return kRules; }
 
 }  // namespace yoink::platform

@@ -101,16 +101,7 @@ void MainScene::onFrame() {
     Input& in = world().input();
     GameManager* gm = GameManager::Instance();
     if (in.getKeyDown(key::Q) && gm) gm->DebugMenu();
-    if (in.touchCount() == 0 || in.getTouch(0).phase != TouchPhase::Began || !UICamera) return;
-    Vec2 touch = in.getTouch(0).position;
-    Ray ray = UICamera->screenPointToRay({touch.x, touch.y, 0});
-    auto hit = physics2d::raycast(world(), ray.origin, ray.direction);
-    log::info(fmt::format("({:.1f}, {:.1f}) {}", touch.x, touch.y,
-                          hit ? hit->collider->object().name() : std::string("no hit")));
-    if (!hit) return;
-    SceneObject& obj = hit->collider->object();
-    log::info("Touched " + obj.name());
-    if (auto* button = obj.getComponent<SimpleButton>()) button->OnTouch();
+    if (UICamera) pressButtonUnderTouch(world(), *UICamera);
 }
 
 void MainScene::onState() {

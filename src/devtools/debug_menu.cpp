@@ -73,17 +73,7 @@ void DebugMenu::onFrame() {
         else if (flow == 1) RVFlowGroupText->text = "RV FLOW: B";
     }
 
-    Input& in = world().input();
-    if (in.touchCount() == 0 || in.getTouch(0).phase != TouchPhase::Began || !UICamera) return;
-    Vec2 touch = in.getTouch(0).position;
-    Ray ray = UICamera->screenPointToRay({touch.x, touch.y, 0});
-    auto hit = physics2d::raycast(world(), ray.origin, ray.direction);
-    log::info(fmt::format("({:.1f}, {:.1f}) {}", touch.x, touch.y,
-                          hit ? hit->collider->object().name() : std::string("no hit")));
-    if (!hit) return;
-    SceneObject& obj = hit->collider->object();
-    log::info("Touched " + obj.name());
-    if (auto* button = obj.getComponent<SimpleButton>()) button->OnTouch();
+    if (UICamera) pressButtonUnderTouch(world(), *UICamera);
 }
 
 namespace {

@@ -241,22 +241,31 @@ void ShopScene::restartGotIt() {
     show(gotItFX, true);
 }
 
-void ShopScene::UnlockRandomWithCoins() {
+bool ShopScene::mayBuy(GameManager& gm, int price) {
     NativeAdManger* ads = NativeAdManger::Instance();
-    GameManager* gm = GameManager::Instance();
-    if (!gm) return;
     if (tooSoon(lastBuyTime)) {
         if (ads) ads->PopTip("操作频繁！");
-        return;
+        return false;
     }
-    if (gm->coins() < kCommonPrice) {
+    if (gm.coins() < price) {
         if (ads) ads->PopTip("金币不足！");
-        return;
+        return false;
     }
+    return true;
+}
+
+HandSkinsShopButton* ShopScene::pickCandidate(bool rare) {
+    auto list = candidates(rare);
+    if (list.empty()) return nullptr;
+    return list[static_cast<std::size_t>(world().random().range(0, static_cast<int>(list.size())))];
+}
+
+void ShopScene::UnlockRandomWithCoins() {
+    GameManager* gm = GameManager::Instance();
+    if (!gm || !mayBuy(*gm, kCommonPrice)) return;
     if (auto* a = platform::services().analytics) a->design("UI:Shop:UnlockCommon");
-    auto list = candidates(false);
-    if (list.empty()) return;
-    HandSkinsShopButton* b = list[static_cast<std::size_t>(world().random().range(0, static_cast<int>(list.size())))];
+    HandSkinsShopButton* b = pickCandidate(false);
+    if (!b) return;
     b->skin->locked = false;
     gm->unlockSkin(*b->skin);
     b->UpdateSkinState();
@@ -270,22 +279,12 @@ void ShopScene::UnlockRandomWithCoins() {
 }
 
 void ShopScene::UnlockRandomWithRV() {
-    NativeAdManger* ads = NativeAdManger::Instance();
     GameManager* gm = GameManager::Instance();
-    if (!gm) return;
-    if (tooSoon(lastBuyTime)) {
-        if (ads) ads->PopTip("操作频繁！");
-        return;
-    }
-    if (gm->coins() < kRarePrice) {
-        if (ads) ads->PopTip("金币不足！");
-        return;
-    }
+    if (!gm || !mayBuy(*gm, kRarePrice)) return;
     if (auto* a = platform::services().analytics) a->design("UI:Shop:UnlockRare");
-    auto list = candidates(true);
-    if (list.empty()) return;
-    unlockRVButton = Ref<HandSkinsShopButton>(
-        *list[static_cast<std::size_t>(world().random().range(0, static_cast<int>(list.size())))]);
+    HandSkinsShopButton* b = pickCandidate(true);
+    if (!b) return;
+    unlockRVButton = Ref<HandSkinsShopButton>(*b);
     gm->progress().spendCoins(kRarePrice);
     gm->Save();
     giveSkinReward();

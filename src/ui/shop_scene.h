@@ -13,6 +13,7 @@ namespace yoink {
 
 class Camera;
 class Renderer;
+class GameManager;
 
 class HandSkinsShopButton : public SimpleButton {
     YOINK_COMPONENT(HandSkinsShopButton)
@@ -78,6 +79,11 @@ private:
     // Buttons of one page whose skins were never won nor bought (the default skin never is a
     // candidate).
     std::vector<HandSkinsShopButton*> candidates(bool rare) const;
+    // The checks both random unlocks make first: not twice in a moment, and enough coins (a toast
+    // says which failed).
+    bool mayBuy(GameManager& gm, int price);
+    // A random still-locked skin of the page; null when none is left.
+    HandSkinsShopButton* pickCandidate(bool rare);
     HandSkinsShopButton* button(std::size_t position) const;
     void restartGotIt();
     bool tooSoon(float since) const;

@@ -1,10 +1,29 @@
 #include "ui/simple_button.h"
 
+#include <fmt/format.h>
+
 #include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/physics2d/collider2d.h"
+#include "engine/render/camera.h"
 #include "game/game_manager.h"
 #include "services/sound_manger.h"
 
 namespace yoink {
+
+void pressButtonUnderTouch(World& world, Camera& uiCamera) {
+    Input& in = world.input();
+    if (in.touchCount() == 0 || in.getTouch(0).phase != TouchPhase::Began) return;
+    Vec2 touch = in.getTouch(0).position;
+    Ray ray = uiCamera.screenPointToRay({touch.x, touch.y, 0});
+    auto hit = physics2d::raycast(world, ray.origin, ray.direction);
+    log::info(fmt::format("({:.1f}, {:.1f}) {}", touch.x, touch.y,
+                          hit ? hit->collider->object().name() : std::string("no hit")));
+    if (!hit) return;
+    SceneObject& obj = hit->collider->object();
+    log::info("Touched " + obj.name());
+    if (auto* button = obj.getComponent<SimpleButton>()) button->OnTouch();
+}
 
 void SimpleButton::fields(FieldList& f) {
     f("onMouseDown", onMouseDown);

@@ -10,6 +10,13 @@
 
 namespace yoink {
 
+class Camera;
+class World;
+
+// A touch that began this frame presses the world-space button under it, seen through
+// `uiCamera` (the 2D colliders of the buttons); logs what it hit.
+void pressButtonUnderTouch(World& world, Camera& uiCamera);
+
 class SimpleButton : public Component {
     YOINK_COMPONENT(SimpleButton)
 public:

@@ -6,7 +6,7 @@
 //
 // PortraitRect works on the object's RectTransform (canvas layouts); PortraitPlacement on its
 // local transform and ScreenAnchor (world-space screens). Both switch once per change of
-// orientation, at creation and then on the first frame after a turn.
+// orientation: at begin, then on the first frame after a turn.
 #include <limits>
 
 #include "engine/core/component.h"
@@ -32,7 +32,7 @@ public:
     void fields(FieldList& f) override;
 
 protected:
-    void onCreate() override { follow(); }
+    void onBegin() override { follow(); }
     void onFrame() override { follow(); }
 
 private:
@@ -53,7 +53,7 @@ public:
     void fields(FieldList& f) override;
 
 protected:
-    void onCreate() override { follow(); }
+    void onBegin() override { follow(); }
     void onFrame() override { follow(); }
 
 private:

@@ -14,9 +14,9 @@
 #include "enemies/enemy.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/prefs/pref_store.h"
 #include "engine/render/render_system.h"
 #include "engine/render/screen.h"
-#include "engine/prefs/pref_store.h"
 #include "game/game_manager.h"
 #include "level/level.h"
 #include "platform/publisher/house_ads.h"
@@ -90,7 +90,8 @@ protected:
 
     void check(const std::string& screen) {
         const Size s = GetParam();
-        if (renderer) renderer->saveScreenshot(world(), fmt::format("{}/layout-{}-{}x{}.png", shots, screen, s.width, s.height));
+        if (renderer)
+            renderer->saveScreenshot(world(), fmt::format("{}/layout-{}-{}x{}.png", shots, screen, s.width, s.height));
         const auto widgets = visibleWidgets(world());
         EXPECT_FALSE(widgets.empty()) << screen << " shows no widget at all";
         for (const std::string& f : layoutFaults(widgets, Screen::of(world()).size()))
@@ -137,11 +138,13 @@ TEST_P(ScreenLayoutTest, NoWidgetsOverlapOrLeaveTheScreen) {
     gm().SetState(GameState::Playing);
     frames(20);
     check("hud");
-    ASSERT_TRUE(waitFor([&] {  // spawners send theirs in over time
-        for (Enemy* e : world().findObjectsOfType<Enemy>())
-            if (e->isAlive) e->die();
-        return gm().currentState() == GameState::Win;
-    }, 3000));
+    ASSERT_TRUE(waitFor(
+        [&] {  // spawners send theirs in over time
+            for (Enemy* e : world().findObjectsOfType<Enemy>())
+                if (e->isAlive) e->die();
+            return gm().currentState() == GameState::Win;
+        },
+        3000));
     frames(130);  // the gauge's animation
     ASSERT_NE(the<UnlockProgressUI>(), nullptr);
     check("win");
@@ -185,8 +188,8 @@ TEST_P(ScreenLayoutTest, NoWidgetsOverlapOrLeaveTheScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ScreenLayoutTest,
-                         ::testing::Values(Size{1080, 1920, "9x16"}, Size{1080, 2340, "9x19_5"}, Size{1080, 2520, "9x21"},
-                                           Size{1536, 2048, "3x4"}, Size{1920, 1080, "16x9"}),
+                         ::testing::Values(Size{1080, 1920, "9x16"}, Size{1080, 2340, "9x19_5"},
+                                           Size{1080, 2520, "9x21"}, Size{1536, 2048, "3x4"}, Size{1920, 1080, "16x9"}),
                          [](const ::testing::TestParamInfo<Size>& p) { return std::string(p.param.shape); });
 
 }  // namespace

@@ -43,9 +43,9 @@ struct Box {
 // A widget with what may hide it.
 struct Seen {
     ScreenWidget widget;
-    int order = 0;               // canvas draw order; -1 for the world, drawn under every canvas
-    float depth = 0;             // world: distance from the UI camera
-    bool depthTested = false;    // world: every part can be hidden by nearer opaque shapes
+    int order = 0;             // canvas draw order; -1 for the world, drawn under every canvas
+    float depth = 0;           // world: distance from the UI camera
+    bool depthTested = false;  // world: every part can be hidden by nearer opaque shapes
 };
 
 struct Cover {
@@ -126,7 +126,8 @@ void gatherCanvas(const Canvas& canvas, int& order, std::vector<Seen>& seen, std
         const UiRect rect = st.frame.screenRect();
         bool widget = false;
         if (const Selectable* s = o.getComponent<Selectable>(); s && s->enabled() && st.alpha > 0) widget = true;
-        if (const UiText* t = o.getComponent<UiText>(); t && t->enabled() && !t->text.empty() && t->paintColor(st.alpha).a > 0)
+        if (const UiText* t = o.getComponent<UiText>();
+            t && t->enabled() && !t->text.empty() && t->paintColor(st.alpha).a > 0)
             widget = true;
         if (widget) seen.push_back({{pathOf(o), rect, &o}, order, 0, false});
         if (const Image* i = o.getComponent<Image>();

@@ -72,20 +72,24 @@ TEST(AutoplayTest, TheBotWinsEveryAuthoredLevel) {
 }
 
 // A spending bot buys the bomb and upgrades it, throws it, and buys common skins in the shop,
-// all through the screens; the plain bot spends nothing.
+// all through the screens, on a desktop window and on a portrait phone; the plain bot spends
+// nothing.
 TEST(AutoplayTest, TheSpendingBotUpgradesThrowsTheBombAndBuysSkins) {
-    AutoplayReport r = play(3, AutoplayOptions{.levels = 12, .spend = true}, "spend", 1280, 720);
-    EXPECT_EQ(r.won, 12);
-    ASSERT_TRUE(r.spent);
-    EXPECT_GE(r.economy.upgradesBought, 3);
-    EXPECT_GE(r.economy.bombsExploded, 1);
-    ASSERT_GE(r.economy.skinsOwned.size(), 2u);  // the default and at least one bought
-    EXPECT_EQ(r.economy.skinsOwned.front(), "skin_default");
-    // 150 + 300 + 500 + ... for the upgrades, 2500 a skin: what went must add up.
-    EXPECT_GE(r.economy.coinsSpent, 950 + 2500 * static_cast<int>(r.economy.skinsOwned.size() - 1));
-    const std::string json = reportJson(r);
-    for (const char* key : {"\"coins_spent\"", "\"upgrades_bought\"", "\"skins_owned\""})
-        EXPECT_NE(json.find(key), std::string::npos) << key;
+    for (auto [w, h] : {std::pair{1280, 720}, std::pair{720, 1280}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        AutoplayReport r = play(3, AutoplayOptions{.levels = 12, .spend = true}, "spend", w, h);
+        EXPECT_EQ(r.won, 12);
+        ASSERT_TRUE(r.spent);
+        EXPECT_GE(r.economy.upgradesBought, 3);
+        EXPECT_GE(r.economy.bombsExploded, 1);
+        ASSERT_GE(r.economy.skinsOwned.size(), 2u);  // the default and at least one bought
+        EXPECT_EQ(r.economy.skinsOwned.front(), "skin_default");
+        // 150 + 300 + 500 + ... for the upgrades, 2500 a skin: what went must add up.
+        EXPECT_GE(r.economy.coinsSpent, 950 + 2500 * static_cast<int>(r.economy.skinsOwned.size() - 1));
+        const std::string json = reportJson(r);
+        for (const char* key : {"\"coins_spent\"", "\"upgrades_bought\"", "\"skins_owned\""})
+            EXPECT_NE(json.find(key), std::string::npos) << key;
+    }
     EXPECT_EQ(reportJson(play(3, AutoplayOptions{.levels = 1}, "plain", 1280, 720)).find("coins_spent"),
               std::string::npos);
 }

@@ -53,6 +53,7 @@ struct Cover {
     const SceneObject* object;
     int order;    // canvas draw order, or -1 for a world quad
     float depth;  // world quads only
+    bool drawnOver(const Seen& s) const { return order >= 0 && order > s.order; }
 };
 
 std::string pathOf(const SceneObject& o) { return o.parent() ? pathOf(*o.parent()) + "/" + o.name() : o.name(); }
@@ -136,14 +137,29 @@ void gatherCanvas(const Canvas& canvas, int& order, std::vector<Seen>& seen, std
     });
 }
 
-bool hidden(const Seen& s, const std::vector<Cover>& covers) {
+bool overlap(const UiRect& a, const UiRect& b) {
+    const float w = std::min(a.max.x, b.max.x) - std::max(a.min.x, b.min.x);
+    const float h = std::min(a.max.y, b.max.y) - std::max(a.min.y, b.min.y);
+    return w > kSlack && h > kSlack;
+}
+
+// Under a whole-screen canvas layer (a dim, an ad overlay) or behind a nearer opaque quad.
+bool hidden(const Seen& s, const std::vector<Cover>& covers, const UiRect& screen) {
     for (const Cover& c : covers) {
         if (related(c.object, s.widget.object) || !inside(s.widget.rect, c.rect)) continue;
-        const bool world = s.order < 0;
-        if (c.order >= 0 && c.order > s.order) return true;  // a canvas layer drawn later
-        if (world && c.order < 0 && s.depthTested && c.depth < s.depth - 0.01f) return true;
+        if (c.drawnOver(s) && inside(screen, c.rect)) return true;
+        if (s.order < 0 && c.order < 0 && s.depthTested && c.depth < s.depth - 0.01f) return true;
     }
     return false;
+}
+
+// A smaller canvas panel drawn over part of a widget (a card or an ad over a label).
+const Cover* coveredBy(const Seen& s, const std::vector<Cover>& covers, const UiRect& screen) {
+    for (const Cover& c : covers)
+        if (c.drawnOver(s) && !inside(screen, c.rect) && !related(c.object, s.widget.object) &&
+            overlap(s.widget.rect, c.rect))
+            return &c;
+    return nullptr;
 }
 
 }  // namespace
@@ -157,9 +173,13 @@ std::vector<ScreenWidget> visibleWidgets(World& world) {
     int order = 0;
     for (const Canvas* c : Canvas::allInOrder(world)) gatherCanvas(*c, order, seen, covers);
 
+    const UiRect screen{{0, 0}, Screen::of(world).size()};
     std::vector<ScreenWidget> out;
-    for (const Seen& s : seen)
-        if (!hidden(s, covers)) out.push_back(s.widget);
+    for (const Seen& s : seen) {
+        if (hidden(s, covers, screen)) continue;
+        out.push_back(s.widget);
+        if (const Cover* c = coveredBy(s, covers, screen)) out.back().coveredBy = pathOf(*c->object);
+    }
     return out;
 }
 
@@ -169,12 +189,11 @@ std::vector<std::string> layoutFaults(const std::vector<ScreenWidget>& widgets, 
     for (std::size_t i = 0; i < widgets.size(); ++i) {
         const ScreenWidget& a = widgets[i];
         if (!inside(a.rect, whole)) faults.push_back(a.path + " is (partly) off screen");
+        if (!a.coveredBy.empty()) faults.push_back(a.path + " is under " + a.coveredBy);
         for (std::size_t j = i + 1; j < widgets.size(); ++j) {
             const ScreenWidget& b = widgets[j];
             if (related(a.object, b.object)) continue;
-            const float w = std::min(a.rect.max.x, b.rect.max.x) - std::max(a.rect.min.x, b.rect.min.x);
-            const float h = std::min(a.rect.max.y, b.rect.max.y) - std::max(a.rect.min.y, b.rect.min.y);
-            if (w > kSlack && h > kSlack) faults.push_back(a.path + " overlaps " + b.path);
+            if (overlap(a.rect, b.rect)) faults.push_back(a.path + " overlaps " + b.path);
         }
     }
     return faults;

@@ -608,16 +608,23 @@ TEST_F(PrefStoreTest, AFileHeldMidRunIsWaitedForOnceAndGetsTheWholeRunBack) {
     for (const log::Line& line : cap.lines()) EXPECT_NE(line.level, log::Level::Error) << line.text;
 }
 
+// Here the file is held before the store opens, so its first write is what meets the lock.
 TEST_F(PrefStoreTest, ChangesHeldInMemoryAreWrittenWhenTheStoreCloses) {
-    auto store = PrefStore::open(file_);
-    store->setInt("coins", 5);
-    store->setInt("gone", 1);
+    {
+        auto before = PrefStore::open(file_);
+        before->setInt("coins", 5);
+        before->setInt("gone", 1);
+    }
+    std::unique_ptr<PrefStore> store;
     {
         Holder other(file_);
+        store = PrefStore::open(file_);
+        EXPECT_EQ(store->getInt("coins"), 5);
         store->setInt("coins", 6);
         store->deleteKey("gone");
         store->flush();  // still held: nothing written, nothing waited for
         EXPECT_FALSE(store->persistent());
+        EXPECT_EQ(store->busyWaits(), 1);
     }
     EXPECT_EQ(rawRows(file_, "SELECT key, value FROM prefs ORDER BY key"),
               (std::vector<std::string>{"coins|5", "gone|1"}));

@@ -54,6 +54,7 @@ protected:
     void start(const std::vector<std::pair<std::string, int>>& saved = {}) {
         log::setStderr(false);
         app::setSystemLanguage("English");
+        app.reset();  // a test may start over: one game at a time
         std::filesystem::remove_all(dir);
         app = std::make_unique<GameApp>(GameOptions{.dataDir = dir, .seed = 7});
         platform::services().publisher = &publisher;  // every ad ready; videos answered by the test
@@ -141,6 +142,26 @@ protected:
         clickScreen("Canvas/WinScreen/Continue");
         ASSERT_TRUE(waitFor(GameState::Start));
         frames(30);
+    }
+    ShopScene& openShop() {
+        clickWorld(find("WorldUI/StartScreen/ShopButton"));
+        for (int i = 0; i < 200 && !inShop(); ++i) frames(1);
+        if (!inShop()) throw std::runtime_error("the shop did not open");
+        frames(30);
+        return *world().findObjectsOfType<ShopScene>().front();
+    }
+    // The skin ids of a shop page, as its buttons show them.
+    std::vector<std::string> page(ShopScene& shop, bool rare) {
+        std::vector<std::string> out;
+        for (std::size_t i = rare ? 6 : 0; i < (rare ? 12u : 6u); ++i)
+            out.push_back(static_cast<HandSkinsShopButton&>(*shop.handsMenu->buttons[i]).skin->id);
+        return out;
+    }
+    std::vector<std::string> owned(const std::vector<std::string>& ids) {
+        std::vector<std::string> out;
+        for (auto& id : ids)
+            if (prefs().hasKey(id)) out.push_back(id);
+        return out;
     }
     std::vector<std::string> ownedCommons() {
         std::vector<std::string> out;
@@ -306,6 +327,106 @@ TEST_F(EconomySessionTest, TheGaugeFillsOnTheWinScreenAndTheOfferGivesTheSkin) {
     frames(100);  // the bar fills from 0 % (level 2, the gold hand) to 50 % (level 4, the robot)
     EXPECT_EQ(find("WorldUI/SkinGauge/Percent").getComponent<WorldText>()->text, "50%");
     shot("gauge");
+}
+
+// One page's random unlock, pressed on the shop's own buttons.
+struct PageCase {
+    const char* what;
+    bool rare;
+    int price;
+};
+const PageCase kPages[] = {{"common", false, 2500}, {"rare", true, 5000}};
+
+TEST_F(EconomySessionTest, ARareUnlockSellsOneLockedRareSkinAndShortCoinsChangeNothing) {
+    start({{"levelIndex", 5}, {"coins", 5100}});
+    ShopScene& shop = openShop();
+    const auto rares = page(shop, true), commons = page(shop, false);
+    clickWorld(shop.rareTab->object());
+    frames(30);
+    clickWorld(shop.unlockRareButton->object());
+    EXPECT_EQ(gm().coins(), 100);
+    EXPECT_EQ(prefs().getInt("coins"), 100);
+    const auto won = owned(rares);
+    ASSERT_EQ(won.size(), 1u);
+    EXPECT_EQ(prefs().getInt(won[0]), 1);
+    EXPECT_EQ(prefs().getString("skin"), won[0]);
+    EXPECT_EQ(gm().handSkin->id, won[0]);
+    EXPECT_FALSE(gm().handSkin->locked);
+    EXPECT_TRUE(owned(commons).empty());
+    EXPECT_EQ(count(analytics.calls, "design:UI:Shop:UnlockRare"), 1);
+    EXPECT_EQ(count(publisher.calls, "TJCustomEvent:unlock:rare"), 1);
+    EXPECT_TRUE(tips.empty());
+}
+
+TEST_F(EconomySessionTest, ARandomUnlockOneCoinShortSaysSoAndChangesNothing) {
+    for (const PageCase& c : kPages) {
+        SCOPED_TRACE(c.what);
+        start({{"levelIndex", 5}, {"coins", c.price - 1}});
+        ShopScene& shop = openShop();
+        const auto ids = page(shop, c.rare);
+        const std::string skinBefore = prefs().getString("skin");
+        if (c.rare) {
+            clickWorld(shop.rareTab->object());
+            frames(30);
+        }
+        clickWorld((c.rare ? shop.unlockRareButton : shop.unlockCommonButton)->object());
+        EXPECT_EQ(tips, std::vector<std::string>{"金币不足！"});
+        EXPECT_EQ(gm().coins(), c.price - 1);
+        EXPECT_EQ(prefs().getInt("coins"), c.price - 1);
+        EXPECT_TRUE(owned(ids).empty());
+        EXPECT_EQ(prefs().getString("skin"), skinBefore);
+        EXPECT_EQ(count(analytics.calls, c.rare ? "design:UI:Shop:UnlockRare" : "design:UI:Shop:UnlockCommon"), 0);
+        tips.clear();
+        analytics.calls.clear();
+    }
+}
+
+// With one locked skin left on a page, the unlock gives exactly that one (never the default skin,
+// whose key is missing too), and the page's buy button goes as its more-coins button takes the
+// middle.
+TEST_F(EconomySessionTest, TheLastLockedSkinOfAPageHidesItsBuyButton) {
+    for (const PageCase& c : kPages) {
+        SCOPED_TRACE(c.what);
+        start({{"levelIndex", 5}});
+        const std::size_t first = c.rare ? 6 : 1;  // the default skin heads the common page
+        const std::string last = gm().allSkins[c.rare ? 11 : 5]->id;
+        std::vector<std::pair<std::string, int>> saved = {{"levelIndex", 5}, {"coins", c.price}};
+        for (std::size_t i = first; i < first + (c.rare ? 5 : 4); ++i) saved.push_back({gm().allSkins[i]->id, 1});
+        start(saved);
+        ShopScene& shop = openShop();
+        ASSERT_EQ(page(shop, c.rare).back(), last);
+        if (c.rare) {
+            clickWorld(shop.rareTab->object());
+            frames(30);
+        }
+        Ref<Transform> buy = c.rare ? shop.unlockRareButton : shop.unlockCommonButton;
+        Ref<Transform> more = c.rare ? shop.moreCoinButtonRate : shop.moreCoinButton;
+        clickWorld(buy->object());
+        EXPECT_EQ(prefs().getInt(last), 1);
+        EXPECT_EQ(prefs().getString("skin"), last);
+        EXPECT_FALSE(prefs().hasKey("skin_default"));
+        EXPECT_EQ(gm().coins(), 0);
+        EXPECT_FALSE(buy->object().activeSelf());
+        EXPECT_NEAR(more->localPosition().x, c.rare ? 10.97f : 0.0f, 1e-4f);
+        EXPECT_TRUE(more->object().activeSelf());
+    }
+}
+
+TEST_F(EconomySessionTest, TheDefaultSkinIsNeverACandidateEvenWithoutItsKey) {
+    start({{"levelIndex", 5}});
+    std::vector<std::pair<std::string, int>> saved = {{"levelIndex", 5}, {"coins", 2500}};
+    for (std::size_t i = 1; i < 6; ++i) saved.push_back({gm().allSkins[i]->id, 1});
+    start(saved);
+    ShopScene& shop = openShop();
+    ASSERT_FALSE(prefs().hasKey("skin_default"));
+    EXPECT_FALSE(shop.unlockCommonButton->object().activeSelf());  // the page is full to a player
+    // Asked all the same, the unlock finds nothing to give: it costs nothing and writes no key.
+    shop.UnlockRandomWithCoins();
+    EXPECT_FALSE(prefs().hasKey("skin_default"));
+    EXPECT_EQ(gm().coins(), 2500);
+    EXPECT_EQ(prefs().getInt("coins"), 2500);
+    EXPECT_EQ(count(analytics.calls, "design:UI:Shop:UnlockCommon"), 1);  // sent before the pick
+    EXPECT_EQ(count(publisher.calls, "TJCustomEvent:unlock:normal"), 0);
 }
 
 }  // namespace

@@ -14,11 +14,11 @@
 #include "engine/app/application.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "engine/physics/rigidbody.h"
 #include "engine/prefs/pref_store.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_system.h"
+#include "engine/render/screen.h"
 #include "engine/render/text.h"
 #include "engine/ui/rect_transform.h"
 #include "game/game_manager.h"
@@ -163,6 +163,32 @@ protected:
             if (prefs().hasKey(id)) out.push_back(id);
         return out;
     }
+    // A press on `item` where the main camera shows it, held while the hand pulls it in with the
+    // finger steering the hand at `at`, then lifted: the throw.
+    void throwAt(SceneObject& item, Enemy& at) {
+        Camera& cam = *Camera::main(world());
+        GravityGunPointer& pointer = *gm().player->gravityGun;
+        const Vec2 screen{Screen::of(world()).width(), Screen::of(world()).height()};
+        Vec3 s3 = cam.worldToScreenPoint(item.transform().position());
+        const Vec2 s{s3.x, s3.y};
+        world().input().moveMouse(s);
+        world().input().mouseDown(0);
+        frames(1);
+        ASSERT_EQ(pointer.target.get(), &item) << "the press did not catch the item";
+        // Caught in the press's first step: the hand's aim carries half the press's offset from
+        // the centre, and moves 1.5 times the finger sideways, 2.5 times up and down.
+        const Vec2 offset = (s - glm::floor(screen / 2.0f)) * 0.5f;
+        for (int i = 0; i < 60; ++i) {
+            Vec3 a3 = cam.worldToScreenPoint(at.transform().position());
+            Vec2 aim = Vec2{a3.x, a3.y} - offset;
+            world().input().moveMouse(
+                {s.x + (aim.x - s.x) / 1.5f, s.y + (aim.y - 0.3f * screen.y - 0.5f * s.y) / 2.5f});
+            frames(1);
+            if (glm::distance(item.transform().position(), pointer.FloatPoint->position()) < 0.3f) break;
+        }
+        world().input().mouseUp(0);
+        frames(1);
+    }
     std::vector<std::string> ownedCommons() {
         std::vector<std::string> out;
         for (std::size_t i = 1; i < 6; ++i)
@@ -172,6 +198,7 @@ protected:
 };
 
 TEST_F(EconomySessionTest, WonLevelsBuyTheBombWhichAppearsBesideTheHandAndKills) {
+    constexpr float kReach = 9;
     start();
     for (int i = 0; i < 4; ++i) {
         winLevel();
@@ -191,38 +218,47 @@ TEST_F(EconomySessionTest, WonLevelsBuyTheBombWhichAppearsBesideTheHandAndKills)
     EXPECT_EQ(count(analytics.calls, "design:UI:PowerUp1:Level1"), 1);
     EXPECT_EQ(gm().currentState(), GameState::Start);  // a press on the panel starts nothing
     frames(15);
-    Transform& spawn = *gm().player->playerItemSpawn;
-    ASSERT_EQ(spawn.childCount(), 1u);
-    SceneObject& bomb = spawn.child(0).object();
-    ASSERT_NE(bomb.getComponent<PlayerItemBomb>(), nullptr);
-    EXPECT_NEAR(bomb.transform().localScale().x, 0.495f, 1e-4f);
+    ASSERT_EQ(gm().player->playerItemSpawn->childCount(), 1u);
+    SceneObject& bought = gm().player->playerItemSpawn->child(0).object();
+    ASSERT_NE(bought.getComponent<PlayerItemBomb>(), nullptr);
+    EXPECT_NEAR(bought.transform().localScale().x, 0.495f, 1e-4f);
 
     // A second press, still in the celebration, buys nothing more.
     clickWorld(find("WorldUI/StartScreen/ItemsPanel/Upgrade"));
     EXPECT_EQ(gm().coins(), 450);
 
-    // The next attempt of the level spawns it as well: the choice is saved.
+    // The next level spawns it as well: the choice is saved.
+    winLevel();
+    continueToNextLevel();
+    ASSERT_EQ(gm().levelIndex(), 5);
+    Transform& spawn = *gm().player->playerItemSpawn;
+    ASSERT_EQ(spawn.childCount(), 1u);
+    SceneObject& bomb = spawn.child(0).object();
     click({640, 150});
     ASSERT_EQ(gm().currentState(), GameState::Playing);
     frames(20);
     ASSERT_TRUE(bomb.activeInHierarchy());  // still beside the hand, resting
     shot("bomb-beside-the-hand");
+    // The nearest enemy a blast kills, once it has come within easy reach.
     Enemy* victim = nullptr;
-    for (Enemy* e : gm().level->object().getComponentsInChildren<Enemy>())
-        if (e->isAlive && e->hitPoints <= 1 && !e->shieldOfChoice) victim = e;
+    for (int i = 0; i < 400 && !victim; ++i) {
+        frames(1);
+        float best = kReach;
+        for (Enemy* e : gm().level->object().getComponentsInChildren<Enemy>()) {
+            const float d = glm::distance(e->transform().position(), gm().player->transform().position());
+            if (e->isAlive && e->hitPoints <= 1 && !e->shieldOfChoice && d < best) best = d, victim = e;
+        }
+    }
     ASSERT_NE(victim, nullptr);
     const int killsBefore = gm().level->killedEnemies;
-    // Thrown into the enemy: it meets the body fast and blows up right on it.
     Ref<SceneObject> thrown(bomb);
-    auto* body = bomb.getComponent<Rigidbody>();
-    bomb.transform().setParent(nullptr);
-    bomb.transform().setPosition(victim->transform().position() + Vec3{0, 0.3f, 0});
-    body->wakeUp();
-    body->setVelocity({0, -8, 0});
-    frames(20);
+    throwAt(bomb, *victim);
+    for (int i = 0; i < 150 && thrown; ++i) frames(1);
+    ASSERT_FALSE(thrown) << "the bomb never went off";
+    frames(3);
+    shot("bomb-blast");
     EXPECT_FALSE(victim->isAlive);
     EXPECT_GT(gm().level->killedEnemies, killsBefore);
-    EXPECT_FALSE(thrown);  // gone in the blast
 }
 
 TEST_F(EconomySessionTest, TheShopSellsOneLockedCommonSkinThatTheNextLevelWears) {

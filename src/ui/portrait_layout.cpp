@@ -18,14 +18,14 @@ namespace {
 
 // Entering portrait: remember the authored value and put the override in. Leaving: the
 // authored value back, only where an override had replaced it.
-void turn(float& live, float over, float& authored, bool toPortrait) {
+void swapIn(float& live, float over, float& authored, bool toPortrait) {
     if (std::isnan(over)) return;
     if (toPortrait) authored = live, live = over;
     else live = authored;
 }
 template <class V>
-void turn(V& live, const V& over, V& authored, bool toPortrait) {
-    for (int i = 0; i < V::length(); ++i) turn(live[i], over[i], authored[i], toPortrait);
+void swapIn(V& live, const V& over, V& authored, bool toPortrait) {
+    for (int i = 0; i < V::length(); ++i) swapIn(live[i], over[i], authored[i], toPortrait);
 }
 
 }  // namespace
@@ -38,16 +38,21 @@ void PortraitRect::fields(FieldList& f) {
     f("sizeDelta", sizeDelta);
 }
 
-void PortraitRect::follow() {
-    RectTransform* rt = object().getComponent<RectTransform>();
+void PortraitSwitch::follow() {
     const bool now = portrait::isPortrait(world());
-    if (!rt || now == portrait_) return;
-    turn(rt->anchorMin, anchorMin, authored_[0], now);
-    turn(rt->anchorMax, anchorMax, authored_[1], now);
-    turn(rt->pivot, pivot, authored_[2], now);
-    turn(rt->anchoredPosition, anchoredPosition, authored_[3], now);
-    turn(rt->sizeDelta, sizeDelta, authored_[4], now);
+    if (now == portrait_) return;
+    turn(now);
     portrait_ = now;
+}
+
+void PortraitRect::turn(bool now) {
+    RectTransform* rt = object().getComponent<RectTransform>();
+    if (!rt) return;
+    swapIn(rt->anchorMin, anchorMin, authored_[0], now);
+    swapIn(rt->anchorMax, anchorMax, authored_[1], now);
+    swapIn(rt->pivot, pivot, authored_[2], now);
+    swapIn(rt->anchoredPosition, anchoredPosition, authored_[3], now);
+    swapIn(rt->sizeDelta, sizeDelta, authored_[4], now);
 }
 
 void PortraitPlacement::fields(FieldList& f) {
@@ -60,23 +65,20 @@ void PortraitPlacement::fields(FieldList& f) {
     f("verticalCenter", verticalCenter);
 }
 
-void PortraitPlacement::follow() {
-    const bool now = portrait::isPortrait(world());
-    if (now == portrait_) return;
+void PortraitPlacement::turn(bool now) {
     Transform& t = transform();
     Vec3 p = t.localPosition(), s = t.localScale();
-    turn(p, position, authoredPosition_, now);
-    turn(s, scale, authoredScale_, now);
+    swapIn(p, position, authoredPosition_, now);
+    swapIn(s, scale, authoredScale_, now);
     t.setLocalPosition(p);
     t.setLocalScale(s);
     if (ScreenAnchor* a = object().getComponent<ScreenAnchor>()) {
-        turn(a->top, top, authoredAnchor_[0], now);
-        turn(a->bottom, bottom, authoredAnchor_[1], now);
-        turn(a->left, left, authoredAnchor_[2], now);
-        turn(a->right, right, authoredAnchor_[3], now);
-        turn(a->verticalCenter, verticalCenter, authoredAnchor_[4], now);
+        swapIn(a->top, top, authoredAnchor_[0], now);
+        swapIn(a->bottom, bottom, authoredAnchor_[1], now);
+        swapIn(a->left, left, authoredAnchor_[2], now);
+        swapIn(a->right, right, authoredAnchor_[3], now);
+        swapIn(a->verticalCenter, verticalCenter, authoredAnchor_[4], now);
     }
-    portrait_ = now;
 }
 
 }  // namespace yoink

@@ -20,7 +20,19 @@ constexpr float kKeep = std::numeric_limits<float>::quiet_NaN();
 bool isPortrait(World& world);
 }  // namespace portrait
 
-class PortraitRect : public Component {
+// Calls turn() at begin when the screen is portrait, then once on every change of orientation.
+class PortraitSwitch : public Component {
+protected:
+    void onBegin() override { follow(); }
+    void onFrame() override { follow(); }
+    virtual void turn(bool toPortrait) = 0;
+
+private:
+    void follow();
+    bool portrait_ = false;
+};
+
+class PortraitRect : public PortraitSwitch {
     YOINK_COMPONENT(PortraitRect)
 public:
     Vec2 anchorMin{portrait::kKeep, portrait::kKeep};
@@ -32,16 +44,13 @@ public:
     void fields(FieldList& f) override;
 
 protected:
-    void onBegin() override { follow(); }
-    void onFrame() override { follow(); }
+    void turn(bool toPortrait) override;
 
 private:
-    void follow();
-    bool portrait_ = false;
     Vec2 authored_[5]{};
 };
 
-class PortraitPlacement : public Component {
+class PortraitPlacement : public PortraitSwitch {
     YOINK_COMPONENT(PortraitPlacement)
 public:
     Vec3 position{portrait::kKeep, portrait::kKeep, portrait::kKeep};  // local
@@ -53,12 +62,9 @@ public:
     void fields(FieldList& f) override;
 
 protected:
-    void onBegin() override { follow(); }
-    void onFrame() override { follow(); }
+    void turn(bool toPortrait) override;
 
 private:
-    void follow();
-    bool portrait_ = false;
     Vec3 authoredPosition_{}, authoredScale_{};
     float authoredAnchor_[5]{};
 };

@@ -38,6 +38,7 @@ struct Size {
     int width, height;
     const char* shape;
 };
+void PrintTo(const Size& s, std::ostream* os) { *os << s.width << "x" << s.height; }
 
 class ScreenLayoutTest : public ::testing::TestWithParam<Size> {
 protected:

@@ -6,12 +6,6 @@
 
 namespace yoink {
 
-namespace {
-constexpr EnumName kShadingNames[] = {{"Lit", 0}, {"Unlit", 1}};
-}
-
-std::span<const EnumName> fieldEnumNames(Shading) { return kShadingNames; }
-
 // ---- Renderer -------------------------------------------------------------------------
 
 void Renderer::fields(FieldList& f) {
@@ -36,6 +30,9 @@ MeshDraw Renderer::drawOf(const MeshData& mesh, const Mat4& model) const {
     if (Material* m = material.get()) {
         d.color = m->color;
         d.shading = m->shading;
+        d.pattern = m->pattern;
+        d.patternColor = m->patternColor;
+        d.patternScale = m->patternScale;
     }
     return d;
 }

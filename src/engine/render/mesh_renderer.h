@@ -21,6 +21,10 @@ struct MeshDraw {
     Mat4 model{1};
     Color color{1, 1, 1, 1};
     Shading shading = Shading::Lit;
+    Pattern pattern = Pattern::None;
+    Color patternColor{0, 0, 0, 1};
+    float patternScale = 0.1f;
+    bool blended() const { return color.a < 0.999f || (pattern != Pattern::None && patternColor.a < 0.999f); }
 };
 
 class Renderer : public Component {

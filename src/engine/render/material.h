@@ -1,5 +1,5 @@
 #pragma once
-// Materials: a colour, a shading model and an optional pattern. Materials are named assets
+// Materials: a colour, a shading model, an optional pattern and an accent colour. Materials are named assets
 // shared by every renderer that uses them (world.assets().add<Material>("Box", ...)); a
 // renderer that changes its own colour gets its own copy first (Renderer::materialInstance).
 #include <memory>
@@ -38,6 +38,9 @@ struct Material {
     Pattern pattern = Pattern::None;
     Color patternColor{0, 0, 0, 1};
     float patternScale = 0.1f;  // one cell (the repeat), in mesh units
+    // Laid over `color` (by its alpha; 0, the default, leaves it) on the accent parts of a
+    // skinned renderer.
+    Color accentColor{1, 1, 1, 0};
 
     void fields(FieldList& f) {
         f("color", color);
@@ -45,6 +48,13 @@ struct Material {
         f("pattern", pattern);
         f("patternColor", patternColor);
         f("patternScale", patternScale);
+        f("accentColor", accentColor);
+    }
+    // The colour of an accent part: the accent over the main colour, keeping its alpha.
+    Color accented() const {
+        const float a = accentColor.a;
+        return {color.r + (accentColor.r - color.r) * a, color.g + (accentColor.g - color.g) * a,
+                color.b + (accentColor.b - color.b) * a, color.a};
     }
     // A cell too small to see (or not a number) is reported and put back to the default.
     void check(const BadField& bad);

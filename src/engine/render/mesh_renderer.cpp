@@ -135,7 +135,10 @@ void SkinnedMeshRenderer::gather(std::vector<MeshDraw>& out) const {
     for (const SkinPart& part : parts) {
         if (!part.bone) continue;
         // meshFor is a cache lookup; the shared mesh outlives the frame.
-        if (auto mesh = meshFor(part.mesh)) out.push_back(drawOf(*mesh, partMatrix(part)));
+        auto mesh = meshFor(part.mesh);
+        if (!mesh) continue;
+        out.push_back(drawOf(*mesh, partMatrix(part)));
+        if (part.accent && material) out.back().color = material->accented();
     }
 }
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/data/loader.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
@@ -40,6 +43,35 @@ TEST_F(MaterialFields, PatternFieldsReachTheDrawnMesh) {
     EXPECT_EQ(drawn[0].pattern, Pattern::Checks);
     EXPECT_FLOAT_EQ(drawn[0].patternScale, 0.05f);
     EXPECT_FALSE(drawn[0].blended());
+}
+
+TEST_F(MaterialFields, AccentPartsWearTheAccentOverTheMainColour) {
+    auto& hand = world.createObject("Hand").addComponent<SkinnedMeshRenderer>();
+    hand.parts.resize(2);
+    for (SkinPart& p : hand.parts) p.bone = Ref<Transform>(&hand.transform());
+    hand.parts[1].accent = true;
+    struct Case {
+        const char* fields;
+        Color main, accent;
+    };
+    const Case cases[] = {
+        {R"({"color": "#ff0000", "accentColor": "#0000ff"})", {1, 0, 0, 1}, {0, 0, 1, 1}},
+        {R"({"color": "#ff0000", "accentColor": "#0000ff80"})", {1, 0, 0, 1}, {127 / 255.0f, 0, 128 / 255.0f, 1}},
+        {R"({"color": "#ff000080"})", {1, 0, 0, 128 / 255.0f}, {1, 0, 0, 128 / 255.0f}},  // no accent: as the rest
+    };
+    for (const Case& c : cases) {
+        ASSERT_NE(load(c.fields), nullptr);  // a new record under the same name each time
+        hand.setMaterial(world.assets().find<Material>("Glove"));
+        std::vector<MeshDraw> drawn;
+        hand.gather(drawn);
+        ASSERT_EQ(drawn.size(), 2u);
+        for (int i : {0, 1}) {
+            const Color want = i ? c.accent : c.main, got = drawn[i].color;
+            const float off = std::max({std::abs(got.r - want.r), std::abs(got.g - want.g), std::abs(got.b - want.b),
+                                        std::abs(got.a - want.a)});
+            EXPECT_LT(off, 0.005f) << c.fields << " part " << i;
+        }
+    }
 }
 
 TEST_F(MaterialFields, SeeThroughPatternColourDrawsBlended) {

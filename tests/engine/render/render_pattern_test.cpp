@@ -37,7 +37,9 @@ protected:
             for (float x = -1.6f; x <= 1.6f; x += 0.23f) out += hue(at(img, *cam, centre + Vec3{x, y, -0.1f}));
         return out;
     }
-    static float share(const std::string& s, char c) { return float(std::count(s.begin(), s.end(), c)) / float(s.size()); }
+    static float share(const std::string& s, char c) {
+        return float(std::count(s.begin(), s.end(), c)) / float(s.size());
+    }
 };
 
 TEST_F(RenderPattern, EachPatternShowsBothColoursWhereAPlainMaterialShowsOne) {
@@ -63,8 +65,9 @@ TEST_F(RenderPattern, EachPatternShowsBothColoursWhereAPlainMaterialShowsOne) {
 
 TEST_F(RenderPattern, PatternMovesWithItsMesh) {
     // Each move would turn a pattern fixed in the world into its negative.
-    const std::pair<Pattern, Vec3> cases[] = {
-        {Pattern::Stripes, {0.5f * 0.70710678f, 0, 0}}, {Pattern::Checks, {0.25f, 0, 0}}, {Pattern::Dots, {0.25f, 0.25f, 0}}};
+    const std::pair<Pattern, Vec3> cases[] = {{Pattern::Stripes, {0.5f * 0.70710678f, 0, 0}},
+                                              {Pattern::Checks, {0.25f, 0, 0}},
+                                              {Pattern::Dots, {0.25f, 0.25f, 0}}};
     for (auto [pattern, move] : cases) {
         MeshRenderer& r = board(pattern);
         const std::string before = grid(draw(), kAt);

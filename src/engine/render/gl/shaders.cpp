@@ -19,7 +19,6 @@ uniform mat4 uViewProj;
 out vec3 vNormal;
 out vec4 vColor;
 out vec3 vMeshPos;
-out vec3 vMeshNormal;
 flat out vec4 vPatternColor;
 flat out vec2 vPattern;
 invariant gl_Position;
@@ -28,7 +27,6 @@ void main() {
     vNormal = mat3(aNormal0, aNormal1, aNormal2) * aNormal;
     vColor = aColor;
     vMeshPos = aPosition;
-    vMeshNormal = aNormal;
     vPatternColor = aPatternColor;
     vPattern = aPattern;
     gl_Position = uViewProj * world;
@@ -46,7 +44,6 @@ const char* const kMeshFragment = R"(
 in vec3 vNormal;
 in vec4 vColor;
 in vec3 vMeshPos;
-in vec3 vMeshNormal;
 flat in vec4 vPatternColor;
 flat in vec2 vPattern;
 uniform int uLit;
@@ -61,13 +58,13 @@ out vec4 fragColor;
 float square(float x, float w) {
     return clamp((abs(fract(x) - 0.5) - 0.25) * 2.0 / max(w, 1e-4), -1.0, 1.0);
 }
-// How much of the second colour shows here, 0 to 1. `w` is fwidth(q), taken by the caller
-// outside any branch.
+// How much of the second colour shows here, 0 to 1; `w` is fwidth(q).
 float patternAmount(int kind, vec3 q, vec3 w) {
     if (kind == 1) return 0.5 - 0.5 * square((q.x + q.y) * 0.70710678, (w.x + w.y) * 0.70710678);
     if (kind == 2) return 0.5 - 0.5 * square(q.x, w.x) * square(q.y, w.y) * square(q.z, w.z);
-    // Dots lie in the plane the face most nearly is, so every face gets whole round spots.
-    vec3 a = abs(vMeshNormal);
+    // Dots lie in the plane the face most nearly is (its normal from the derivatives: faces
+    // are flat), so every face gets whole round spots.
+    vec3 a = abs(cross(dFdx(vMeshPos), dFdy(vMeshPos)));
     bool alongX = a.x > a.y && a.x > a.z, alongY = !alongX && a.y > a.z;
     vec2 uv = alongX ? q.yz : (alongY ? q.xz : q.xy);
     vec2 uw = alongX ? w.yz : (alongY ? w.xz : w.xy);
@@ -76,10 +73,12 @@ float patternAmount(int kind, vec3 q, vec3 w) {
 }
 void main() {
     vec4 base = vColor;
+    // `kind` is flat (one per triangle), so the derivatives inside are taken in step.
     int kind = int(vPattern.x + 0.5);
-    vec3 q = vMeshPos / max(vPattern.y, 1e-3) + 0.25;
-    vec3 w = fwidth(q);
-    if (kind != 0) base = mix(base, vPatternColor, patternAmount(kind, q, w));
+    if (kind != 0) {
+        vec3 q = vMeshPos / max(vPattern.y, 1e-3) + 0.25;
+        base = mix(base, vPatternColor, patternAmount(kind, q, fwidth(q)));
+    }
     vec3 c = base.rgb;
     if (uLit == 1) {
         vec3 n = normalize(vNormal);

@@ -95,8 +95,8 @@ double expDouble(double x) {
     const double k = std::nearbyint(x * kInvLn2);
     const double r = (x - k * kLn2Hi) - k * kLn2Lo;
     double p = 1.0 / 6227020800.0;
-    for (double d : {479001600.0, 39916800.0, 3628800.0, 362880.0, 40320.0, 5040.0, 720.0, 120.0, 24.0, 6.0, 2.0, 1.0,
-                     1.0})
+    for (double d :
+         {479001600.0, 39916800.0, 3628800.0, 362880.0, 40320.0, 5040.0, 720.0, 120.0, 24.0, 6.0, 2.0, 1.0, 1.0})
         p = p * r + 1.0 / d;
     return std::ldexp(p, static_cast<int>(k));
 }
@@ -164,10 +164,8 @@ float atan2(float y, float x) {
     if (y == 0) {
         a = std::signbit(x) ? kPi : 0;
     } else if (std::isinf(x)) {
-        if (std::isinf(y))
-            a = x > 0 ? kQuarterPi : 3 * kQuarterPi;
-        else
-            a = x > 0 ? 0 : kPi;
+        if (std::isinf(y)) a = x > 0 ? kQuarterPi : 3 * kQuarterPi;
+        else a = x > 0 ? 0 : kPi;
     } else if (x == 0 || std::isinf(y)) {
         a = kHalfPi;
     } else {

@@ -74,8 +74,8 @@ TEST(PortableMathTest, Atan2AndPowAreWithinOneUlp) {
     for (int i = 0; i <= 300; ++i)
         for (int j = 0; j <= 300; ++j) {
             const float y = -30 + 0.2f * i, x = -30 + 0.2f * j;
-            worstAtan2 = std::max(worstAtan2, ulps(pmath::atan2(y, x), static_cast<float>(std::atan2(
-                                                                           static_cast<long double>(y), x))));
+            worstAtan2 = std::max(
+                worstAtan2, ulps(pmath::atan2(y, x), static_cast<float>(std::atan2(static_cast<long double>(y), x))));
             const float b = 0.01f + 0.05f * i, e = -8 + 0.05f * j;
             const float want = static_cast<float>(std::pow(static_cast<long double>(b), static_cast<long double>(e)));
             if (std::isfinite(want) && want != 0) worstPow = std::max(worstPow, ulps(pmath::pow(b, e), want));

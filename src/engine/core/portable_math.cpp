@@ -1,13 +1,15 @@
 #include "engine/core/portable_math.h"
 
+#include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
-#include <initializer_list>
+#include <iterator>
 #include <limits>
 
 // Built with -ffp-contract=off (engine/core/CMakeLists.txt): every operation rounds on its own,
 // the same on every target. Only exact library calls are used here (sqrt, ldexp, frexp, fmod,
-// nearbyint).
+// rint).
 namespace yoink::pmath {
 
 namespace {
@@ -54,25 +56,30 @@ double cosKernel(double r) {
     return 1.0 + r2 * p;
 }
 
+// The nearest whole number, ties to even, as rint in the default rounding mode but without
+// its call: adding 1.5 * 2^52 leaves no bits below the units.
+double roundNearest(double v) {
+    if (!(std::fabs(v) < 0x1p51)) return v;
+    constexpr double kShift = 0x1.8p52;
+    return (v + kShift) - kShift;
+}
+
 // x = r + q * pi/2 with |r| <= pi/4; q in 0..3. Huge angles are first folded into one turn
 // (deterministic, if not exact: no game angle comes near).
 double reduce(double x, int& q) {
     if (std::fabs(x) > 0x1p19) x = std::fmod(x, 2 * kPi);
-    const double k = std::nearbyint(x * kTwoOverPi);
+    const double k = roundNearest(x * kTwoOverPi);
     q = static_cast<int>(static_cast<std::int64_t>(k) & 3);
     return ((x - k * kHalfPi1) - k * kHalfPi2) - k * kHalfPi3;
 }
 
-void sinCos(double x, double& s, double& c) {
+// sin x for finite x; `quarter` 1 gives cos x (a quarter turn on).
+double sinTurned(double x, int quarter) {
     int q = 0;
     const double r = reduce(x, q);
-    const double sr = sinKernel(r), cr = cosKernel(r);
-    switch (q) {
-        case 0: s = sr, c = cr; break;
-        case 1: s = cr, c = -sr; break;
-        case 2: s = -sr, c = -cr; break;
-        default: s = -cr, c = sr; break;
-    }
+    q = (q + quarter) & 3;
+    const double v = (q & 1) ? cosKernel(r) : sinKernel(r);
+    return q & 2 ? -v : v;
 }
 
 // atan for finite a >= 0: folded onto [0, 1], then halved twice (atan t = 2 atan(t / (1 +
@@ -82,23 +89,34 @@ double atanPositive(double a) {
     if (inverted) a = 1 / a;
     for (int i = 0; i < 2; ++i) a = a / (1 + std::sqrt(1 + a * a));
     const double a2 = a * a;
-    double p = 1.0 / 23.0;
-    for (int n = 21; n >= 1; n -= 2) p = 1.0 / n - a2 * p;
+    // 1/23, 1/21, ... 1/1 (compile-time divisions: the same bits everywhere).
+    constexpr double kOdd[] = {1.0 / 23, 1.0 / 21, 1.0 / 19, 1.0 / 17, 1.0 / 15, 1.0 / 13,
+                               1.0 / 11, 1.0 / 9,  1.0 / 7,  1.0 / 5,  1.0 / 3,  1.0};
+    double p = kOdd[0];
+    for (std::size_t i = 1; i < std::size(kOdd); ++i) p = kOdd[i] - a2 * p;
     const double r = 4 * a * p;
     return inverted ? kHalfPi - r : r;
+}
+
+// p * 2^k, exact while the result is a normal number (ldexp's answer, without its call).
+double scale(double p, int k) {
+    if (k < -1000 || k > 1000) return std::ldexp(p, k);
+    return p * std::bit_cast<double>(static_cast<std::uint64_t>(k + 1023) << 52);
 }
 
 // e^x for finite x: x = k ln2 + r, |r| <= ln2 / 2.
 double expDouble(double x) {
     if (x > 710) return std::numeric_limits<double>::infinity();
     if (x < -746) return 0;
-    const double k = std::nearbyint(x * kInvLn2);
+    const double k = roundNearest(x * kInvLn2);
     const double r = (x - k * kLn2Hi) - k * kLn2Lo;
-    double p = 1.0 / 6227020800.0;
-    for (double d :
-         {479001600.0, 39916800.0, 3628800.0, 362880.0, 40320.0, 5040.0, 720.0, 120.0, 24.0, 6.0, 2.0, 1.0, 1.0})
-        p = p * r + 1.0 / d;
-    return std::ldexp(p, static_cast<int>(k));
+    // 1/13!, 1/12!, ... 1/0!
+    constexpr double kInvFactorial[] = {
+        1.0 / 6227020800, 1.0 / 479001600, 1.0 / 39916800, 1.0 / 3628800, 1.0 / 362880, 1.0 / 40320, 1.0 / 5040,
+        1.0 / 720,        1.0 / 120,       1.0 / 24,       1.0 / 6,       1.0 / 2,      1.0,         1.0};
+    double p = kInvFactorial[0];
+    for (std::size_t i = 1; i < std::size(kInvFactorial); ++i) p = p * r + kInvFactorial[i];
+    return scale(p, static_cast<int>(k));
 }
 
 // ln x for finite x > 0, as e ln2 + ln m with m in [sqrt(1/2), sqrt(2)) and
@@ -108,8 +126,10 @@ double logDouble(double x, int& e) {
     if (m < 0x1.6a09e667f3bcdp-1) m *= 2, e -= 1;
     const double f = m - 1;
     const double s = f / (2 + f), s2 = s * s;
-    double p = 1.0 / 21.0;
-    for (int n = 19; n >= 1; n -= 2) p = p * s2 + 1.0 / n;
+    constexpr double kOdd[] = {1.0 / 21, 1.0 / 19, 1.0 / 17, 1.0 / 15, 1.0 / 13, 1.0 / 11,
+                               1.0 / 9,  1.0 / 7,  1.0 / 5,  1.0 / 3,  1.0};
+    double p = kOdd[0];
+    for (std::size_t i = 1; i < std::size(kOdd); ++i) p = p * s2 + kOdd[i];
     return 2 * s * p;
 }
 
@@ -127,16 +147,12 @@ bool logSpecial(float x, float& out) {
 float sin(float x) {
     if (x == 0) return x;  // keeps the sign of zero
     if (!std::isfinite(x)) return kNaN;
-    double s, c;
-    sinCos(x, s, c);
-    return static_cast<float>(s);
+    return static_cast<float>(sinTurned(x, 0));
 }
 
 float cos(float x) {
     if (!std::isfinite(x)) return kNaN;
-    double s, c;
-    sinCos(x, s, c);
-    return static_cast<float>(c);
+    return static_cast<float>(sinTurned(x, 1));
 }
 
 void sincos(float x, float* s, float* c) {
@@ -147,9 +163,7 @@ void sincos(float x, float* s, float* c) {
 float tan(float x) {
     if (x == 0) return x;
     if (!std::isfinite(x)) return kNaN;
-    double s, c;
-    sinCos(x, s, c);
-    return static_cast<float>(s / c);
+    return static_cast<float>(sinTurned(x, 0) / sinTurned(x, 1));
 }
 
 float atan(float x) {
@@ -203,8 +217,8 @@ float exp2(float x) {
     if (x > 200) return kInf;
     if (x < -200) return 0;
     // Whole powers of two come out exact.
-    const double k = std::nearbyint(static_cast<double>(x));
-    return static_cast<float>(std::ldexp(expDouble((x - k) * kLn2), static_cast<int>(k)));
+    const double k = roundNearest(x);
+    return static_cast<float>(scale(expDouble((x - k) * kLn2), static_cast<int>(k)));
 }
 
 float log(float x) {
@@ -234,7 +248,7 @@ float log10(float x) {
 float pow(float x, float y) {
     if (y == 0 || x == 1) return 1;
     if (std::isnan(x) || std::isnan(y)) return x + y;
-    const bool yInt = std::isinf(y) || y == std::nearbyint(y);
+    const bool yInt = std::isinf(y) || y == std::rint(y);
     // Floats this large are all even.
     const bool yOdd = yInt && !std::isinf(y) && std::fabs(y) < 0x1p24f && std::fmod(y, 2.0f) != 0;
     if (x == 0) {

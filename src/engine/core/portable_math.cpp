@@ -1,9 +1,9 @@
 #include "engine/core/portable_math.h"
 
-#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <limits>
 
@@ -101,7 +101,10 @@ double atanPositive(double a) {
 // p * 2^k, exact while the result is a normal number (ldexp's answer, without its call).
 double scale(double p, int k) {
     if (k < -1000 || k > 1000) return std::ldexp(p, k);
-    return p * std::bit_cast<double>(static_cast<std::uint64_t>(k + 1023) << 52);
+    const std::uint64_t bits = static_cast<std::uint64_t>(k + 1023) << 52;
+    double two;
+    std::memcpy(&two, &bits, sizeof two);
+    return p * two;
 }
 
 // e^x for finite x: x = k ln2 + r, |r| <= ln2 / 2.

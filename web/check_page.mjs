@@ -36,8 +36,8 @@ function finish(code) {
 const fail = (why) => { console.error(`check_page: ${why}`); finish(1); throw new Error(why); };
 setTimeout(() => fail('timed out'), 300000);
 // Whatever goes wrong, the browser goes with this script.
-process.on('uncaughtException', (e) => { console.error(`check_page: ${e.message}`); finish(1); });
-process.on('unhandledRejection', (e) => { console.error(`check_page: ${e?.message ?? e}`); finish(1); });
+process.on('uncaughtException', (e) => { if (!done) console.error(`check_page: ${e.message}`); finish(1); });
+process.on('unhandledRejection', (e) => { if (!done) console.error(`check_page: ${e?.message ?? e}`); finish(1); });
 
 const wsUrl = await new Promise((resolve) => {
   let seen = '';

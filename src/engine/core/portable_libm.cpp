@@ -5,21 +5,6 @@
 #include "engine/core/portable_math.h"
 
 extern "C" {
-float sinf(float x);
-float cosf(float x);
-void sincosf(float x, float* s, float* c);
-float tanf(float x);
-float asinf(float x);
-float acosf(float x);
-float atanf(float x);
-float atan2f(float y, float x);
-float expf(float x);
-float exp2f(float x);
-float logf(float x);
-float log2f(float x);
-float log10f(float x);
-float powf(float x, float y);
-
 float sinf(float x) { return yoink::pmath::sin(x); }
 float cosf(float x) { return yoink::pmath::cos(x); }
 void sincosf(float x, float* s, float* c) { yoink::pmath::sincos(x, s, c); }

@@ -292,7 +292,7 @@ void AutoplayBot::playing() {
 }
 
 // Presses a world-space button of a menu screen; true when the bot acted this frame.
-bool AutoplayBot::spendOnScreen(std::optional<Vec2> at) {
+bool AutoplayBot::pressWorldButton(std::optional<Vec2> at) {
     if (pressed_) {
         release();
         waitFrames_ = 30;
@@ -321,7 +321,7 @@ void AutoplayBot::beforeFrame() {
             if (spend) {
                 if (!gm->level) return;
                 auto step = economy_.onStartScreen();
-                if (step.wait || spendOnScreen(step.press)) return;
+                if (step.wait || pressWorldButton(step.press)) return;
             }
             Screen& screen = Screen::of(world_);
             const float w = static_cast<float>(screen.width()), h = static_cast<float>(screen.height());
@@ -351,6 +351,11 @@ void AutoplayBot::beforeFrame() {
             bool won = gm->currentState() == GameState::Win;
             // A spending bot earns more: it watches the win screen's video for five times the coins.
             if (won && spend && clickButtonNamed({"Video"})) return;
+            // A skin offer hides the continue button: wait for it, then turn it down.
+            if (won) {
+                auto offer = economy_.skinOffer();
+                if (offer.wait || pressWorldButton(offer.press)) return;
+            }
             if (won ? clickButtonNamed({"Continue", "Next"}) : clickButtonNamed({"Retry", "Restart"})) return;
             // On a wide screen the native ad card can cover the continue button; the video
             // offer above it plays the reward and moves on to the next level by itself.
@@ -359,7 +364,7 @@ void AutoplayBot::beforeFrame() {
             return;
         }
         case GameState::Menu:
-            if (spend) spendOnScreen(economy_.inShop());
+            if (spend) pressWorldButton(economy_.inShop());
             return;
         default: return;
     }

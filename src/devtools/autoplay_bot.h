@@ -3,9 +3,10 @@
 // level from the start menu with a press on the scenery, grabs threats it can see (a bullet
 // coming at the player first, then a hazard on its way in, then the nearest living enemy; the
 // pointer tears a shield off first), pulls each to the hand and lets go with the hand turned at
-// the next enemy, and presses the win screen's continue and the fail screen's retry. Its finger
-// never rests on the HUD: a target behind a button is reached by pressing on open ground and
-// dragging, which steers the pointer's aim. It is how we know a level can be won.
+// the next enemy, and presses the win screen's continue (turning a skin offer down first) and
+// the fail screen's retry. Its finger never rests on the HUD: a target behind a button is
+// reached by pressing on open ground and dragging, which steers the pointer's aim. It is how we
+// know a level can be won.
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -73,7 +74,7 @@ private:
     bool grabbedOnPress(SceneObject* held) const;
     SceneObject* nextTarget(SceneObject* held) const;
 
-    bool spendOnScreen(std::optional<Vec2> at);
+    bool pressWorldButton(std::optional<Vec2> at);
 
     World& world_;
     AutoplayEconomy economy_{world_};

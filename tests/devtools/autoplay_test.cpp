@@ -96,15 +96,11 @@ TEST(AutoplayTest, ThreeLevelsLeaveExactlyTheCataloguesRowsInOrder) {
     ASSERT_EQ(r.won, 3);
     for (auto& l : r.levels) ASSERT_EQ(l.attempts, 1) << "a lost attempt would add its Fail rows";
     std::vector<std::string> expected = {"analytics initialize {}", "attribution connect {}"};
-    // Between the levels, the win screen: after level 1 the bot continues, which shows the
-    // "level_win" interstitial; after level 2 it takes the screen's video, whose reward moves on
-    // without an interstitial.
-    const std::vector<std::vector<std::string>> winScreen = {
-        {"attribution interstitial_view {}"},
-        {R"(publisher TJCustomEvent {"event":"video","label":"level_win_mfzs"})", "attribution rewarded_view {}"}};
+    // Between the levels the bot continues, which shows the "level_win" interstitial; after
+    // level 2 it first turns down the skin offer, and watches no video.
     for (int n = 1; n <= 3; ++n) {
         const std::string level = std::to_string(n);
-        if (n > 1) expected.insert(expected.end(), winScreen[n - 2].begin(), winScreen[n - 2].end());
+        if (n > 1) expected.push_back("attribution interstitial_view {}");
         expected.push_back(R"(analytics progression {"id":"level_)" + level + R"(","status":"Start"})");
         expected.push_back(R"(publisher StartLevel {"level":"L_)" + level + R"("})");
         expected.push_back(R"(analytics progression {"id":"level_)" + level + R"(","status":"Complete"})");

@@ -31,6 +31,13 @@ struct LevelResult {
     int kills = 0;
 };
 
+// A screen point whose ray meets `o` first (a press there grabs it), tried at its centre, then
+// higher and lower; false when it is off screen or scenery hides all of it. The page's touch
+// test presses where this says, as the bot does.
+bool grabPoint(World& world, SceneObject& o, Vec3& screen);
+// True when the hand holds something and has pulled it in: letting go now throws it.
+bool heldAtHand();
+
 class AutoplayBot {
 public:
     explicit AutoplayBot(World& world) : world_(world) {}
@@ -60,11 +67,9 @@ private:
     bool clickButtonNamed(const std::vector<std::string>& names);
     SceneObject* chooseThreat();
     bool recentlyThrown(const SceneObject* o) const;
-    bool visiblePoint(SceneObject& o, Vec3& screen) const;
     bool visibleNow(SceneObject& o) const;
     void playing();
     Vec2 fingerFor(Vec2 aim) const;
-    bool onScreen(Vec3 screenPoint) const;
     Vec2 pressOffset() const;
     bool grabbedOnPress(SceneObject* held) const;
     SceneObject* nextTarget(SceneObject* held) const;

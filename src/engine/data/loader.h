@@ -34,7 +34,11 @@ public:
     // Every *.json under `dir` holds named asset records:
     //   {"assets": [{"name": "Forest", "type": "LevelTheme", "fields": {...}}, ...]}
     // Records are created first, then filled, so they may refer to each other and to templates.
-    bool loadAssets(const std::filesystem::path& dir) { return declareAssets(dir) & fillAssets(); }
+    bool loadAssets(const std::filesystem::path& dir) {
+        const bool declared = declareAssets(dir);  // both rounds run, so every error is reported
+        const bool filled = fillAssets();
+        return declared && filled;
+    }
     bool loadAssetText(std::string_view text, const std::string& fileName);
     // The two rounds apart, for games whose templates and records refer to each other:
     // declare the records, load the templates (their asset fields find the empty records),

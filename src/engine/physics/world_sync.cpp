@@ -139,7 +139,8 @@ void Impl::placeBody(BodyRec& b, const Pose& pose, bool drive, float dt) {
         b.pins = t.getOrigin();
         if (!Access::sleepRequested(*b.component)) body.activate(true);
     }
-    if (b.inWorld) dynamics.updateSingleAabb(&body);
+    // The step recomputes the box of every active body; one kept asleep needs its new one now.
+    if (b.inWorld && !body.isActive()) dynamics.updateSingleAabb(&body);
 }
 
 void Impl::placeFollowers(BodyRec& b) {

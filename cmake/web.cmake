@@ -97,8 +97,10 @@ if(YOINK_WEB_FONT)
   list(APPEND preload "SHELL:--preload-file ${YOINK_WEB_FONT}@/fonts/yoink.ttf")
 endif()
 target_link_options(yoink_web PRIVATE -lidbfs.js -sEXPORTED_RUNTIME_METHODS=ccall,FS -sINITIAL_MEMORY=134217728
-  -sEXIT_RUNTIME=0 "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/persist.js" ${preload})
+  -sEXIT_RUNTIME=0 "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/persist.js"
+  "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/audio_resume.js" ${preload})
 set_property(TARGET yoink_web APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/web/persist.js
+  ${PROJECT_SOURCE_DIR}/web/audio_resume.js
   ${PROJECT_SOURCE_DIR}/web/sdl2_js_deps.txt)
 configure_file(web/index.html ${PROJECT_BINARY_DIR}/index.html COPYONLY)
 yoink_finish_libraries()

@@ -262,12 +262,19 @@ int main(int argc, char** argv) {
         startCrashReporter();
         yoink::platform::crashOnPurpose(o.crashTest);
     }
+    // A broken template or an unwinnable level would only show in play, or never: refuse to start.
+    if (!game.loadData())
+        return fail(1, "the game's data in " + yoink::app::assetsDir().string() +
+                           " has errors (listed above); reinstall the game or fix those files");
     // Off unless events.upload_url is set; works on its own thread and connection.
     std::unique_ptr<yoink::platform::EventUploader> uploads;
     if (auto* store = yoink::platform::services().events; store && store->persistent())
         uploads = yoink::platform::EventUploader::startIfConfigured(paths.state / "events.db", settings);
-    game.loadData();
     yoink::World& world = game.world();
+    auto startFailed = [&] {
+        return fail(1,
+                    "cannot start in the scene '" + (o.scene.empty() ? world.sceneName(0) : o.scene) + "' (see above)");
+    };
     if ((o.scene.empty() ? world.sceneName(0) : o.scene) != "Boot") startCrashReporter();
     if (uploads) uploads->attach(world);
 
@@ -279,7 +286,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "yoink: no headless rendering: %s\n", error.c_str());
             return 1;
         }
-        if (!game.start(o.scene)) return 1;
+        if (!game.start(o.scene)) return startFailed();
         if (capture->parsed()) {
             yoink::Screen::of(world).setSize(width, height);
             renderer->setRenderScale(0.25f);  // the shots themselves draw at full scale
@@ -305,7 +312,8 @@ int main(int argc, char** argv) {
             }
             auto report = yoink::runReplay(world, *playback, play);
             // --screenshot: how the recording left the game.
-            if (renderer && !o.screenshot.empty() && !renderer->saveScreenshot(world, o.screenshot)) return 1;
+            if (renderer && !o.screenshot.empty() && !renderer->saveScreenshot(world, o.screenshot))
+                return fail(1, "cannot save the screenshot " + o.screenshot + " (see above)");
             std::fputs((o.json ? yoink::reportJson(report) + "\n" : yoink::reportText(report)).c_str(), stdout);
             return report.lost == 0 ? 0 : 3;
         }
@@ -333,7 +341,8 @@ int main(int argc, char** argv) {
         yoink::HeadlessHost host(world);
         int ran = host.runFrames(o.frames);
         if (recorder) recorder->close(true), world.input().setTap(nullptr);
-        if (renderer && !renderer->saveScreenshot(world, o.screenshot)) return 1;
+        if (renderer && !renderer->saveScreenshot(world, o.screenshot))
+            return fail(1, "cannot save the screenshot " + o.screenshot + " (see above)");
         std::printf("ran %d frames headless (%.2f game seconds)\n", ran, world.time().time());
         return world.quitRequested() ? world.exitCode() : 0;
     }
@@ -346,7 +355,7 @@ int main(int argc, char** argv) {
     window.shouldQuit = [&world] { return world.quitRequested(); };
     // Scenes are built now; their begin hooks run in the first frame, once the window has set
     // the real screen size.
-    if (!game.start(o.scene)) return 1;
+    if (!game.start(o.scene)) return startFailed();
     std::unique_ptr<yoink::InputRecorder> recorder;
     if (!o.record.empty() && !(recorder = yoink::startRecording(world, o.record))) {
         std::fprintf(stderr, "yoink: cannot write the recording %s\n", o.record.c_str());

@@ -1,24 +1,29 @@
 // Drives Debian's chromium headless (SwiftShader WebGL2) over the DevTools protocol against the
 // served site, at a phone's size with touch:
-//   1. ?autoplay=3: the in-page bot's JSON report, three levels won;
+//   1. ?autoplay=3: the in-page bot's JSON report, three levels won, the same JSON as the desktop
+//      bot's (EXPECTED_JSON, a file) when given;
 //   2. a reload with ?autoplay=1: the bot starts where the saved progress says (level and coins kept);
-//   3. the game itself: time to the start menu, frames per second, a screenshot of the start menu,
-//      a tap that starts level 1, a drag-and-release on an enemy, a screenshot of the level in play.
+//   3. the game itself: time to the start menu, frames per second, a screenshot of the start menu;
+//      the audio context suspended until the first touch and running after it; level 1 played to
+//      its win screen by touch (press on an enemy, hold until the hand has it, let go), with a
+//      screenshot of the level in play; the game's sounds heard at the audio output.
 // Prints one JSON line; exit 1 on any failure.
-// Usage: node --experimental-websocket check_page.mjs URL [SHOTS_DIR]
+// Usage: node --experimental-websocket check_page.mjs URL [SHOTS_DIR [EXPECTED_JSON]]
 import { spawn } from 'node:child_process';
-import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
 const base = process.argv[2];
 const shots = process.argv[3];
+const expected = process.argv[4] ? readFileSync(process.argv[4], 'utf8').trim() : null;
 const phone = { width: 390, height: 844 };  // 9:19.5
 const profile = mkdtempSync(join(tmpdir(), 'yoink-chromium-'));
 const browser = spawn('chromium', [
   '--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-sandbox',
   '--remote-debugging-address=127.0.0.1', '--remote-debugging-port=0', `--user-data-dir=${profile}`,
-  '--no-first-run', '--autoplay-policy=no-user-gesture-required', 'about:blank',
+  // A phone's rule for sound: nothing before the user's first gesture.
+  '--no-first-run', '--autoplay-policy=document-user-activation-required', 'about:blank',
 ], { stdio: ['ignore', 'ignore', 'pipe'] });
 
 let done = false;
@@ -29,10 +34,10 @@ function finish(code) {
   setTimeout(() => { rmSync(profile, { recursive: true, force: true }); process.exit(code); }, 300);
 }
 const fail = (why) => { console.error(`check_page: ${why}`); finish(1); throw new Error(why); };
-setTimeout(() => fail('timed out'), 240000);
+setTimeout(() => fail('timed out'), 300000);
 // Whatever goes wrong, the browser goes with this script.
-process.on('uncaughtException', (e) => { console.error(`check_page: ${e.message}`); finish(1); });
-process.on('unhandledRejection', (e) => { console.error(`check_page: ${e?.message ?? e}`); finish(1); });
+process.on('uncaughtException', (e) => { if (!done) console.error(`check_page: ${e.message}`); finish(1); });
+process.on('unhandledRejection', (e) => { if (!done) console.error(`check_page: ${e?.message ?? e}`); finish(1); });
 
 const wsUrl = await new Promise((resolve) => {
   let seen = '';
@@ -92,6 +97,10 @@ const first = await waitLine((l) => l.startsWith('{"levels"'), 120000);
 if (!first) fail('no autoplay report');
 result.autoplay = JSON.parse(first);
 if (result.autoplay.won !== 3 || result.autoplay.lost !== 0) fail(`the bot did not win three levels: ${first}`);
+if (expected !== null) {
+  result.same_as_desktop = first === expected;
+  if (!result.same_as_desktop) fail(`the page's bot differs from the desktop's:\n  page    ${first}\n  desktop ${expected}`);
+}
 
 // IndexedDB is written asynchronously: a tab closed in the very moment of a save could lose it.
 const saved = async () => {
@@ -102,25 +111,26 @@ const saved = async () => {
   fail('the saves were never flushed to IndexedDB');
 };
 await saved();
-result.progress_saved = JSON.parse(await evaluate('Module.ccall("yoink_progress", "string", [], [])'));
+const progress = async () => JSON.parse(await evaluate('Module.ccall("yoink_progress", "string", [], [])'));
+result.progress_saved = await progress();
 
 // 2. A reload: the saved progress is where the bot starts.
 await open(`${base}?autoplay=1`);
 const second = await waitLine((l) => l.startsWith('{"levels"'), 120000);
 if (!second) fail('no autoplay report after the reload');
 result.after_reload = JSON.parse(second);
-result.progress_after_reload = JSON.parse(await evaluate('Module.ccall("yoink_progress", "string", [], [])'));
+result.progress_after_reload = await progress();
 if (result.after_reload.levels[0].index !== 3) fail(`the reload lost the saved level: ${second}`);
 if (result.progress_after_reload.coins <= result.progress_saved.coins) fail('the reload lost the coins');
 await saved();
 
-// 3. The game by touch.
+// 3. The game by touch, on a fresh profile's storage so that level 1 is the one played.
+await send('Storage.clearDataForOrigin', { origin: new URL(base).origin, storageTypes: 'indexeddb' });
 const t0 = Date.now();
 await open(base);
 if (!(await waitLine((l) => l === 'yoink: started', 60000))) fail('the game never started');
 result.ms_to_first_frame = Date.now() - t0;
 // The boot screen's loading bar comes first; the start menu is the Main scene in state Start.
-const progress = async () => JSON.parse(await evaluate('Module.ccall("yoink_progress", "string", [], [])'));
 for (let i = 0; ; i++) {
   const p = await progress();
   if (p && p.state === 0) break;
@@ -130,23 +140,68 @@ for (let i = 0; ; i++) {
 result.ms_to_start_menu = Date.now() - t0;
 await sleep(1500);  // the menu's entrance
 result.webgl2 = await evaluate("(() => { const c = document.createElement('canvas').getContext('webgl2'); return c ? c.getParameter(c.VERSION) : null; })()");
-result.fps = await evaluate('new Promise((done) => { let n = 0; const t = performance.now(); (function f() { if (performance.now() - t >= 3000) done(Math.round(n / 3 * 10) / 10); else { n++; requestAnimationFrame(f); } })(); })');
+const fps = () => evaluate('new Promise((done) => { let n = 0; const t = performance.now(); (function f() { if (performance.now() - t >= 3000) done(Math.round(n / 3 * 10) / 10); else { n++; requestAnimationFrame(f); } })(); })');
+result.fps_start_menu = await fps();
 await shoot('start-menu-390x844.png');
-const before = await progress();
+result.progress_before_play = await progress();
+if (result.progress_before_play.level !== 0) fail(`the fresh profile starts at level ${result.progress_before_play.level}`);
+
+// The audio output: the context's state, and the loudest sample SDL's audio callback has written
+// since the probe went in (the callback fills the output buffer; the probe reads it after).
+result.audio_before_touch = await evaluate('Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : null');
+if (result.audio_before_touch !== 'suspended') fail(`before any touch the audio context is ${result.audio_before_touch}, not suspended`);
+await evaluate(`(() => {
+  const node = Module.SDL2.audio.scriptProcessorNode;
+  const fill = node.onaudioprocess;
+  window.yoinkAudio = { blocks: 0, peak: 0 };
+  node.onaudioprocess = (e) => {
+    fill(e);
+    yoinkAudio.blocks++;
+    for (let c = 0; c < e.outputBuffer.numberOfChannels; c++)
+      for (const v of e.outputBuffer.getChannelData(c)) if (Math.abs(v) > yoinkAudio.peak) yoinkAudio.peak = Math.abs(v);
+  };
+})()`);
+const heard = () => evaluate('({ ...yoinkAudio })');
+result.audio_blocks_before_touch = (await heard()).blocks;
+
+// The first touch starts the level and lets the sound out.
 await touch('touchStart', phone.width / 2, phone.height * 0.75);
 await sleep(100);
 await touch('touchEnd');
 await sleep(1000);
 result.state_after_tap = (await progress()).state;
 if (result.state_after_tap !== 1) fail(`a tap did not start the level (state ${result.state_after_tap})`);
-// Press on the nearer enemy, pull it in, drag up and let go.
-const ex = phone.width / 2, ey = phone.height * 0.45;
-await touch('touchStart', ex, ey);
-for (let i = 1; i <= 30; i++) { await sleep(33); await touch('touchMove', ex, ey - i * 4); }
-await sleep(300);
-await shoot('level-in-play-390x844.png');
-await touch('touchEnd');
-await sleep(2500);
-result.progress_before_play = before;
+result.audio_after_touch = await evaluate('Module.SDL2.audioContext.state');
+if (result.audio_after_touch !== 'running') fail(`after the first touch the audio context is ${result.audio_after_touch}`);
+
+// Level 1 by touch: press where an enemy is, hold while the hand pulls it in, swing the finger up
+// and let go; until the win screen shows.
+const grabTargets = async () => JSON.parse(await evaluate('Module.ccall("yoink_touch_targets", "string", [], [])'));
+const css = await evaluate('[Module.canvas.clientWidth, Module.canvas.clientHeight]');
+const playStart = Date.now();
+result.touch_throws = 0;
+let shot = false;
+while ((await progress()).state !== 4) {
+  if (Date.now() - playStart > 90000) fail(`level 1 not won by touch in 90 s (${result.touch_throws} throws)`);
+  const s = await grabTargets();
+  if (!s.targets.length) { await sleep(100); continue; }
+  const [x, y] = [s.targets[0][0] * css[0] / s.width, s.targets[0][1] * css[1] / s.height];
+  await touch('touchStart', x, y);
+  let atHand = false;
+  for (let i = 0; i < 60 && !atHand; i++) { await sleep(50); atHand = (await grabTargets()).atHand; }
+  if (!shot) { await shoot('level-in-play-390x844.png'); shot = true; }
+  for (let i = 1; i <= 4; i++) { await touch('touchMove', x, y - i * 10); await sleep(16); }
+  await touch('touchEnd');
+  if (atHand) result.touch_throws++;
+  await sleep(700);
+}
+result.ms_level_1_by_touch = Date.now() - playStart;
+result.progress_after_touch_play = await progress();
+if (result.progress_after_touch_play.level !== 1) fail(`the win did not move on to level 2: ${JSON.stringify(result.progress_after_touch_play)}`);
+await shoot('level-won-390x844.png');
+result.fps_in_play = await fps();
+result.audio = await heard();
+if (result.audio.blocks <= result.audio_blocks_before_touch) fail('the audio callback never ran after the first touch');
+if (!(result.audio.peak > 0)) fail('no sound reached the audio output while level 1 was played');
 console.log(JSON.stringify(result));
 finish(0);

@@ -8,8 +8,10 @@
 #include <string>
 
 #include "app/game_app.h"
+#include "devtools/autoplay_bot.h"
 #include "devtools/autoplay_session.h"
 #include "devtools/register.h"
+#include "enemies/enemy.h"
 #include "engine/app/paths.h"
 #include "engine/app/settings.h"
 #include "engine/core/log.h"
@@ -27,6 +29,30 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* yoink_progress() {
     json = gm ? "{\"level\":" + std::to_string(gm->levelIndex()) + ",\"coins\":" + std::to_string(gm->coins()) +
                     ",\"state\":" + std::to_string(static_cast<int>(gm->currentState())) + "}"
               : "null";
+    return json.c_str();
+}
+
+namespace {
+yoink::World* pageWorld = nullptr;
+}
+
+// For the page's touch test: where a finger grabs each live enemy, in the canvas's pixels from
+// its top left, and whether the hand has pulled something in (letting go then throws it).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* yoink_touch_targets() {
+    static std::string json;
+    json = "null";
+    if (!pageWorld) return json.c_str();
+    yoink::World& world = *pageWorld;
+    auto& screen = yoink::Screen::of(world);
+    std::string targets;
+    for (yoink::Enemy* e : world.findObjectsOfType<yoink::Enemy>()) {
+        yoink::Vec3 s;
+        if (!e->isAlive || !yoink::grabPoint(world, e->object(), s)) continue;
+        targets += (targets.empty() ? "[" : ",[") + std::to_string(s.x) + "," +
+                   std::to_string(static_cast<float>(screen.height()) - s.y) + "]";
+    }
+    json = "{\"width\":" + std::to_string(screen.width()) + ",\"height\":" + std::to_string(screen.height()) +
+           ",\"atHand\":" + (yoink::heldAtHand() ? "true" : "false") + ",\"targets\":[" + targets + "]}";
     return json.c_str();
 }
 
@@ -58,6 +84,7 @@ int main() {
     if (auto* crash = yoink::platform::services().crash) crash->initialize(settings.getString("crash.app_id"));
     game->loadData();
     yoink::World& world = game->world();
+    pageWorld = &world;
     if (!game->start()) return 1;
     if (autoplay) {
         yoink::Screen::of(world).setSize(1280, 720);

@@ -2,6 +2,7 @@
 //   bench_render --benchmark_filter=Frame
 // CPU time is the main thread's: gathering, sorting, instancing and GL submission. With
 // llvmpipe the rasterising runs on its own threads; the synced figures wait for it (real time).
+// The patterned frame gives every object a stripe, check or dot pattern (per-pixel work).
 #include <benchmark/benchmark.h>
 
 #include "engine/core/scene_object.h"
@@ -17,7 +18,7 @@ struct Scene {
     World world;
     RenderSystem* renderer = nullptr;
 
-    Scene(int objects, int msaa) {
+    Scene(int objects, int msaa, bool patterned = false) {
         renderer = addHeadlessRenderer(world, 1280, 720);
         if (!renderer) return;
         renderer->settings().msaaSamples = msaa;
@@ -36,12 +37,18 @@ struct Scene {
             r.mesh.shape = kinds[i % 5];
             r.contactShadow = i % 2 == 0;
             r.setColor({0.3f + 0.7f * float(i % 7) / 7, 0.5f, 0.9f - 0.6f * float(i % 5) / 5, 1});
+            if (patterned) {
+                Material& m = r.materialInstance();
+                m.pattern = Pattern(1 + i % 3);
+                m.patternColor = {1, 1, 1, 1};
+                m.patternScale = 0.2f;
+            }
         }
     }
 };
 
-void frame(benchmark::State& state, bool synced) {
-    Scene scene(500, int(state.range(0)));
+void frame(benchmark::State& state, bool synced, bool patterned = false) {
+    Scene scene(500, int(state.range(0)), patterned);
     if (!scene.renderer) {
         state.SkipWithError("no headless GL");
         return;
@@ -55,8 +62,10 @@ void frame(benchmark::State& state, bool synced) {
 
 void BM_Frame500Lit(benchmark::State& state) { frame(state, false); }
 void BM_Frame500LitSynced(benchmark::State& state) { frame(state, true); }
+void BM_Frame500PatternedSynced(benchmark::State& state) { frame(state, true, true); }
 BENCHMARK(BM_Frame500Lit)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Frame500LitSynced)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Frame500PatternedSynced)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace yoink

@@ -49,7 +49,38 @@ bool freeSpot(World& world, Vec2 p) {
     }
     return true;
 }
+
+bool onScreen(World& world, Vec3 s) {
+    Screen& screen = Screen::of(world);
+    return s.z > 0 && s.x >= 0 && s.y >= 0 && s.x <= static_cast<float>(screen.width()) &&
+           s.y <= static_cast<float>(screen.height());
+}
 }  // namespace
+
+bool grabPoint(World& world, SceneObject& o, Vec3& screen) {
+    Camera* cam = Camera::main(world);
+    if (!cam) return false;
+    const Vec3 c = centreOf(o);
+    for (float dy : {0.0f, 0.45f, 0.7f, -0.3f}) {
+        Vec3 s = cam->worldToScreenPoint(c + Vec3{0, dy, 0});
+        if (!onScreen(world, s)) continue;
+        Ray ray = cam->screenPointToRay({s.x, s.y, 0});
+        auto hit = PhysicsWorld::of(world).raycast(ray.origin, ray.direction, 5000);
+        if (hit && hit->object.get() == &o) {
+            screen = s;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool heldAtHand() {
+    GameManager* gm = GameManager::Instance();
+    GravityGunPointer* pointer = gm && gm->player ? gm->player->gravityGun.get() : nullptr;
+    SceneObject* held = pointer ? pointer->target.get() : nullptr;
+    return held && pointer->FloatPoint &&
+           glm::distance(held->transform().position(), pointer->FloatPoint->position()) < 0.3f;
+}
 
 void AutoplayBot::trace(GravityGunPointer& pointer) const {
     GameManager* gm = GameManager::Instance();
@@ -109,7 +140,7 @@ bool AutoplayBot::clickButtonNamed(const std::vector<std::string>& names) {
 
 bool AutoplayBot::visibleNow(SceneObject& o) const {
     Vec3 s;
-    return visiblePoint(o, s);
+    return grabPoint(world_, o, s);
 }
 
 bool AutoplayBot::recentlyThrown(const SceneObject* o) const {
@@ -164,12 +195,6 @@ Vec2 AutoplayBot::fingerFor(Vec2 aim) const {
     return {start_.x + (aim.x - start_.x) / 1.5f, start_.y + (aim.y - 0.3f * H - 0.5f * start_.y) / 2.5f};
 }
 
-bool AutoplayBot::onScreen(Vec3 s) const {
-    Screen& screen = Screen::of(world_);
-    return s.z > 0 && s.x >= 0 && s.y >= 0 && s.x <= static_cast<float>(screen.width()) &&
-           s.y <= static_cast<float>(screen.height());
-}
-
 // The pointer adds half the press point's offset from the centre to the hand's aim when it
 // caught something in the very frame of the press.
 Vec2 AutoplayBot::pressOffset() const {
@@ -195,25 +220,6 @@ SceneObject* AutoplayBot::nextTarget(SceneObject* held) const {
     return best;
 }
 
-// A screen point whose ray meets `o` first (the pointer grabs the first thing its ray meets);
-// tries the body's centre, then higher and lower. False when scenery hides all of it.
-bool AutoplayBot::visiblePoint(SceneObject& o, Vec3& screen) const {
-    Camera* cam = Camera::main(world_);
-    if (!cam) return false;
-    const Vec3 c = centreOf(o);
-    for (float dy : {0.0f, 0.45f, 0.7f, -0.3f}) {
-        Vec3 s = cam->worldToScreenPoint(c + Vec3{0, dy, 0});
-        if (!onScreen(s)) continue;
-        Ray ray = cam->screenPointToRay({s.x, s.y, 0});
-        auto hit = PhysicsWorld::of(world_).raycast(ray.origin, ray.direction, 5000);
-        if (hit && hit->object.get() == &o) {
-            screen = s;
-            return true;
-        }
-    }
-    return false;
-}
-
 void AutoplayBot::playing() {
     GameManager* gm = GameManager::Instance();
     GravityGunPointer* pointer = gm && gm->player ? gm->player->gravityGun.get() : nullptr;
@@ -223,8 +229,7 @@ void AutoplayBot::playing() {
     if (pressed_) {
         ++holdFrames_;
         SceneObject* held = pointer->target.get();
-        bool atHand = held && pointer->FloatPoint &&
-                      glm::distance(held->transform().position(), pointer->FloatPoint->position()) < 0.3f;
+        const bool atHand = heldAtHand();
         // Let go once it is at the hand (a throw), or give up on a press that caught nothing.
         if (atHand || holdFrames_ > (held ? 90 : 12)) {
             // A thrown thing is left alone while it flies; grabbing it again would catch it mid-air.
@@ -240,7 +245,7 @@ void AutoplayBot::playing() {
             Vec2 goal{0.5f * static_cast<float>(screen.width()), 0.5f * static_cast<float>(screen.height())};
             if (SceneObject* next = nextTarget(held)) {
                 Vec3 n = cam->worldToScreenPoint(centreOf(*next));
-                if (onScreen(n)) goal = {n.x, n.y};
+                if (onScreen(world_, n)) goal = {n.x, n.y};
             }
             Vec2 f = fingerFor(goal - grabOffset_);
             if (freeSpot(world_, f)) world_.input().moveMouse(f);
@@ -253,7 +258,7 @@ void AutoplayBot::playing() {
             return;
         }
         Vec3 s;
-        if (!visiblePoint(*aimed, s)) {
+        if (!grabPoint(world_, *aimed, s)) {
             release();
             return;
         }
@@ -264,7 +269,7 @@ void AutoplayBot::playing() {
     SceneObject* threat = chooseThreat();
     if (!threat) return;
     Vec3 s;
-    if (!visiblePoint(*threat, s)) return;
+    if (!grabPoint(world_, *threat, s)) return;
     aimed_ = Ref<SceneObject>(*threat);
     pressedOnTarget_ = false;
     if (freeSpot(world_, {s.x, s.y})) {
@@ -287,7 +292,7 @@ void AutoplayBot::playing() {
 }
 
 // Presses a world-space button of a menu screen; true when the bot acted this frame.
-bool AutoplayBot::spendOnScreen(std::optional<Vec2> at) {
+bool AutoplayBot::pressWorldButton(std::optional<Vec2> at) {
     if (pressed_) {
         release();
         waitFrames_ = 30;
@@ -316,7 +321,7 @@ void AutoplayBot::beforeFrame() {
             if (spend) {
                 if (!gm->level) return;
                 auto step = economy_.onStartScreen();
-                if (step.wait || spendOnScreen(step.press)) return;
+                if (step.wait || pressWorldButton(step.press)) return;
             }
             Screen& screen = Screen::of(world_);
             const float w = static_cast<float>(screen.width()), h = static_cast<float>(screen.height());
@@ -346,6 +351,11 @@ void AutoplayBot::beforeFrame() {
             bool won = gm->currentState() == GameState::Win;
             // A spending bot earns more: it watches the win screen's video for five times the coins.
             if (won && spend && clickButtonNamed({"Video"})) return;
+            // A skin offer hides the continue button: wait for it, then turn it down.
+            if (won) {
+                auto offer = economy_.skinOffer();
+                if (offer.wait || pressWorldButton(offer.press)) return;
+            }
             if (won ? clickButtonNamed({"Continue", "Next"}) : clickButtonNamed({"Retry", "Restart"})) return;
             // On a wide screen the native ad card can cover the continue button; the video
             // offer above it plays the reward and moves on to the next level by itself.
@@ -354,7 +364,7 @@ void AutoplayBot::beforeFrame() {
             return;
         }
         case GameState::Menu:
-            if (spend) spendOnScreen(economy_.inShop());
+            if (spend) pressWorldButton(economy_.inShop());
             return;
         default: return;
     }

@@ -3,9 +3,10 @@
 // level from the start menu with a press on the scenery, grabs threats it can see (a bullet
 // coming at the player first, then a hazard on its way in, then the nearest living enemy; the
 // pointer tears a shield off first), pulls each to the hand and lets go with the hand turned at
-// the next enemy, and presses the win screen's continue and the fail screen's retry. Its finger
-// never rests on the HUD: a target behind a button is reached by pressing on open ground and
-// dragging, which steers the pointer's aim. It is how we know a level can be won.
+// the next enemy, and presses the win screen's continue (turning a skin offer down first) and
+// the fail screen's retry. Its finger never rests on the HUD: a target behind a button is
+// reached by pressing on open ground and dragging, which steers the pointer's aim. It is how we
+// know a level can be won.
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -29,6 +30,13 @@ struct LevelResult {
     float seconds = 0;  // game seconds from the start press to the result
     int kills = 0;
 };
+
+// A screen point whose ray meets `o` first (a press there grabs it), tried at its centre, then
+// higher and lower; false when it is off screen or scenery hides all of it. The page's touch
+// test presses where this says, as the bot does.
+bool grabPoint(World& world, SceneObject& o, Vec3& screen);
+// True when the hand holds something and has pulled it in: letting go now throws it.
+bool heldAtHand();
 
 class AutoplayBot {
 public:
@@ -59,16 +67,14 @@ private:
     bool clickButtonNamed(const std::vector<std::string>& names);
     SceneObject* chooseThreat();
     bool recentlyThrown(const SceneObject* o) const;
-    bool visiblePoint(SceneObject& o, Vec3& screen) const;
     bool visibleNow(SceneObject& o) const;
     void playing();
     Vec2 fingerFor(Vec2 aim) const;
-    bool onScreen(Vec3 screenPoint) const;
     Vec2 pressOffset() const;
     bool grabbedOnPress(SceneObject* held) const;
     SceneObject* nextTarget(SceneObject* held) const;
 
-    bool spendOnScreen(std::optional<Vec2> at);
+    bool pressWorldButton(std::optional<Vec2> at);
 
     World& world_;
     AutoplayEconomy economy_{world_};

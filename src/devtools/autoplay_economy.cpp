@@ -13,6 +13,8 @@
 #include "ui/player_items_ui.h"
 #include "ui/shop_scene.h"
 #include "ui/simple_button.h"
+#include "ui/unlock_progress_ui.h"
+#include "ui/unlock_screen.h"
 
 namespace yoink {
 
@@ -76,6 +78,15 @@ std::optional<Vec2> AutoplayEconomy::inShop() {
     }
     if (SceneObject* back = world_.find("Back")) return screenPointOf(*back);
     return std::nullopt;
+}
+
+AutoplayEconomy::Step AutoplayEconomy::skinOffer() const {
+    for (UnlockScreen* offer : world_.findObjectsOfType<UnlockScreen>())
+        if (offer->object().activeInHierarchy() && offer->noThanks)
+            return {false, screenPointOf(offer->noThanks->object())};
+    for (UnlockProgressUI* gauge : world_.findObjectsOfType<UnlockProgressUI>())
+        if (gauge->isActiveAndEnabled() && gauge->willUnlock) return {true, std::nullopt};
+    return {};
 }
 
 SceneObject* AutoplayEconomy::powerUpBesideHand() const {

@@ -35,6 +35,9 @@ public:
     Step onStartScreen();
     // In the shop scene: where to press next (unlock, common tab, back), or none to wait.
     std::optional<Vec2> inShop();
+    // The win screen's skin offer, which hides the continue button while it comes and while it
+    // is up: a wait until it opens, then its no-thanks; neither when there is no offer.
+    Step skinOffer() const;
     // The power-up lying beside the hand at the start of a level, when there is one to use.
     SceneObject* powerUpBesideHand() const;
     // Watches coins and power-up levels; call after each frame.

@@ -50,8 +50,10 @@ void GameManager::onCreate() {
     AssignLevelGroup();
 
     sortedSkins = allSkins;
-    std::sort(sortedSkins.begin(), sortedSkins.end(),
-              [](const AssetRef<HandSkin>& a, const AssetRef<HandSkin>& b) { return a->unlockLevel < b->unlockLevel; });
+    // Stable: skins of one level keep the file's order with every standard library.
+    std::stable_sort(
+        sortedSkins.begin(), sortedSkins.end(),
+        [](const AssetRef<HandSkin>& a, const AssetRef<HandSkin>& b) { return a->unlockLevel < b->unlockLevel; });
 
     std::string savedSkin = Progress::wornSkin();
     progress_.markFirstStartOfThisVersion();

@@ -95,9 +95,9 @@ Sequence NativeAdManger::OpenPlaqueAdDealy(std::string adpos, float dealy) {
 }
 
 Vec2 NativeAdManger::GetNativeAdSize(int w, int h) {
-    // Sized for a portrait phone; on a landscape screen the card is measured on the portrait-wide
-    // strip a phone would have, or it would cover the win and fail screens' buttons.
-    if (w > h) w = h * 9 / 16;
+    // Sized for a portrait phone; on anything wider (a tablet, a landscape window) the card is
+    // measured on the 9:16 strip a phone would have, or it would cover the win and fail screens.
+    if (w * 16 > h * 9) w = h * 9 / 16;
     int width = (w / 10) * 9;
     int height = static_cast<int>(static_cast<float>(width) * 0.56f);
     return {static_cast<float>(width), static_cast<float>(height)};

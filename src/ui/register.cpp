@@ -1,6 +1,7 @@
 #include "ui/register.h"
 
 #include "engine/data/component_registry.h"
+#include "ui/canvas_matched_camera.h"
 #include "ui/click_sound.h"
 #include "ui/coin_ui.h"
 #include "ui/debug_readouts.h"
@@ -13,6 +14,7 @@
 #include "ui/manager_link.h"
 #include "ui/no_scale.h"
 #include "ui/player_items_ui.h"
+#include "ui/portrait_layout.h"
 #include "ui/pulse.h"
 #include "ui/screen_anchor.h"
 #include "ui/screen_fade.h"
@@ -53,6 +55,9 @@ void registerScreenComponents(ComponentRegistry& r) {
     r.add<NoScaleOrthographic>();
     r.add<NoScalePerspective>();
     r.add<ForceAspectRatio>();
+    r.add<CanvasMatchedCamera>();
+    r.add<PortraitRect>();
+    r.add<PortraitPlacement>();
     r.add<LocalizeText>();
     r.add<ManagerLink>();
     r.add<ClickSound>();

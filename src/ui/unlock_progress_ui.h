@@ -23,7 +23,7 @@ struct UnlockGauge {
     float percent = 0;                 // after it
     bool willUnlock = false;
 };
-// `locked(skin)` says whether a skin is still to be won.
+// A skin is still to be won while its `locked` is set.
 UnlockGauge unlockGaugeFor(int L, const std::vector<const HandSkin*>& sorted);
 
 class UnlockProgressUI : public Component {

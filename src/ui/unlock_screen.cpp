@@ -143,6 +143,12 @@ void UnlockScreen::stopCount() { Tweens::of(world()).kill(TweenId(kCount)); }
 void UnlockScreen::setMainUI(bool shown) {
     GameManager* gm = GameManager::Instance();
     if (gm && gm->mainUI) gm->mainUI->object().setActive(shown);
+    // The win screen's native ad is no part of the main UI, but it would sit over the offer too.
+    if (shown != nativeHidden_ || !NativeAdManger::IsInstantiated()) return;
+    NativeAdManger* ads = NativeAdManger::Instance();
+    if (shown) ads->CloseNoYsView();
+    else ads->OpenNoYsView();
+    nativeHidden_ = !shown;
 }
 
 void UnlockScreen::onEnable() { setMainUI(false); }

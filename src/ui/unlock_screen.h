@@ -50,6 +50,7 @@ protected:
 private:
     void stopCount();
     void setMainUI(bool shown);
+    bool nativeHidden_ = false;
 };
 
 class SkinsAfterRewardedUI : public Component {

@@ -72,20 +72,24 @@ TEST(AutoplayTest, TheBotWinsEveryAuthoredLevel) {
 }
 
 // A spending bot buys the bomb and upgrades it, throws it, and buys common skins in the shop,
-// all through the screens; the plain bot spends nothing.
+// all through the screens, on a desktop window and on a portrait phone; the plain bot spends
+// nothing.
 TEST(AutoplayTest, TheSpendingBotUpgradesThrowsTheBombAndBuysSkins) {
-    AutoplayReport r = play(3, AutoplayOptions{.levels = 12, .spend = true}, "spend", 1280, 720);
-    EXPECT_EQ(r.won, 12);
-    ASSERT_TRUE(r.spent);
-    EXPECT_GE(r.economy.upgradesBought, 3);
-    EXPECT_GE(r.economy.bombsExploded, 1);
-    ASSERT_GE(r.economy.skinsOwned.size(), 2u);  // the default and at least one bought
-    EXPECT_EQ(r.economy.skinsOwned.front(), "skin_default");
-    // 150 + 300 + 500 + ... for the upgrades, 2500 a skin: what went must add up.
-    EXPECT_GE(r.economy.coinsSpent, 950 + 2500 * static_cast<int>(r.economy.skinsOwned.size() - 1));
-    const std::string json = reportJson(r);
-    for (const char* key : {"\"coins_spent\"", "\"upgrades_bought\"", "\"skins_owned\""})
-        EXPECT_NE(json.find(key), std::string::npos) << key;
+    for (auto [w, h] : {std::pair{1280, 720}, std::pair{720, 1280}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        AutoplayReport r = play(3, AutoplayOptions{.levels = 12, .spend = true}, "spend", w, h);
+        EXPECT_EQ(r.won, 12);
+        ASSERT_TRUE(r.spent);
+        EXPECT_GE(r.economy.upgradesBought, 3);
+        EXPECT_GE(r.economy.bombsExploded, 1);
+        ASSERT_GE(r.economy.skinsOwned.size(), 2u);  // the default and at least one bought
+        EXPECT_EQ(r.economy.skinsOwned.front(), "skin_default");
+        // 150 + 300 + 500 + ... for the upgrades, 2500 a skin: what went must add up.
+        EXPECT_GE(r.economy.coinsSpent, 950 + 2500 * static_cast<int>(r.economy.skinsOwned.size() - 1));
+        const std::string json = reportJson(r);
+        for (const char* key : {"\"coins_spent\"", "\"upgrades_bought\"", "\"skins_owned\""})
+            EXPECT_NE(json.find(key), std::string::npos) << key;
+    }
     EXPECT_EQ(reportJson(play(3, AutoplayOptions{.levels = 1}, "plain", 1280, 720)).find("coins_spent"),
               std::string::npos);
 }
@@ -96,15 +100,11 @@ TEST(AutoplayTest, ThreeLevelsLeaveExactlyTheCataloguesRowsInOrder) {
     ASSERT_EQ(r.won, 3);
     for (auto& l : r.levels) ASSERT_EQ(l.attempts, 1) << "a lost attempt would add its Fail rows";
     std::vector<std::string> expected = {"analytics initialize {}", "attribution connect {}"};
-    // Between the levels, the win screen: after level 1 the bot continues, which shows the
-    // "level_win" interstitial; after level 2 it takes the screen's video, whose reward moves on
-    // without an interstitial.
-    const std::vector<std::vector<std::string>> winScreen = {
-        {"attribution interstitial_view {}"},
-        {R"(publisher TJCustomEvent {"event":"video","label":"level_win_mfzs"})", "attribution rewarded_view {}"}};
+    // Between the levels the bot continues, which shows the "level_win" interstitial; after
+    // level 2 it first turns down the skin offer, and watches no video.
     for (int n = 1; n <= 3; ++n) {
         const std::string level = std::to_string(n);
-        if (n > 1) expected.insert(expected.end(), winScreen[n - 2].begin(), winScreen[n - 2].end());
+        if (n > 1) expected.push_back("attribution interstitial_view {}");
         expected.push_back(R"(analytics progression {"id":"level_)" + level + R"(","status":"Start"})");
         expected.push_back(R"(publisher StartLevel {"level":"L_)" + level + R"("})");
         expected.push_back(R"(analytics progression {"id":"level_)" + level + R"(","status":"Complete"})");

@@ -108,5 +108,60 @@ TEST(EventStoreTest, ABusyStoreIsKeptAndTwoDamagedOnesNeverShareAName) {
     EXPECT_EQ(aside, 2);
 }
 
+// Another program's write transaction on the store, as `sqlite3 events.db` with BEGIN EXCLUSIVE
+// leaves it.
+sqlite3* holdWriteLock(const std::filesystem::path& file) {
+    sqlite3* other = nullptr;
+    EXPECT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    return other;
+}
+
+void release(sqlite3* other) {
+    EXPECT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+}
+
+std::vector<std::string> names(const EventStore& store) {
+    std::vector<std::string> out;
+    for (const EventRow& r : store.rows()) out.push_back(r.name);
+    return out;
+}
+
+TEST(EventStoreTest, EventsWhileAnotherProgramHoldsTheStoreWaitOnceAndLandInOrder) {
+    auto file = tempFile("held.db");
+    std::filesystem::remove(file);
+    auto store = EventStore::open(file);
+    ASSERT_TRUE(store->append("analytics", "before"));
+
+    log::Capture logs;
+    sqlite3* other = holdWriteLock(file);
+    for (const char* name : {"held1", "held2", "held3", "held4"}) EXPECT_TRUE(store->append("analytics", name));
+    EXPECT_EQ(store->busyWaits(), 1);
+    EXPECT_EQ(names(*store), std::vector<std::string>{"before"});
+    release(other);
+
+    EXPECT_TRUE(store->append("analytics", "after"));
+    EXPECT_EQ(names(*store), (std::vector<std::string>{"before", "held1", "held2", "held3", "held4", "after"}));
+    const auto rows = store->rows();
+    for (size_t i = 1; i < rows.size(); ++i) EXPECT_LE(rows[i - 1].time, rows[i].time);
+    EXPECT_EQ(store->busyWaits(), 1);
+    EXPECT_TRUE(store->persistent());
+    EXPECT_EQ(logs.count("held by another program"), 1);
+    EXPECT_EQ(logs.count("event lost"), 0);
+}
+
+TEST(EventStoreTest, EventsHeldInMemoryAreWrittenWhenTheStoreCloses) {
+    auto file = tempFile("held-close.db");
+    std::filesystem::remove(file);
+    auto store = EventStore::open(file);
+    sqlite3* other = holdWriteLock(file);
+    store->append("analytics", "first");
+    store->append("publisher", "second");
+    release(other);
+    store.reset();
+    EXPECT_EQ(names(*EventStore::open(file)), (std::vector<std::string>{"first", "second"}));
+}
+
 }  // namespace
 }  // namespace yoink::platform

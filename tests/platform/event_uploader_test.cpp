@@ -172,7 +172,10 @@ TEST(EventUploaderTest, SendsUnsentRowsInCappedBatchesInOrderAndMarksThemAfterTh
     Collector collector;
     collector.start([](int) { return Reply::Ok; });
     {
-        EventUploader uploader(file, quick(collector.url(), 2));
+        // No request may time out here (a slow machine would make a resend and a failure).
+        auto config = quick(collector.url(), 2);
+        config.timeout = 10;
+        EventUploader uploader(file, config);
         ASSERT_TRUE(eventually([&] { return unsent(file) == 0; }));
         // A row that arrives later goes out in a batch of its own.
         EventStore::open(file)->append("crash", "crash", R"({"signal":"SIGSEGV"})");

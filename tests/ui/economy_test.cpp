@@ -246,6 +246,21 @@ TEST_F(UnlockOfferTest, NoThanksClosesAtOnce) {
     EXPECT_FALSE(offer->object().activeSelf());
 }
 
+// The win screen's native ad steps aside while the offer shows and comes back when it goes.
+TEST_F(UnlockOfferTest, TheNativeAdStepsAsideForTheOffer) {
+    makeManager();
+    NativeAdManger::Instance()->OpenNativeAd(0);
+    ASSERT_EQ(count("OpenNativeAd:load_msg"), 1);
+    build();
+    EXPECT_EQ(count("CloseAd:load_msg"), 1);
+    EXPECT_TRUE(NativeAdManger::Instance()->isOpenYs);
+    no->OnTouch();
+    EXPECT_EQ(count("OpenNativeAd:load_msg"), 2);
+    world.destroy(offer->object());
+    frame();
+    EXPECT_EQ(count("OpenNativeAd:load_msg"), 2);  // once back is enough
+}
+
 TEST_F(UnlockOfferTest, GetWaitsForTheVideo) {
     build();
     get->OnTouch();

@@ -1,8 +1,12 @@
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
 #include "screens_fixture.h"
+#include "ui/canvas_matched_camera.h"
 #include "ui/force_aspect_ratio.h"
 #include "ui/no_scale.h"
+#include "ui/portrait_layout.h"
 #include "ui/screen_anchor.h"
 
 namespace yoink::test {
@@ -117,6 +121,70 @@ TEST_F(ScreenFitTest, NoScaleKeepsTheApparentSize) {
     frame();
     EXPECT_NEAR(ortho.transform().localScale().z, 0.8f, 1e-6f);
     EXPECT_NEAR(persp.transform().localScale().x, 0.5f, 1e-5f);
+}
+
+// A world unit of the UI camera keeps the screen size of 45 canvas units (720 / 16 at the
+// reference), whatever the screen's shape; at 16:9 the authored size stays.
+TEST_F(ScreenFitTest, TheUiCameraScalesWithTheCanvas) {
+    uiCamera();
+    auto& fit = ui->object().addComponent<CanvasMatchedCamera>();
+    EXPECT_FLOAT_EQ(fit.referenceSize, 8);
+    for (auto [w, h] : {std::pair{1280, 720}, std::pair{1920, 1080}, std::pair{1080, 1920}, std::pair{1080, 2520},
+                        std::pair{1536, 2048}, std::pair{2560, 1080}}) {
+        Screen::of(world).setSize(w, h);
+        frame();
+        const float pixelsPerWorldUnit = float(h) / (2 * ui->orthographicSize);
+        const float pixelsPerCanvasUnit = referenceScale({float(w), float(h)}, {1280, 720}, 0.5f);
+        EXPECT_NEAR(pixelsPerWorldUnit / pixelsPerCanvasUnit, 45, 1e-3f) << w << "x" << h;
+        if (w * 9 == h * 16) {
+            EXPECT_FLOAT_EQ(ui->orthographicSize, 8) << w << "x" << h;
+        }
+    }
+}
+
+// Portrait values replace the authored ones while the screen is taller than wide and give
+// them back when it turns; what they leave out, and what code changed meanwhile, stays.
+TEST_F(ScreenFitTest, PortraitPlacementsSwitchWithTheScreenAndKeepTheRest) {
+    uiCamera();
+    auto& anchor = widget<ScreenAnchor>("Panel");
+    anchor.top = 2, anchor.left = 1;
+    auto& placement = anchor.object().addComponent<PortraitPlacement>();
+    placement.top = 5;
+    placement.scale = {0.5f, 0.5f, 0.5f};
+    frame();
+    EXPECT_FLOAT_EQ(anchor.top, 2);
+    anchor.verticalCenter = 4.6f;  // a start screen lifting its shop button
+    Screen::of(world).setSize(720, 1280);
+    frame();
+    EXPECT_FLOAT_EQ(anchor.top, 5);
+    EXPECT_FLOAT_EQ(anchor.left, 1);
+    EXPECT_FLOAT_EQ(anchor.verticalCenter, 4.6f);
+    EXPECT_FLOAT_EQ(anchor.transform().localScale().y, 0.5f);
+    frame();
+    EXPECT_NEAR(anchor.transform().position().y, 8 - 5, 1e-4f);  // the anchor used it
+    Screen::of(world).setSize(1280, 720);
+    frame();
+    EXPECT_FLOAT_EQ(anchor.top, 2);
+    EXPECT_FLOAT_EQ(anchor.verticalCenter, 4.6f);
+    EXPECT_FLOAT_EQ(anchor.transform().localScale().x, 1);
+
+    // Begun on a portrait screen: a canvas rect, only the values given.
+    Screen::of(world).setSize(720, 1280);
+    auto& rt = widget<RectTransform>("Hint");
+    rt.pivot = {0.5f, 0};
+    rt.anchoredPosition = {0, 110};
+    rt.sizeDelta = {820, 92};
+    auto& rect = rt.object().addComponent<PortraitRect>();
+    rect.anchorMin = {0, 0}, rect.anchorMax = {1, 0}, rect.sizeDelta = {-40, 92};
+    frame();
+    EXPECT_EQ(rt.anchorMax, Vec2(1, 0));
+    EXPECT_EQ(rt.sizeDelta, Vec2(-40, 92));
+    EXPECT_EQ(rt.pivot, Vec2(0.5f, 0));
+    EXPECT_EQ(rt.anchoredPosition, Vec2(0, 110));
+    Screen::of(world).setSize(1280, 720);
+    frame();
+    EXPECT_EQ(rt.anchorMin, Vec2(0.5f, 0.5f));
+    EXPECT_EQ(rt.sizeDelta, Vec2(820, 92));
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // SDL and SDL_mixer stay in this file.
 #include <SDL.h>
 #include <SDL_mixer.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +18,19 @@ namespace yoink {
 namespace {
 
 constexpr int kChannels = 24;
+
+// A browser holds the sound back until the user's first gesture. What plays before then is
+// dropped, muted as with no device, instead of being heard all at once when the sound comes on.
+bool deviceRunning() {
+#ifdef __EMSCRIPTEN__
+    return EM_ASM_INT({
+               var c = Module.SDL2 && Module.SDL2.audioContext;
+               return c && c.state == 'running' ? 1 : 0;
+           }) != 0;
+#else
+    return true;
+#endif
+}
 
 class SdlMixerBackend final : public AudioBackend {
 public:
@@ -36,6 +52,7 @@ public:
     bool audible() const override { return true; }
 
     VoiceId play(std::shared_ptr<const AudioClip> clip, bool loop, float volume) override {
+        if (!deviceRunning()) return 0;
         Mix_Chunk* chunk = chunkFor(clip);
         if (!chunk) return 0;
         // Pick the channel first so the volume is right from the first sample.

@@ -1,13 +1,19 @@
 #pragma once
 // Named assets (materials, clips, records shared by reference). Subsystems add theirs to the
 // world's Assets at start-up; data files refer to them as {"asset": "name"}.
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <typeindex>
 #include <utility>
 
 namespace yoink {
+
+// How a record reports a field whose value it cannot use, after loading: the loader turns
+// it into an error naming the file, the record and the field.
+using BadField = std::function<void(std::string_view field, const std::string& message)>;
 
 // A text file shipped with the game (the locale table, policy pages).
 struct TextAsset {

@@ -13,6 +13,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/core/asset.h"
 #include "engine/core/component.h"
 #include "engine/core/log.h"
 
@@ -44,18 +45,23 @@ public:
     }
 
     // Asset record types (shared, named data such as themes or skins): a struct with
-    // `static constexpr std::string_view kAssetType` and `void fields(FieldList&)`.
+    // `static constexpr std::string_view kAssetType` and `void fields(FieldList&)`, and
+    // optionally `void check(const BadField&)`, run once its fields are read, which reports
+    // values out of range and puts sound ones in their place.
     struct AssetType {
         std::type_index type;
         std::function<std::shared_ptr<void>()> make;
         void (*fields)(void* record, FieldList& f);
+        void (*check)(void* record, const BadField& bad) = nullptr;
     };
     template <class T>
     void addAsset() {
         if (assets_.contains(T::kAssetType)) taken("asset type", T::kAssetType);
-        assets_.emplace(std::string(T::kAssetType),
-                        AssetType{typeid(T), [] { return std::static_pointer_cast<void>(std::make_shared<T>()); },
-                                  [](void* r, FieldList& f) { static_cast<T*>(r)->fields(f); }});
+        AssetType t{typeid(T), [] { return std::static_pointer_cast<void>(std::make_shared<T>()); },
+                    [](void* r, FieldList& f) { static_cast<T*>(r)->fields(f); }};
+        if constexpr (requires(T & r, const BadField& bad) { r.check(bad); })
+            t.check = [](void* r, const BadField& bad) { static_cast<T*>(r)->check(bad); };
+        assets_.emplace(std::string(T::kAssetType), std::move(t));
     }
     const AssetType* assetType(std::string_view name) const {
         auto it = assets_.find(name);

@@ -565,6 +565,10 @@ bool DataLoader::fillAssets() {
                 world_, [&b](const std::string& o, const std::string& fl, const std::string& m) { b.error(o, fl, m); },
                 &p.refs, e.name};
             data::readFields(*e.fields, collect.out, ctx, "");
+            if (e.type->check)
+                e.type->check(e.record.get(), [&](std::string_view field, const std::string& message) {
+                    b.error(e.name, std::string(field), message);
+                });
         }
         resolve(p.refs, world_, p.ids, p.roots, b);
     }

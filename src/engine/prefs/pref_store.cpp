@@ -1,5 +1,6 @@
 #include "engine/prefs/pref_store.h"
 
+#include <fmt/format.h>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <utility>
 
 #include "engine/core/log.h"
+#include "engine/prefs/busy_wait.h"
 
 namespace fs = std::filesystem;
 
@@ -32,7 +34,20 @@ constexpr const char* kStmtSql[StmtCount] = {
 };
 
 // Only another process holding the file can make us wait; a short wait beats moving it aside.
+// Once a write has waited this long the store stops waiting (see detach()).
 constexpr int kBusyTimeoutMs = 1000;
+
+// In a memory copy, every key written since the copy was made: only those go back to the file,
+// so whatever another program changed there meanwhile stays.
+// (A trigger's own OR IGNORE would give way to the conflict rule of the write that fires it.)
+constexpr const char* kTrackChanges =
+    "CREATE TEMP TABLE changed(key TEXT PRIMARY KEY);"
+    "CREATE TEMP TRIGGER changed_insert AFTER INSERT ON main.prefs BEGIN "
+    "INSERT INTO changed SELECT NEW.key WHERE NOT EXISTS (SELECT 1 FROM changed WHERE key = NEW.key); END;"
+    "CREATE TEMP TRIGGER changed_update AFTER UPDATE ON main.prefs BEGIN "
+    "INSERT INTO changed SELECT NEW.key WHERE NOT EXISTS (SELECT 1 FROM changed WHERE key = NEW.key); END;"
+    "CREATE TEMP TRIGGER changed_delete AFTER DELETE ON main.prefs BEGIN "
+    "INSERT INTO changed SELECT OLD.key WHERE NOT EXISTS (SELECT 1 FROM changed WHERE key = OLD.key); END;";
 
 }  // namespace
 
@@ -40,6 +55,7 @@ namespace detail {
 struct PrefDb {
     sqlite3* conn = nullptr;
     sqlite3_stmt* stmts[StmtCount] = {};
+    BusyWait wait;
 
     PrefDb() = default;
     PrefDb(const PrefDb&) = delete;
@@ -139,7 +155,7 @@ Attempt prepareAll(std::unique_ptr<PrefDb> db) {
 }
 
 // Opens, checks and configures one database; `file` empty means in memory.
-Attempt openDb(const fs::path& file) {
+Attempt openDb(const fs::path& file, int busyMs = kBusyTimeoutMs) {
     const bool onDisk = !file.empty();
     if (onDisk && !looksLikeSqlite(file)) return failed(SQLITE_NOTADB, "not an SQLite database");
     auto db = std::make_unique<PrefDb>();
@@ -147,7 +163,7 @@ Attempt openDb(const fs::path& file) {
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
     if (rc != SQLITE_OK) return failed(rc, db->message());
     sqlite3_extended_result_codes(db->conn, 1);
-    sqlite3_busy_timeout(db->conn, kBusyTimeoutMs);
+    db->wait.install(db->conn, busyMs);
     // Until the file has passed its checks, closing must not checkpoint: that would write the
     // -wal into a damaged file and then delete the -wal we are about to move aside.
     sqlite3_db_config(db->conn, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
@@ -195,9 +211,22 @@ std::string uriPath(const fs::path& file) {
     return "file:" + out;
 }
 
-// A store in memory holding every key of a good file this process cannot write. Read-only
-// first; a file whose -shm cannot be made either is read as immutable, which is only faithful
-// when no -wal holds writes the main file lacks.
+// A store in memory holding every key `src` holds, keeping track of what is written to it.
+Attempt memoryCopy(sqlite3* src) {
+    Attempt mem = openDb({});
+    if (!mem.db) return mem;
+    sqlite3_backup* b = sqlite3_backup_init(mem.db->conn, "main", src, "main");
+    int rc = b ? sqlite3_backup_step(b, -1) : sqlite3_errcode(mem.db->conn);
+    if (b) sqlite3_backup_finish(b);
+    if (rc != SQLITE_DONE) return failed(rc, b ? sqlite3_errmsg(src) : mem.db->message());
+    rc = sqlite3_exec(mem.db->conn, kTrackChanges, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return failed(rc, mem.db->message());
+    return prepareAll(std::move(mem.db));
+}
+
+// A memory copy of a good file this process cannot write. Read-only first; a file whose -shm
+// cannot be made either is read as immutable, which is only faithful when no -wal holds writes
+// the main file lacks.
 Attempt memoryCopyOf(const fs::path& file) {
     std::error_code ec;
     const fs::path wal = fs::path(file.string() + "-wal");
@@ -206,24 +235,16 @@ Attempt memoryCopyOf(const fs::path& file) {
     for (const char* mode : {"?mode=ro", "?immutable=1"}) {
         if (std::string_view(mode) == "?immutable=1" && !walEmpty) break;
         sqlite3* src = nullptr;
-        int rc = sqlite3_open_v2((uriPath(file) + mode).c_str(), &src,
-                                 SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW, nullptr);
-        Attempt mem = openDb({});
-        if (rc == SQLITE_OK && mem.db) {
+        const int rc = sqlite3_open_v2((uriPath(file) + mode).c_str(), &src,
+                                       SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW, nullptr);
+        if (rc == SQLITE_OK) {
             sqlite3_busy_timeout(src, kBusyTimeoutMs);
-            sqlite3_backup* b = sqlite3_backup_init(mem.db->conn, "main", src, "main");
-            rc = b ? sqlite3_backup_step(b, -1) : sqlite3_errcode(mem.db->conn);
-            if (b) sqlite3_backup_finish(b);
-            if (rc == SQLITE_DONE) {
-                Attempt ready = prepareAll(std::move(mem.db));
-                sqlite3_close_v2(src);
-                if (ready.db) return ready;
-                last = std::move(ready);
-                continue;
-            }
+            last = memoryCopy(src);
+        } else {
+            last = failed(rc, src ? sqlite3_errmsg(src) : "out of memory");
         }
-        last = failed(rc, src ? sqlite3_errmsg(src) : "out of memory");
         sqlite3_close_v2(src);
+        if (last.db) return last;
     }
     return last;
 }
@@ -296,7 +317,22 @@ bool isBusy(int code) {
 PrefStore::PrefStore(fs::path path, std::unique_ptr<PrefDb> db, bool persistent)
     : path_(std::move(path)), db_(std::move(db)), persistent_(persistent) {}
 
-PrefStore::~PrefStore() = default;
+PrefStore::~PrefStore() {
+    // The last chance for this run's progress to reach the file.
+    if (!db_ || !retry_) return;
+    retryFile();
+    std::string changed;
+    if (retry_ && queryFirst(db_->conn, "SELECT count(*) FROM changed", &changed) == SQLITE_OK && changed != "0")
+        log::errorf("prefs: {} still cannot be written; {} change(s) of this run are not saved", path_.string(),
+                    changed);
+}
+
+int PrefStore::busyWaits() const { return pastWaits_ + (db_ ? db_->wait.waits() : 0); }
+
+void PrefStore::replaceDb(std::unique_ptr<PrefDb> db) {
+    if (db_) pastWaits_ += db_->wait.waits();
+    db_ = std::move(db);
+}
 
 std::unique_ptr<PrefStore> PrefStore::open(const fs::path& dbFile) {
     auto make = [&](Attempt& a, bool persistent) {
@@ -351,37 +387,58 @@ std::unique_ptr<PrefStore> PrefStore::open(const fs::path& dbFile) {
     return inMemory(attempt.error);
 }
 
-// Writes the memory copy back into the file once the file takes writes again.
+// Writes this run's changes from the memory copy into the file once the file takes writes
+// again. Never waits for a lock: a file still held is simply tried again on a later flush.
 void PrefStore::retryFile() {
     if (isSymlink(path_) || isSymlink(withSuffix(path_, kCompanions[0])) ||
         isSymlink(withSuffix(path_, kCompanions[1])))
         return;
-    Attempt file = openDb(path_);
+    Attempt file = openDb(path_, 0);
     if (!file.db) return;
-    sqlite3* disk = file.db->conn;
     sqlite3_stmt* rows = nullptr;
-    sqlite3_stmt* put = nullptr;
-    int rc = sqlite3_exec(disk, "BEGIN IMMEDIATE; DELETE FROM prefs;", nullptr, nullptr, nullptr);
-    if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db_->conn, "SELECT key, value FROM prefs", -1, &rows, nullptr);
+    int rc = sqlite3_exec(file.db->conn, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK)
-        rc = sqlite3_prepare_v2(disk, "INSERT INTO prefs(key, value) VALUES(?1, ?2)", -1, &put, nullptr);
+        rc = sqlite3_prepare_v2(
+            db_->conn, "SELECT c.key, p.value, p.key IS NULL FROM changed c LEFT JOIN prefs p ON p.key = c.key", -1,
+            &rows, nullptr);
     while (rc == SQLITE_OK && (rc = sqlite3_step(rows)) == SQLITE_ROW) {
-        sqlite3_bind_value(put, 1, sqlite3_column_value(rows, 0));
-        sqlite3_bind_value(put, 2, sqlite3_column_value(rows, 1));
-        rc = sqlite3_step(put) == SQLITE_DONE ? SQLITE_OK : SQLITE_ERROR;
-        sqlite3_reset(put);
+        const bool gone = sqlite3_column_int(rows, 2) != 0;
+        Use put(file.db, gone ? Delete : Set);
+        sqlite3_bind_value(put.get(), 1, sqlite3_column_value(rows, 0));
+        if (!gone) sqlite3_bind_value(put.get(), 2, sqlite3_column_value(rows, 1));
+        rc = sqlite3_step(put.get()) == SQLITE_DONE ? SQLITE_OK : SQLITE_ERROR;
     }
     sqlite3_finalize(rows);
-    sqlite3_finalize(put);
-    if (rc == SQLITE_DONE) rc = sqlite3_exec(disk, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_DONE) rc = sqlite3_exec(file.db->conn, "COMMIT", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK && rc != SQLITE_DONE) {
-        sqlite3_exec(disk, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_exec(file.db->conn, "ROLLBACK", nullptr, nullptr, nullptr);
         return;
     }
-    db_ = std::move(file.db);
+    file.db->wait.install(file.db->conn, kBusyTimeoutMs);
+    replaceDb(std::move(file.db));
     persistent_ = true;
     retry_ = false;
     log::infof("prefs: {} can be written again; this run's progress is saved there", path_.string());
+}
+
+// A write waited out the busy timeout on a file another program holds. Waiting like that on
+// every write would stall every frame behind it, so play on from a copy in memory and hand
+// this run's changes back from flush() once the file is free.
+bool PrefStore::detach(const std::string& why) {
+    Attempt copy = memoryCopy(db_->conn);
+    if (!copy.db) {
+        log::errorf("prefs: {} is held by another program ({}) and cannot be copied into memory: {}", path_.string(),
+                    why, copy.error);
+        return false;
+    }
+    log::warnf(
+        "prefs: {} is held by another program ({}); playing on with this run's progress in memory, saving it there "
+        "once the file is free",
+        path_.string(), why);
+    replaceDb(std::move(copy.db));
+    persistent_ = false;
+    retry_ = true;
+    return true;
 }
 
 namespace {
@@ -422,7 +479,10 @@ bool PrefStore::transaction(const std::function<void()>& writes) {
         writes();
         return db_ && failures_ == before;
     }
-    if (sqlite3_exec(db_->conn, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    int rc = sqlite3_exec(db_->conn, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (isBusy(rc) && persistent_ && detach(db_->message()))
+        rc = sqlite3_exec(db_->conn, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
         log::errorf("prefs: cannot begin a transaction in {}: {}", path_.string(), db_->message());
         return false;
     }
@@ -474,48 +534,44 @@ bool PrefStore::hasKey(std::string_view key) const {
     return false;
 }
 
-void PrefStore::setInt(std::string_view key, int value) {
-    Use q(db_, Set);
-    if (!q.get()) return;
-    int rc = bindText(q.get(), 1, key);
-    if (rc == SQLITE_OK) rc = sqlite3_bind_int(q.get(), 2, value);
+PrefStore::Outcome PrefStore::run(int which, const Binder& bind) {
+    Use q(db_, static_cast<Stmt>(which));
+    if (!q.get()) return {SQLITE_MISUSE, "no store"};
+    int rc = bind(q.get());
     if (rc == SQLITE_OK) rc = sqlite3_step(q.get());
-    if (rc != SQLITE_DONE) {
-        noteFailure();
-        logFailure(*db_, "write", key, path_);
-    }
+    return {rc, rc == SQLITE_DONE ? std::string() : db_->message()};
+}
+
+void PrefStore::write(int which, const std::string& what, const Binder& bind) {
+    if (!db_) return;
+    Outcome done = run(which, bind);
+    // Inside a transaction the store holds the write lock itself, so a busy file is only met here.
+    if (isBusy(done.code) && persistent_ && transactionDepth_ == 0 && detach(done.message)) done = run(which, bind);
+    if (done.code == SQLITE_DONE) return;
+    noteFailure();
+    log::errorf("prefs: cannot {} in {}: {}", what, path_.string(), done.message);
+}
+
+void PrefStore::setInt(std::string_view key, int value) {
+    write(Set, fmt::format("write '{}'", key), [&](sqlite3_stmt* st) {
+        const int rc = bindText(st, 1, key);
+        return rc == SQLITE_OK ? sqlite3_bind_int(st, 2, value) : rc;
+    });
 }
 
 void PrefStore::setString(std::string_view key, std::string_view value) {
-    Use q(db_, Set);
-    if (!q.get()) return;
-    int rc = bindText(q.get(), 1, key);
-    if (rc == SQLITE_OK) rc = bindText(q.get(), 2, value);
-    if (rc == SQLITE_OK) rc = sqlite3_step(q.get());
-    if (rc != SQLITE_DONE) {
-        noteFailure();
-        logFailure(*db_, "write", key, path_);
-    }
+    write(Set, fmt::format("write '{}'", key), [&](sqlite3_stmt* st) {
+        const int rc = bindText(st, 1, key);
+        return rc == SQLITE_OK ? bindText(st, 2, value) : rc;
+    });
 }
 
 void PrefStore::deleteKey(std::string_view key) {
-    Use q(db_, Delete);
-    if (!q.get()) return;
-    int rc = bindText(q.get(), 1, key);
-    if (rc == SQLITE_OK) rc = sqlite3_step(q.get());
-    if (rc != SQLITE_DONE) {
-        noteFailure();
-        logFailure(*db_, "delete", key, path_);
-    }
+    write(Delete, fmt::format("delete '{}'", key), [&](sqlite3_stmt* st) { return bindText(st, 1, key); });
 }
 
 void PrefStore::deleteAll() {
-    Use q(db_, DeleteAll);
-    if (!q.get()) return;
-    if (sqlite3_step(q.get()) != SQLITE_DONE) {
-        noteFailure();
-        log::errorf("prefs: cannot delete all keys in {}: {}", path_.string(), db_->message());
-    }
+    write(DeleteAll, "delete all keys", [](sqlite3_stmt*) { return SQLITE_OK; });
 }
 
 std::vector<std::string> PrefStore::keys() const {

@@ -6,8 +6,11 @@
 // store never throws and never hands back null. Only a damaged file (not a database, corrupt)
 // is moved aside (kept, never deleted) for a fresh one. A good file the store cannot write (a
 // full disk, read-only, busy, an I/O error) stays where it is: its values are copied into
-// memory, the game goes on, and a later flush() tries the file again. The store files are never
-// opened through a symlink. Errors are reported through the engine log. Main thread only.
+// memory, the game goes on, and a later flush() (or closing the store) writes this run's
+// changes back, without waiting, once it can. That holds from the start and mid-run: a write
+// that finds the file held by another program waits once, then the store plays on from memory
+// instead of stalling every write. The store files are never opened through a symlink. Errors
+// are reported through the engine log. Main thread only.
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -16,6 +19,8 @@
 #include <vector>
 
 #include "engine/prefs/pref_value.h"
+
+struct sqlite3_stmt;
 
 namespace yoink {
 
@@ -61,10 +66,21 @@ public:
     const std::filesystem::path& path() const { return path_; }
     // False while the store lives in memory and nothing written will outlive this run (yet).
     bool persistent() const { return persistent_; }
+    // How many times a call had to wait for another program's lock on the file.
+    int busyWaits() const;
 
 private:
+    using Binder = std::function<int(sqlite3_stmt*)>;
+    struct Outcome {
+        int code;
+        std::string message;
+    };
     PrefStore(std::filesystem::path path, std::unique_ptr<detail::PrefDb> db, bool persistent);
     void retryFile();
+    bool detach(const std::string& why);
+    void replaceDb(std::unique_ptr<detail::PrefDb> db);
+    Outcome run(int stmt, const Binder& bind);
+    void write(int stmt, const std::string& what, const Binder& bind);
     void noteFailure() const { ++failures_; }
 
     std::filesystem::path path_;
@@ -74,6 +90,7 @@ private:
     bool retry_ = false;
     int transactionDepth_ = 0;
     mutable int failures_ = 0;  // failed statements so far; a transaction rolls back on any
+    int pastWaits_ = 0;         // busyWaits() of the connections already replaced
 };
 
 }  // namespace yoink

@@ -6,12 +6,6 @@
 
 namespace yoink {
 
-namespace {
-constexpr EnumName kShadingNames[] = {{"Lit", 0}, {"Unlit", 1}};
-}
-
-std::span<const EnumName> fieldEnumNames(Shading) { return kShadingNames; }
-
 // ---- Renderer -------------------------------------------------------------------------
 
 void Renderer::fields(FieldList& f) {
@@ -36,6 +30,9 @@ MeshDraw Renderer::drawOf(const MeshData& mesh, const Mat4& model) const {
     if (Material* m = material.get()) {
         d.color = m->color;
         d.shading = m->shading;
+        d.pattern = m->pattern;
+        d.patternColor = m->patternColor;
+        d.patternScale = m->patternScale;
     }
     return d;
 }
@@ -138,7 +135,10 @@ void SkinnedMeshRenderer::gather(std::vector<MeshDraw>& out) const {
     for (const SkinPart& part : parts) {
         if (!part.bone) continue;
         // meshFor is a cache lookup; the shared mesh outlives the frame.
-        if (auto mesh = meshFor(part.mesh)) out.push_back(drawOf(*mesh, partMatrix(part)));
+        auto mesh = meshFor(part.mesh);
+        if (!mesh) continue;
+        out.push_back(drawOf(*mesh, partMatrix(part)));
+        if (part.accent && material) out.back().color = material->accented();
     }
 }
 

@@ -3,7 +3,9 @@
 // optional soft contact shadow on the ground plane. `MeshRenderer` draws one procedural mesh
 // with its object's transform; `SkinnedMeshRenderer` draws one mesh per part, each following
 // a bone transform (children of the character that physics or animation move), all in the
-// renderer's one material — a ragdoll changes colour with one material swap.
+// renderer's one material — a ragdoll changes colour with one material swap. Parts marked
+// `accent` take the material's accent colour over its main one, so one material can dress
+// a hand in a glove.
 #include <memory>
 #include <vector>
 
@@ -21,6 +23,10 @@ struct MeshDraw {
     Mat4 model{1};
     Color color{1, 1, 1, 1};
     Shading shading = Shading::Lit;
+    Pattern pattern = Pattern::None;
+    Color patternColor{0, 0, 0, 1};
+    float patternScale = 0.1f;
+    bool blended() const { return color.a < 0.999f || (pattern != Pattern::None && patternColor.a < 0.999f); }
 };
 
 class Renderer : public Component {
@@ -75,12 +81,14 @@ struct SkinPart {
     MeshShape mesh;
     Vec3 offset{0, 0, 0};    // in the bone's space
     Vec3 rotation{0, 0, 0};  // Euler degrees, in the bone's space
+    bool accent = false;     // wears the material's accent colour (a glove's bare fingers)
 
     void fields(FieldList& f) {
         f("bone", bone);
         f("mesh", mesh);
         f("offset", offset);
         f("rotation", rotation);
+        f("accent", accent);
     }
 };
 

@@ -25,14 +25,17 @@ void Canvas::fields(FieldList& f) {
     f("matchWidthOrHeight", matchWidthOrHeight);
 }
 
-float Canvas::pixelsPerUnit() const {
-    if (scaleMode == CanvasScaleMode::ConstantPixelSize) return std::max(scaleFactor, 1e-3f);
-    const Vec2 screen = Screen::of(world()).size();
+float referenceScale(Vec2 screen, Vec2 referenceResolution, float matchWidthOrHeight) {
     const Vec2 ref = glm::max(referenceResolution, Vec2{1, 1});
     // Interpolated on a log scale: a screen twice as wide and half as tall at match 0.5 keeps 1.
     const float w = std::log2(screen.x / ref.x), h = std::log2(screen.y / ref.y);
     const float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
     return std::exp2(w + (h - w) * m);
+}
+
+float Canvas::pixelsPerUnit() const {
+    if (scaleMode == CanvasScaleMode::ConstantPixelSize) return std::max(scaleFactor, 1e-3f);
+    return referenceScale(Screen::of(world()).size(), referenceResolution, matchWidthOrHeight);
 }
 
 UiFrame Canvas::rootFrame() const {

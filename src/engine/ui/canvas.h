@@ -18,6 +18,10 @@
 namespace yoink {
 
 enum class CanvasScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+
+// Screen pixels per unit of a layout made for `referenceResolution`, scaled to `screen` the
+// way ScaleWithScreenSize does.
+float referenceScale(Vec2 screen, Vec2 referenceResolution, float matchWidthOrHeight);
 std::span<const EnumName> fieldEnumNames(CanvasScaleMode);
 
 class Canvas final : public Component, public ScreenOverlay {

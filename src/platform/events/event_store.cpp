@@ -8,12 +8,20 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
+#include "engine/prefs/busy_wait.h"
 
 namespace yoink::platform {
 
 struct EventStore::Db {
+    // A row appended while another program held the file, waiting for it to be free.
+    struct Held {
+        double time;
+        std::string service, name, fields;
+    };
     sqlite3* handle = nullptr;
     sqlite3_stmt* insert = nullptr;
+    BusyWait wait;
+    std::vector<Held> held;  // in call order; they go to the file before any newer row
     ~Db() {
         if (insert) sqlite3_finalize(insert);
         if (handle) sqlite3_close(handle);
@@ -21,6 +29,12 @@ struct EventStore::Db {
 };
 
 namespace {
+// Long enough for the uploader's own connection to finish a batch; once a foreign lock has
+// been waited out, appends stop waiting until the file is free again.
+constexpr int kBusyTimeoutMs = 1000;
+
+bool isBusy(int code) { return (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED; }
+
 constexpr const char* kSchema =
     "PRAGMA journal_mode=WAL;"
     "PRAGMA synchronous=FULL;"
@@ -84,7 +98,7 @@ int prepareCode(EventStore::Db& db, const char* path) {
                                  nullptr);
         rc != SQLITE_OK)
         return rc;
-    sqlite3_busy_timeout(db.handle, 1000);
+    db.wait.install(db.handle, kBusyTimeoutMs);
     char* err = nullptr;
     if (int rc = sqlite3_exec(db.handle, kSchema, nullptr, nullptr, &err); rc != SQLITE_OK) {
         log::errorf("event store {}: {}", path, err ? err : "cannot create the table");
@@ -123,7 +137,43 @@ std::filesystem::path asideName(const std::filesystem::path& file) {
 }
 }  // namespace
 
-EventStore::~EventStore() = default;
+EventStore::~EventStore() {
+    if (!db_ || db_->held.empty() || writeHeld()) return;
+    log::errorf("event store: {} event(s) lost: another program still holds the file", db_->held.size());
+}
+
+int EventStore::busyWaits() const { return db_ ? db_->wait.waits() : 0; }
+
+namespace {
+int insertRow(sqlite3_stmt* st, double time, std::string_view service, std::string_view name,
+              std::string_view fieldsJson) {
+    sqlite3_reset(st);
+    sqlite3_bind_double(st, 1, time);
+    sqlite3_bind_text(st, 2, service.data(), static_cast<int>(service.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(st, 3, name.data(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(st, 4, fieldsJson.data(), static_cast<int>(fieldsJson.size()), SQLITE_TRANSIENT);
+    const int rc = sqlite3_step(st);
+    sqlite3_reset(st);
+    return rc;
+}
+}  // namespace
+
+// The held rows in one transaction, without waiting: a file still held keeps them for later.
+bool EventStore::writeHeld() {
+    sqlite3* db = db_->handle;
+    if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+    bool ok = true;
+    for (const Db::Held& h : db_->held)
+        if (!(ok = insertRow(db_->insert, h.time, h.service, h.name, h.fields) == SQLITE_DONE)) break;
+    if (ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) {
+        log::infof("event store: the file is free again; {} held event(s) written", db_->held.size());
+        db_->held.clear();
+        db_->wait.install(db, kBusyTimeoutMs);
+        return true;
+    }
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
+}
 
 std::unique_ptr<EventStore> EventStore::inMemory() {
     std::unique_ptr<EventStore> s(new EventStore);
@@ -205,19 +255,22 @@ bool EventStore::append(std::string_view service, std::string_view name, std::st
         return false;
     }
     double now = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
-    sqlite3_stmt* st = db_->insert;
-    sqlite3_reset(st);
-    sqlite3_bind_double(st, 1, now);
-    sqlite3_bind_text(st, 2, service.data(), static_cast<int>(service.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_text(st, 3, name.data(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_text(st, 4, fieldsJson.data(), static_cast<int>(fieldsJson.size()), SQLITE_TRANSIENT);
-    if (sqlite3_step(st) != SQLITE_DONE) {
-        log::errorf("event lost ({}): {} {} {}", sqlite3_errmsg(db_->handle), service, name, fieldsJson);
-        sqlite3_reset(st);
-        return false;
+    auto hold = [&] {
+        db_->held.push_back({now, std::string(service), std::string(name), std::string(fieldsJson)});
+        return true;
+    };
+    if (!db_->held.empty() && !writeHeld()) return hold();
+    const int rc = insertRow(db_->insert, now, service, name, fieldsJson);
+    if (rc == SQLITE_DONE) return true;
+    if (isBusy(rc) && persistent_) {
+        // Waiting a second on every event would stall the game for as long as the lock lasts.
+        log::warnf("event store: the file is held by another program ({}); events are kept in memory until it is free",
+                   sqlite3_errmsg(db_->handle));
+        db_->wait.install(db_->handle, 0);
+        return hold();
     }
-    sqlite3_reset(st);
-    return true;
+    log::errorf("event lost ({}): {} {} {}", sqlite3_errmsg(db_->handle), service, name, fieldsJson);
+    return false;
 }
 
 bool EventStore::append(std::string_view service, std::string_view name,

@@ -43,7 +43,10 @@ public:
     ~EventStore();
 
     // Appends one row. `fieldsJson` must be a JSON object (use the overload to build one).
-    // Never drops a row silently: a failed write is logged as an error.
+    // Never drops a row silently: a failed write is logged as an error. While another program
+    // holds the file (after one wait), rows are kept in memory in call order, with their times,
+    // and written before the next row once it is free, or when the store closes; reads show
+    // them from then on.
     bool append(std::string_view service, std::string_view name, std::string_view fieldsJson = "{}");
     bool append(std::string_view service, std::string_view name,
                 std::initializer_list<std::pair<std::string_view, std::string_view>> fields);
@@ -56,11 +59,14 @@ public:
     // A random id made when the store was created: with a row's id it names the row uniquely.
     std::string storeId() const;
     bool persistent() const { return persistent_; }
+    // How many times an append had to wait for another program's lock on the file.
+    int busyWaits() const;
 
     struct Db;
 
 private:
     EventStore() = default;
+    bool writeHeld();
     std::unique_ptr<Db> db_;
     bool persistent_ = false;
     bool hasSent_ = true;  // false for a store read as it is, made before the uploader

@@ -264,11 +264,12 @@ void HouseAdViews::buildCard(SceneObject& parent, const Creative& c) {
           promotions_.brand.empty() ? texts_.get("ads_featured", "Featured")
                                     : texts_.format("ads_picks", "{0} picks", promotions_.brand),
           34, darker(c.color, 0.7f));
-    paint(at(world_, card, "Halo", {0.5f, 0.5f}, {0, 150}, {330, 330}), ImageShape::Circle, {1, 1, 1, 0.25f});
+    paint(at(world_, card, "Halo", {0.5f, 0.5f}, {0, 150}, {330, 330}), ImageShape::Circle, {1, 1, 1, 0.25f})
+        .raycastTarget = false;  // a glow that pulses past the ribbon, not a panel
     SceneObject& badge = at(world_, card, "Icon", {0.5f, 0.5f}, {0, 150}, {270, 270});
     paint(badge, ImageShape::Circle, {1, 1, 1, 0.96f});
     drawIcon(world_, span(world_, badge, "Art", {0.14f, 0.14f}, {0.86f, 0.86f}), c.icon, 195);
-    write(at(world_, card, "Title", {0.5f, 0.5f}, {0, -70}, {700, 100}), texts_.promoted(c.title), 80, kWhite,
+    write(at(world_, card, "Title", {0.5f, 0.5f}, {0, -65}, {700, 90}), texts_.promoted(c.title), 80, kWhite,
           TextAlignment::Center, true);
     write(at(world_, card, "Subtitle", {0.5f, 0.5f}, {0, -140}, {700, 50}), texts_.promoted(c.subtitle), 38,
           {1, 1, 1, 0.92f});

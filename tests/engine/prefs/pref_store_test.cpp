@@ -546,6 +546,92 @@ TEST_F(PrefStoreTest, AStoreHeldByAnotherProcessIsNeverMovedAside) {
     EXPECT_EQ(PrefStore::open(file_)->getInt("coins"), 6);
 }
 
+// Another program's write transaction on the file, as `sqlite3 prefs.db` with BEGIN EXCLUSIVE
+// leaves it. (With the store open nobody can shut its reads out as well.)
+class Holder {
+public:
+    explicit Holder(const fs::path& file) {
+        EXPECT_EQ(sqlite3_open(file.c_str(), &db_), SQLITE_OK);
+        exec("BEGIN EXCLUSIVE");
+    }
+    ~Holder() { release(); }
+    void exec(const char* sql) { EXPECT_EQ(sqlite3_exec(db_, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql; }
+    void release() {
+        if (!db_) return;
+        exec("COMMIT");
+        sqlite3_close(db_);
+        db_ = nullptr;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+TEST_F(PrefStoreTest, AFileHeldMidRunIsWaitedForOnceAndGetsTheWholeRunBack) {
+    auto store = PrefStore::open(file_);
+    store->setInt("levelIndex", 3);
+    store->setInt("coins", 300);
+    store->setInt("doomed", 1);
+    ASSERT_TRUE(store->persistent());
+
+    log::Capture cap;
+    Holder other(file_);
+    for (int level = 4; level <= 8; ++level) {
+        EXPECT_TRUE(store->transaction([&] {
+            store->setInt("levelIndex", level);
+            store->setInt("coins", level * 100);
+        }));
+        store->setString("skin", "skin" + std::to_string(level));
+        store->flush();
+    }
+    store->deleteKey("doomed");
+    store->flush();
+    EXPECT_EQ(store->busyWaits(), 1);
+    EXPECT_FALSE(store->persistent());
+    EXPECT_EQ(store->getInt("levelIndex"), 8);
+    EXPECT_EQ(store->getInt("coins"), 800);
+    EXPECT_FALSE(store->hasKey("doomed"));
+    // What the other program writes meanwhile is its own, and stays.
+    other.exec("INSERT INTO prefs VALUES ('tool', 'kept')");
+    other.release();
+    EXPECT_EQ(rawRows(file_, "SELECT value FROM prefs WHERE key = 'levelIndex'"), std::vector<std::string>{"3"});
+
+    store->flush();
+    EXPECT_TRUE(store->persistent());
+    EXPECT_EQ(rawRows(file_, "SELECT key, value FROM prefs ORDER BY key"),
+              (std::vector<std::string>{"coins|800", "levelIndex|8", "skin|skin8", "tool|kept"}));
+    store->setInt("coins", 900);  // straight to the file again
+    EXPECT_EQ(rawRows(file_, "SELECT value FROM prefs WHERE key = 'coins'"), std::vector<std::string>{"900"});
+    EXPECT_EQ(store->busyWaits(), 1);
+    EXPECT_TRUE(movedAside().empty());
+    EXPECT_EQ(cap.count("held by another program"), 1);
+    for (const log::Line& line : cap.lines()) EXPECT_NE(line.level, log::Level::Error) << line.text;
+}
+
+// Here the file is held before the store opens, so its first write is what meets the lock.
+TEST_F(PrefStoreTest, ChangesHeldInMemoryAreWrittenWhenTheStoreCloses) {
+    {
+        auto before = PrefStore::open(file_);
+        before->setInt("coins", 5);
+        before->setInt("gone", 1);
+    }
+    std::unique_ptr<PrefStore> store;
+    {
+        Holder other(file_);
+        store = PrefStore::open(file_);
+        EXPECT_EQ(store->getInt("coins"), 5);
+        store->setInt("coins", 6);
+        store->deleteKey("gone");
+        store->flush();  // still held: nothing written, nothing waited for
+        EXPECT_FALSE(store->persistent());
+        EXPECT_EQ(store->busyWaits(), 1);
+    }
+    EXPECT_EQ(rawRows(file_, "SELECT key, value FROM prefs ORDER BY key"),
+              (std::vector<std::string>{"coins|5", "gone|1"}));
+    store.reset();
+    EXPECT_EQ(rawRows(file_, "SELECT key, value FROM prefs ORDER BY key"), std::vector<std::string>{"coins|6"});
+}
+
 // A link planted in place of the store or its companions is never written through.
 TEST_F(PrefStoreTest, SymlinksAreNeverFollowed) {
     for (const char* suffix : {"", "-wal", "-shm"}) {

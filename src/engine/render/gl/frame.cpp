@@ -93,7 +93,7 @@ void RenderSystem::Impl::drawCamera(World& world, Camera& camera, gl::SceneTarge
         if (!camera.sees(renderer->object().layer())) continue;
         gathered.clear();
         renderer->gather(gathered);
-        for (const MeshDraw& d : gathered) (d.color.a < 0.999f ? blended : opaque).push_back(d);
+        for (const MeshDraw& d : gathered) (d.blended() ? blended : opaque).push_back(d);
     }
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);

@@ -12,7 +12,7 @@
 namespace yoink::gl {
 
 namespace {
-constexpr int kInstanceFloats = 16 + 9 + 4;
+constexpr int kInstanceFloats = 16 + 9 + 4 + 4 + 2;
 constexpr GLsizei kInstanceStride = kInstanceFloats * sizeof(float);
 
 void setVec3(GLuint program, const char* name, Vec3 v) {
@@ -64,14 +64,16 @@ const MeshPass::GpuMesh& MeshPass::upload(const MeshData& mesh) {
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
-    // Per-instance: model matrix columns, normal matrix columns, colour.
+    // Per-instance: model matrix columns, normal matrix columns, colour, pattern colour,
+    // pattern kind and cell size.
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     struct Attr {
         GLuint location;
         GLint size;
         int offset;
     };
-    const Attr attrs[] = {{2, 4, 0}, {3, 4, 4}, {4, 4, 8}, {5, 4, 12}, {6, 3, 16}, {7, 3, 19}, {8, 3, 22}, {9, 4, 25}};
+    const Attr attrs[] = {{2, 4, 0},  {3, 4, 4},  {4, 4, 8},  {5, 4, 12},  {6, 3, 16},
+                          {7, 3, 19}, {8, 3, 22}, {9, 4, 25}, {10, 4, 29}, {11, 2, 33}};
     for (const Attr& a : attrs) {
         glEnableVertexAttribArray(a.location);
         glVertexAttribPointer(a.location, a.size, GL_FLOAT, GL_FALSE, kInstanceStride,
@@ -104,6 +106,9 @@ void MeshPass::drawRun(const MeshDraw* first, std::size_t n) {
         glm::mat3 normal = glm::inverseTranspose(glm::mat3(d.model));
         std::copy_n(glm::value_ptr(normal), 9, out + 16);
         out[25] = d.color.r, out[26] = d.color.g, out[27] = d.color.b, out[28] = d.color.a;
+        const Color& p = d.patternColor;
+        out[29] = p.r, out[30] = p.g, out[31] = p.b, out[32] = p.a;
+        out[33] = float(d.pattern), out[34] = d.patternScale;
     }
     const GpuMesh& gpu = upload(*first->mesh);
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);

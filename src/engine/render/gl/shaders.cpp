@@ -13,23 +13,39 @@ layout(location = 6) in vec3 aNormal0;
 layout(location = 7) in vec3 aNormal1;
 layout(location = 8) in vec3 aNormal2;
 layout(location = 9) in vec4 aColor;
+layout(location = 10) in vec4 aPatternColor;
+layout(location = 11) in vec2 aPattern;  // kind (0 none), cell size
 uniform mat4 uViewProj;
 out vec3 vNormal;
 out vec4 vColor;
+out vec3 vMeshPos;
+flat out vec4 vPatternColor;
+flat out vec2 vPattern;
 invariant gl_Position;
 void main() {
     vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
     vNormal = mat3(aNormal0, aNormal1, aNormal2) * aNormal;
     vColor = aColor;
+    vMeshPos = aPosition;
+    vPatternColor = aPatternColor;
+    vPattern = aPattern;
     gl_Position = uViewProj * world;
 }
 )";
 
 // Sky-to-ground ambient, a hard key light and a wrapped (soft) bounce light: flat, bright
 // low-poly shading with readable faces.
+//
+// Patterns are worked out in cells of the mesh's own space, shifted a quarter cell so the flat
+// faces of boxes (which sit on whole and half cells) never lie on a boundary. Edges are
+// blurred over one pixel's footprint (fwidth) so they do not crawl as the mesh moves.
+// Stripes and checks are solid (cut by the surface); dots are drawn on the face's plane.
 const char* const kMeshFragment = R"(
 in vec3 vNormal;
 in vec4 vColor;
+in vec3 vMeshPos;
+flat in vec4 vPatternColor;
+flat in vec2 vPattern;
 uniform int uLit;
 uniform vec3 uMainDir;
 uniform vec3 uMainColor;
@@ -38,8 +54,32 @@ uniform vec3 uBounceColor;
 uniform vec3 uSky;
 uniform vec3 uGround;
 out vec4 fragColor;
+// +1 on one half of each cell along x, -1 on the other, soft across `w` cells (a pixel).
+float square(float x, float w) {
+    return clamp((abs(fract(x) - 0.5) - 0.25) * 2.0 / max(w, 1e-4), -1.0, 1.0);
+}
+// How much of the second colour shows here, 0 to 1; `w` is fwidth(q).
+float patternAmount(int kind, vec3 q, vec3 w) {
+    if (kind == 1) return 0.5 - 0.5 * square((q.x + q.y) * 0.70710678, (w.x + w.y) * 0.70710678);
+    if (kind == 2) return 0.5 - 0.5 * square(q.x, w.x) * square(q.y, w.y) * square(q.z, w.z);
+    // Dots lie in the plane the face most nearly is (its normal from the derivatives: faces
+    // are flat), so every face gets whole round spots.
+    vec3 a = abs(cross(dFdx(vMeshPos), dFdy(vMeshPos)));
+    bool alongX = a.x > a.y && a.x > a.z, alongY = !alongX && a.y > a.z;
+    vec2 uv = alongX ? q.yz : (alongY ? q.xz : q.xy);
+    vec2 uw = alongX ? w.yz : (alongY ? w.xz : w.xy);
+    float soft = max(0.5 * length(uw), 1e-4);
+    return 1.0 - smoothstep(0.3 - soft, 0.3 + soft, length(fract(uv) - 0.5));
+}
 void main() {
-    vec3 c = vColor.rgb;
+    vec4 base = vColor;
+    // `kind` is flat (one per triangle), so the derivatives inside are taken in step.
+    int kind = int(vPattern.x + 0.5);
+    if (kind != 0) {
+        vec3 q = vMeshPos / max(vPattern.y, 1e-3) + 0.25;
+        base = mix(base, vPatternColor, patternAmount(kind, q, fwidth(q)));
+    }
+    vec3 c = base.rgb;
     if (uLit == 1) {
         vec3 n = normalize(vNormal);
         vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
@@ -47,7 +87,7 @@ void main() {
         float fill = dot(n, -uBounceDir) * 0.5 + 0.5;
         c *= ambient + uMainColor * key + uBounceColor * (fill * fill);
     }
-    fragColor = vec4(min(c, vec3(1.0)), vColor.a);
+    fragColor = vec4(min(c, vec3(1.0)), base.a);
 }
 )";
 

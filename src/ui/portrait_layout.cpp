@@ -1,0 +1,84 @@
+#include "ui/portrait_layout.h"
+
+#include <cmath>
+
+#include "engine/core/world.h"
+#include "engine/render/screen.h"
+#include "engine/ui/rect_transform.h"
+#include "ui/screen_anchor.h"
+
+namespace yoink {
+
+bool portrait::isPortrait(World& world) {
+    const Screen& s = Screen::of(world);
+    return s.width() < s.height();
+}
+
+namespace {
+
+// Entering portrait: remember the authored value and put the override in. Leaving: the
+// authored value back, only where an override had replaced it.
+void swapIn(float& live, float over, float& authored, bool toPortrait) {
+    if (std::isnan(over)) return;
+    if (toPortrait) authored = live, live = over;
+    else live = authored;
+}
+template <class V>
+void swapIn(V& live, const V& over, V& authored, bool toPortrait) {
+    for (int i = 0; i < V::length(); ++i) swapIn(live[i], over[i], authored[i], toPortrait);
+}
+
+}  // namespace
+
+void PortraitRect::fields(FieldList& f) {
+    f("anchorMin", anchorMin);
+    f("anchorMax", anchorMax);
+    f("pivot", pivot);
+    f("anchoredPosition", anchoredPosition);
+    f("sizeDelta", sizeDelta);
+}
+
+void PortraitSwitch::follow() {
+    const bool now = portrait::isPortrait(world());
+    if (now == portrait_) return;
+    turn(now);
+    portrait_ = now;
+}
+
+void PortraitRect::turn(bool now) {
+    RectTransform* rt = object().getComponent<RectTransform>();
+    if (!rt) return;
+    swapIn(rt->anchorMin, anchorMin, authored_[0], now);
+    swapIn(rt->anchorMax, anchorMax, authored_[1], now);
+    swapIn(rt->pivot, pivot, authored_[2], now);
+    swapIn(rt->anchoredPosition, anchoredPosition, authored_[3], now);
+    swapIn(rt->sizeDelta, sizeDelta, authored_[4], now);
+}
+
+void PortraitPlacement::fields(FieldList& f) {
+    f("position", position);
+    f("scale", scale);
+    f("top", top);
+    f("bottom", bottom);
+    f("left", left);
+    f("right", right);
+    f("verticalCenter", verticalCenter);
+}
+
+void PortraitPlacement::turn(bool now) {
+    Transform& t = transform();
+    Vec3 p = t.localPosition(), s = t.localScale();
+    swapIn(p, position, authoredPosition_, now);
+    swapIn(s, scale, authoredScale_, now);
+    t.setLocalPosition(p);
+    t.setLocalScale(s);
+    if (ScreenAnchor* a = object().getComponent<ScreenAnchor>()) {
+        swapIn(a->top, top, authoredAnchor_[0], now);
+        swapIn(a->bottom, bottom, authoredAnchor_[1], now);
+        swapIn(a->left, left, authoredAnchor_[2], now);
+        swapIn(a->right, right, authoredAnchor_[3], now);
+        swapIn(a->verticalCenter, verticalCenter, authoredAnchor_[4], now);
+    }
+}
+
+}  // namespace yoink

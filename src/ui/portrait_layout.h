@@ -1,0 +1,72 @@
+#pragma once
+// A second placement for screens taller than wide. The landscape layout is the authored one;
+// each value given here replaces it while the screen is portrait, and the authored value comes
+// back when the screen turns landscape again. Values left out (NaN) are never touched, so code
+// that moves an object at run time (a start screen lifting its shop button) keeps working.
+//
+// PortraitRect works on the object's RectTransform (canvas layouts); PortraitPlacement on its
+// local transform and ScreenAnchor (world-space screens). Both switch once per change of
+// orientation: at begin, then on the first frame after a turn.
+#include <limits>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+
+namespace yoink {
+
+namespace portrait {
+constexpr float kKeep = std::numeric_limits<float>::quiet_NaN();
+// The screen is taller than wide.
+bool isPortrait(World& world);
+}  // namespace portrait
+
+// Calls turn() at begin when the screen is portrait, then once on every change of orientation.
+class PortraitSwitch : public Component {
+protected:
+    void onBegin() override { follow(); }
+    void onFrame() override { follow(); }
+    virtual void turn(bool toPortrait) = 0;
+
+private:
+    void follow();
+    bool portrait_ = false;
+};
+
+class PortraitRect : public PortraitSwitch {
+    YOINK_COMPONENT(PortraitRect)
+public:
+    Vec2 anchorMin{portrait::kKeep, portrait::kKeep};
+    Vec2 anchorMax{portrait::kKeep, portrait::kKeep};
+    Vec2 pivot{portrait::kKeep, portrait::kKeep};
+    Vec2 anchoredPosition{portrait::kKeep, portrait::kKeep};
+    Vec2 sizeDelta{portrait::kKeep, portrait::kKeep};
+
+    void fields(FieldList& f) override;
+
+protected:
+    void turn(bool toPortrait) override;
+
+private:
+    Vec2 authored_[5]{};
+};
+
+class PortraitPlacement : public PortraitSwitch {
+    YOINK_COMPONENT(PortraitPlacement)
+public:
+    Vec3 position{portrait::kKeep, portrait::kKeep, portrait::kKeep};  // local
+    Vec3 scale{portrait::kKeep, portrait::kKeep, portrait::kKeep};     // local
+    // The object's ScreenAnchor distances (-1 switches one off, as there).
+    float top = portrait::kKeep, bottom = portrait::kKeep, left = portrait::kKeep, right = portrait::kKeep;
+    float verticalCenter = portrait::kKeep;
+
+    void fields(FieldList& f) override;
+
+protected:
+    void turn(bool toPortrait) override;
+
+private:
+    Vec3 authoredPosition_{}, authoredScale_{};
+    float authoredAnchor_[5]{};
+};
+
+}  // namespace yoink

@@ -1,0 +1,197 @@
+// Every screen a player meets, laid out on the shapes of the phones, tablets and desktops the game
+// runs on: no two widgets seen at once overlap and none hangs off the screen (what counts as a
+// widget and as seen: screen_widgets.h). With YOINK_SHOTS=DIR set, each screen is also saved
+// there as layout-<screen>-<W>x<H>.png.
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "app/game_app.h"
+#include "enemies/enemy.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/prefs/pref_store.h"
+#include "engine/render/render_system.h"
+#include "engine/render/screen.h"
+#include "game/game_manager.h"
+#include "level/level.h"
+#include "platform/publisher/house_ads.h"
+#include "platform/services.h"
+#include "ui/exit_panel.h"
+#include "ui/setting_panel.h"
+#include "ui/shop_scene.h"
+#include "ui/simple_button.h"
+#include "ui/unlock_progress_ui.h"
+#include "ui/unlock_screen.h"
+#include "ui/win_screen_ui.h"
+
+#include "screen_widgets.h"
+
+namespace yoink::test {
+namespace {
+
+struct Size {
+    int width, height;
+    const char* shape;
+};
+void PrintTo(const Size& s, std::ostream* os) { *os << s.width << "x" << s.height; }
+
+class ScreenLayoutTest : public ::testing::TestWithParam<Size> {
+protected:
+    std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                ("yoink-layout-" + std::to_string(::getpid()) + "-" + GetParam().shape);
+    log::Capture logs;
+    std::unique_ptr<GameApp> app;
+    RenderSystem* renderer = nullptr;
+    std::string shots;
+    std::vector<std::string> faults;
+
+    void TearDown() override {
+        app.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+
+    // A fresh game with these saved keys, on this test's screen, from `scene`.
+    void start(const std::string& scene, const std::vector<std::pair<std::string, int>>& saved = {}) {
+        log::setStderr(false);
+        app.reset();
+        std::filesystem::remove_all(dir);
+        app = std::make_unique<GameApp>(GameOptions{.dataDir = dir, .seed = 3});
+        const Size s = GetParam();
+        if (const char* d = std::getenv("YOINK_SHOTS"); d && *d) {
+            shots = d;
+            std::filesystem::create_directories(shots);
+            renderer = addHeadlessRenderer(world(), s.width, s.height);
+        } else {
+            Screen::of(world()).setSize(s.width, s.height);
+        }
+        ASSERT_TRUE(app->loadData());
+        for (auto& [key, value] : saved) platform::services().prefs->setInt(key, value);
+        ASSERT_TRUE(app->start(scene));
+    }
+    World& world() { return app->world(); }
+    GameManager& gm() { return *GameManager::Instance(); }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) world().frame(0.02f);
+    }
+    bool waitFor(const std::function<bool()>& done, int limit = 600) {
+        for (int i = 0; i < limit && !done(); ++i) frames(1);
+        return done();
+    }
+    template <class T>
+    T* the() {
+        auto all = world().findObjectsOfType<T>(true);
+        return all.empty() ? nullptr : all.front();
+    }
+
+    void check(const std::string& screen) {
+        const Size s = GetParam();
+        if (renderer)
+            renderer->saveScreenshot(world(), fmt::format("{}/layout-{}-{}x{}.png", shots, screen, s.width, s.height));
+        const auto widgets = visibleWidgets(world());
+        EXPECT_FALSE(widgets.empty()) << screen << " shows no widget at all";
+        for (const std::string& f : layoutFaults(widgets, Screen::of(world()).size()))
+            faults.push_back(fmt::format("{} at {}x{}: {}", screen, s.width, s.height, f));
+    }
+};
+
+TEST_P(ScreenLayoutTest, NoWidgetsOverlapOrLeaveTheScreen) {
+    // A first start: the loading screen, then the first levels' start menu with its panels, the
+    // HUD with the drag hint, and a lost level.
+    start("Boot");
+    frames(60);
+    check("boot");
+    ASSERT_TRUE(waitFor([&] { return world().find("MainScene") && gm().currentState() == GameState::Start; }));
+    frames(30);
+    check("start-first-levels");
+    ASSERT_NE(the<SettingPanel>(), nullptr);
+    the<SettingPanel>()->OnOpen();
+    frames(5);
+    check("settings");
+    the<SettingPanel>()->OnClose();
+    world().input().keyDown(27);  // the back key opens the exit panel
+    frames(1);
+    world().input().keyUp(27);
+    frames(5);
+    ASSERT_NE(the<ExitPanel>(), nullptr);
+    check("exit-panel");
+    the<ExitPanel>()->CancleClick();
+    frames(5);
+    gm().SetState(GameState::Playing);
+    frames(20);
+    check("hud-first-levels");
+    gm().startGameOver();
+    ASSERT_TRUE(waitFor([&] { return gm().currentState() == GameState::Fail; }));
+    frames(30);
+    check("fail");
+
+    // A returning player with coins: the upgrade panel and the moved shop button, the HUD, the
+    // win screen with its skin gauge, the skin offer, both shop pages and the house ads.
+    start("Main", {{"levelIndex", 5}, {"coins", 3000}});
+    ASSERT_TRUE(waitFor([&] { return GameManager::Instance() && gm().currentState() == GameState::Start; }));
+    frames(30);
+    check("start");
+    gm().SetState(GameState::Playing);
+    frames(20);
+    check("hud");
+    ASSERT_TRUE(waitFor(
+        [&] {  // spawners send theirs in over time
+            for (Enemy* e : world().findObjectsOfType<Enemy>())
+                if (e->isAlive) e->die();
+            return gm().currentState() == GameState::Win;
+        },
+        3000));
+    frames(130);  // the gauge's animation
+    ASSERT_NE(the<UnlockProgressUI>(), nullptr);
+    check("win");
+    the<UnlockProgressUI>()->showUnlock();
+    frames(30);
+    ASSERT_NE(the<UnlockScreen>(), nullptr);
+    check("skin-offer");
+    the<UnlockScreen>()->onNoThanks();
+    ASSERT_NE(the<WinScreenUI>(), nullptr);
+    the<WinScreenUI>()->nextLevel();
+    ASSERT_TRUE(waitFor([&] { return world().find("MainScene") && gm().currentState() == GameState::Start; }));
+    auto* ads = dynamic_cast<platform::HouseAds*>(platform::services().publisher);
+    ASSERT_NE(ads, nullptr);
+    ads->closeModal();  // the interstitial that follows a win
+    frames(30);
+    gm().OpenShop();
+    ASSERT_TRUE(waitFor([&] { return the<ShopScene>() != nullptr; }));
+    frames(60);
+    check("shop-common");
+    ShopScene& shop = *the<ShopScene>();
+    ASSERT_TRUE(shop.rareTab);
+    shop.rareTab->OnTouch();
+    frames(60);
+    ASSERT_EQ(shop.tabsMenu->value, 1);
+    check("shop-rare");
+
+    ads->OpenAd("level_win");
+    frames(5);
+    ASSERT_EQ(ads->modal(), platform::HouseAds::Modal::Interstitial);
+    check("ad-interstitial");
+    ads->closeModal();
+    frames(5);
+    ads->OpenAd("gold_mfzs", [](bool) {});
+    frames(5);
+    ASSERT_EQ(ads->modal(), platform::HouseAds::Modal::Video);
+    check("ad-rewarded");
+    ads->closeModal();
+
+    std::sort(faults.begin(), faults.end());
+    EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ScreenLayoutTest,
+                         ::testing::Values(Size{1080, 1920, "9x16"}, Size{1080, 2340, "9x19_5"},
+                                           Size{1080, 2520, "9x21"}, Size{1536, 2048, "3x4"}, Size{1920, 1080, "16x9"}),
+                         [](const ::testing::TestParamInfo<Size>& p) { return std::string(p.param.shape); });
+
+}  // namespace
+}  // namespace yoink::test

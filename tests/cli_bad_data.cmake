@@ -1,0 +1,32 @@
+# yoink on a copy of the game's data with one fault (CASE): the fault named on stderr, status 1,
+# and no frame played.
+set(dir ${WORK}/cli-bad-data-${CASE})
+file(REMOVE_RECURSE ${dir})
+file(COPY ${ASSETS}/ DESTINATION ${dir}/assets)
+if(CASE STREQUAL "unwinnable_level")
+  file(WRITE ${dir}/assets/templates/LevelEmpty.json
+       [[{"template": "LevelEmpty", "root": {"name": "LevelEmpty", "components": [{"type": "Level", "LevelName": "Empty"}]}}]])
+  set(fault "LevelEmpty: object 'LevelEmpty': the level has no enemies and could never be won")
+elseif(CASE STREQUAL "broken_template")
+  file(WRITE ${dir}/assets/templates/Crate.json "{\"template\": \"Crate\", \"root\": {")
+  set(fault "Crate.json")
+else()
+  message(FATAL_ERROR "unknown case ${CASE}")
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} -E env YOINK_ASSETS=${dir}/assets
+                        ${YOINK} --headless --frames 5 --seed 1 --data-dir ${dir}/profile
+                RESULT_VARIABLE rc ERROR_VARIABLE err OUTPUT_VARIABLE out)
+if(NOT rc EQUAL 1)
+  message(FATAL_ERROR "expected status 1, got ${rc}: ${err}")
+endif()
+string(FIND "${err}" "${fault}" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "the fault is not named; stderr: ${err}")
+endif()
+if(NOT err MATCHES "yoink: the game's data in .*/assets has errors")
+  message(FATAL_ERROR "no closing message; stderr: ${err}")
+endif()
+if(out MATCHES "ran [0-9]+ frames")
+  message(FATAL_ERROR "the game ran: ${out}")
+endif()
+file(REMOVE_RECURSE ${dir})

@@ -29,6 +29,7 @@
 #include "player/gravity_gun_pointer.h"
 #include "player/player.h"
 #include "player/power_ups.h"
+#include "screen_driver.h"
 #include "services/native_ad_manger.h"
 #include "ui/shop_scene.h"
 #include "ui/unlock_screen.h"
@@ -36,7 +37,7 @@
 namespace yoink::test {
 namespace {
 
-class EconomySessionTest : public ::testing::Test {
+class EconomySessionTest : public ::testing::Test, public ScreenDriver {
 protected:
     std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("yoink-economy-" + std::to_string(::getpid()) + "-" +
@@ -78,53 +79,17 @@ protected:
         std::filesystem::remove_all(dir, ec);
     }
 
-    World& world() { return app->world(); }
-    GameManager& gm() { return *GameManager::Instance(); }
+    World& world() override { return app->world(); }
     PrefStore& prefs() { return *platform::services().prefs; }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) world().frame(0.02f);
-    }
     void shot(const std::string& name) {
         if (renderer) renderer->saveScreenshot(world(), shots + "/economy-" + name + ".png");
-    }
-    void click(Vec2 at) {
-        world().input().moveMouse(at);
-        world().input().mouseDown(0);
-        frames(1);
-        world().input().mouseUp(0);
-        frames(1);
-    }
-    SceneObject& find(const std::string& path) {
-        auto slash = path.find('/');
-        SceneObject* root = world().find(path.substr(0, slash));
-        SceneObject* o = root && slash != std::string::npos ? root->findChild(path.substr(slash + 1)) : root;
-        if (!o) throw std::runtime_error("no object " + path);
-        return *o;
-    }
-    // A press on a world-space button, where the UI camera shows it.
-    void clickWorld(SceneObject& button) {
-        ASSERT_TRUE(button.activeInHierarchy()) << button.name();
-        Camera* cam = world().findWithTag("UICamera")->getComponent<Camera>();
-        Vec3 s = cam->worldToScreenPoint(button.transform().position());
-        click({s.x, s.y});
-    }
-    void clickScreen(const std::string& path) {
-        ASSERT_TRUE(find(path).activeInHierarchy()) << path;
-        click(find(path).getComponent<RectTransform>()->screenRect().center());
-    }
-    bool waitFor(GameState state, int limit = 400) {
-        for (int i = 0; i < limit && gm().currentState() != state; ++i) frames(1);
-        return gm().currentState() == state;
     }
     bool inShop() { return !world().findObjectsOfType<ShopScene>().empty(); }
     int count(const std::vector<std::string>& calls, const std::string& call) {
         return static_cast<int>(std::count(calls.begin(), calls.end(), call));
     }
     void winLevel() {
-        ASSERT_EQ(gm().currentState(), GameState::Start);
-        click({640, 150});  // the sky
-        ASSERT_EQ(gm().currentState(), GameState::Playing);
-        frames(5);
+        startPlaying();
         for (Enemy* e : gm().level->object().getComponentsInChildren<Enemy>())
             if (e->isAlive) e->die();
         ASSERT_TRUE(waitFor(GameState::Win));
@@ -139,7 +104,7 @@ protected:
             clickWorld(offers.front()->noThanks->object());
             ASSERT_FALSE(offers.front()->object().activeSelf());
         }
-        clickScreen("Canvas/WinScreen/Continue");
+        clickButton("Canvas/WinScreen/Continue");
         ASSERT_TRUE(waitFor(GameState::Start));
         frames(30);
     }

@@ -34,7 +34,6 @@ std::string describe(const platform::EventRow& row) {
 
 class EventCatalogueTest : public ShippedGameTest {
 public:  // the session's moments drive it
-    using ShippedGameTest::frames;
     using ShippedGameTest::world;
     platform::RecordingCrashReporter crash;
     std::size_t seen = 0;
@@ -49,7 +48,6 @@ public:  // the session's moments drive it
         ASSERT_TRUE(app->loadData());
         ASSERT_TRUE(app->start());
     }
-    GameManager& gm() { return *GameManager::Instance(); }
     platform::HouseAds& ads() { return static_cast<platform::HouseAds&>(*platform::services().publisher); }
     bool until(const std::function<bool()>& done, int limit = 600) {
         for (int i = 0; i < limit && !done(); ++i) frames(1);
@@ -57,13 +55,6 @@ public:  // the session's moments drive it
     }
     bool untilState(GameState s) {
         return until([&] { return GameManager::Instance() && gm().currentState() == s; });
-    }
-    void click(Vec2 at) {
-        world().input().moveMouse(at);
-        world().input().mouseDown(0);
-        frames(1);
-        world().input().mouseUp(0);
-        frames(1);
     }
     void startLevel() {
         ASSERT_TRUE(untilState(GameState::Start));
@@ -74,12 +65,6 @@ public:  // the session's moments drive it
     void winLevel() {
         gm().SkipLevel();
         ASSERT_TRUE(untilState(GameState::Win));
-    }
-    void clickButton(const std::string& canvasPath) {
-        SceneObject* canvas = world().find("Canvas");
-        SceneObject* button = canvas ? canvas->findChild(canvasPath) : nullptr;
-        ASSERT_TRUE(button && button->activeInHierarchy()) << canvasPath;
-        click(button->getComponent<RectTransform>()->screenRect().center());
     }
     void playLevelAt(int index) {
         gm().progress().setLevelIndex(index);
@@ -118,7 +103,7 @@ TEST_F(EventCatalogueTest, EveryMomentSendsItsRowsInOrder) {
         {"the win screen's video is watched",
          [](EventCatalogueTest& t) {
              t.frames(40);
-             t.clickButton("WinScreen/Video");
+             t.clickButton("Canvas/WinScreen/Video");
              ASSERT_TRUE(t.until([&] { return t.ads().modal() == platform::HouseAds::Modal::None; }));
              t.frames(3);
          },
@@ -152,7 +137,7 @@ TEST_F(EventCatalogueTest, EveryMomentSendsItsRowsInOrder) {
         {"the retry shows the level_fail interstitial; its win sends no second StartLevel",
          [](EventCatalogueTest& t) {
              t.frames(40);
-             t.clickButton("FailScreen/Retry");
+             t.clickButton("Canvas/FailScreen/Retry");
              t.startLevel();
              t.winLevel();
          },

@@ -60,14 +60,6 @@ protected:
         app::setSystemLanguage(deviceLanguage);
     }
 
-    GameManager& gm() { return *GameManager::Instance(); }
-    SceneObject& find(const std::string& path) {
-        auto slash = path.find('/');
-        SceneObject* root = world().find(path.substr(0, slash));
-        SceneObject* o = root && slash != std::string::npos ? root->findChild(path.substr(slash + 1)) : root;
-        if (!o) throw std::runtime_error("no object " + path);
-        return *o;
-    }
     // The table's own text of `id` in the language under test, as a label shows it.
     std::string expected(const std::string& id, bool upper) {
         auto entry = table.find(id);
@@ -96,26 +88,6 @@ protected:
     }
     void snap(const std::string& screen) {
         shot(std::string("lang-") + GetParam().code + (GetParam().forced ? "-forced-" : "-") + screen);
-    }
-    void click(Vec2 at) {
-        world().input().moveMouse(at);
-        world().input().mouseDown(0);
-        frames(1);
-        world().input().mouseUp(0);
-        frames(1);
-    }
-    void clickButton(const std::string& path) {
-        click(find(path).getComponent<RectTransform>()->screenRect().center());
-    }
-    bool waitFor(GameState state, int limit = 300) {
-        for (int i = 0; i < limit && gm().currentState() != state; ++i) frames(1);
-        return gm().currentState() == state;
-    }
-    void startPlaying() {
-        ASSERT_EQ(gm().currentState(), GameState::Start);
-        click({640, 150});  // the sky: no button, no widget
-        ASSERT_EQ(gm().currentState(), GameState::Playing);
-        frames(5);
     }
 };
 

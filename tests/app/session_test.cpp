@@ -23,11 +23,12 @@
 #include "platform/publisher/publisher_sdk.h"
 #include "platform/services.h"
 #include "player/player.h"
+#include "screen_driver.h"
 
 namespace yoink::test {
 namespace {
 
-class ScreensSessionTest : public ::testing::Test {
+class ScreensSessionTest : public ::testing::Test, public ScreenDriver {
 protected:
     std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("yoink-screens-" + std::to_string(::getpid()) + "-" +
@@ -60,47 +61,13 @@ protected:
         std::filesystem::remove_all(dir, ec);
     }
 
-    World& world() { return app->world(); }
-    GameManager& gm() { return *GameManager::Instance(); }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) world().frame(0.02f);
-    }
+    World& world() override { return app->world(); }
     void shot(const std::string& name) {
         if (renderer && !shots.empty()) renderer->saveScreenshot(world(), shots + "/screens-" + name + ".png");
-    }
-    void click(Vec2 at) {
-        world().input().moveMouse(at);
-        world().input().mouseDown(0);
-        frames(1);
-        world().input().mouseUp(0);
-        frames(1);
-    }
-    SceneObject& find(const std::string& path) {
-        auto slash = path.find('/');
-        SceneObject* root = world().find(path.substr(0, slash));
-        SceneObject* o = root && slash != std::string::npos ? root->findChild(path.substr(slash + 1)) : root;
-        if (!o) throw std::runtime_error("no object " + path);
-        return *o;
-    }
-    bool shown(const std::string& path) { return find(path).activeInHierarchy(); }
-    void clickButton(const std::string& path) {
-        ASSERT_TRUE(shown(path)) << path;
-        click(find(path).getComponent<RectTransform>()->screenRect().center());
     }
     std::string worldText(const std::string& path) { return find(path).getComponent<WorldText>()->text; }
     int count(const std::string& call) const {
         return static_cast<int>(std::count(publisher.calls.begin(), publisher.calls.end(), call));
-    }
-    // Runs frames until the game reaches `state` (false after `limit` frames).
-    bool waitFor(GameState state, int limit = 300) {
-        for (int i = 0; i < limit && gm().currentState() != state; ++i) frames(1);
-        return gm().currentState() == state;
-    }
-    void startPlaying() {
-        ASSERT_EQ(gm().currentState(), GameState::Start);
-        click({640, 150});  // the sky: no button, no widget
-        ASSERT_EQ(gm().currentState(), GameState::Playing);
-        frames(5);
     }
 };
 

@@ -12,10 +12,11 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/render/render_system.h"
+#include "screen_driver.h"
 
 namespace yoink::test {
 
-class ShippedGameTest : public ::testing::Test {
+class ShippedGameTest : public ::testing::Test, public ScreenDriver {
 protected:
     std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("yoink-shipped-" + std::to_string(::getpid()) + "-" +
@@ -41,10 +42,7 @@ protected:
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
     }
-    World& world() { return app->world(); }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) world().frame(0.02f);
-    }
+    World& world() override { return app->world(); }
     void shot(const std::string& name) {
         if (renderer) renderer->saveScreenshot(world(), shotsDir + "/" + name + ".png");
     }

@@ -1,0 +1,39 @@
+#pragma once
+// Plays the shipped screens as a player's mouse would: frames of 20 ms, presses at screen points,
+// on canvas buttons and on world-space buttons, and lookups of objects by "Root/child/path".
+#include <string>
+
+#include "engine/core/math.h"
+#include "game/game_state.h"
+
+namespace yoink {
+class GameManager;
+class SceneObject;
+class World;
+}  // namespace yoink
+
+namespace yoink::test {
+
+class ScreenDriver {
+public:
+    virtual ~ScreenDriver() = default;
+    virtual World& world() = 0;
+
+    GameManager& gm();
+    void frames(int n);
+    // A press and release at `at`, a frame each.
+    void click(Vec2 at);
+    // The object at `path` (throws when there is none).
+    SceneObject& find(const std::string& path);
+    bool shown(const std::string& path);
+    // A press in the middle of the shown canvas widget at `path`.
+    void clickButton(const std::string& path);
+    // A press on a world-space button, where the UI camera shows it.
+    void clickWorld(SceneObject& button);
+    // Runs frames until the game reaches `state` (false after `limit` frames).
+    bool waitFor(GameState state, int limit = 400);
+    // From the start menu into play: a press on the sky, where no button or widget is.
+    void startPlaying();
+};
+
+}  // namespace yoink::test

@@ -1,13 +1,15 @@
 // bench_levels [levels] [seed] [runs]: the autoplay bot plays the first `levels` levels (30, every
 // authored one) from a fresh save, headless, with the settings `yoink --headless --autoplay` uses (ads on) and no
 // renderer, `runs` times (3). Prints per level the median and 99th percentile cost of a frame
-// (World::frame: game logic + physics) over the frames the level was in play, then the whole
+// (World::frame: game logic + physics, in thread CPU time) over the frames the level was in play, then the whole
 // run's simulated-to-wall-time ratio; with several runs, each figure is the median over them.
-// Screen 1280x720, as a window.
+// The same is measured with ads off (a fill rate of 0), each such run right after an ads-on
+// one so machine noise hits both, and summed up on the last lines. Screen 1280x720, as a window.
+// Pin it to an idle core (taskset -c N) on a shared machine.
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -32,14 +34,23 @@ double percentile(std::vector<double> v, double p) {
 }
 double median(std::vector<double> v) { return percentile(std::move(v), 0.5); }
 
+// This thread's CPU time: time the machine gave to other programs does not count.
+double threadMicros() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) * 1e-3;
+}
+
 struct Run {
     yoink::AutoplayReport report;
+    double cpuSeconds = 0;                           // of the whole autoplay
     std::map<int, std::vector<double>> frameMicros;  // level index -> frame costs in play
 };
 
-bool play(int levels, std::uint64_t seed, Run& run) {
+bool play(int levels, std::uint64_t seed, bool ads, Run& run) {
     yoink::app::Settings settings;
     settings.set("ads.headless", "true");  // what the command line sets for a headless run
+    if (!ads) settings.set("ads.fill_rate", "0");
     auto dir = std::filesystem::temp_directory_path() / ("yoink-bench-levels-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     {
@@ -49,19 +60,52 @@ bool play(int levels, std::uint64_t seed, Run& run) {
         yoink::World& world = game.world();
         yoink::Screen::of(world).setSize(1280, 720);
 
-        using Clock = std::chrono::steady_clock;
-        Clock::time_point t0;
+        double t0 = 0;
+        const double cpu0 = threadMicros();
         yoink::AutoplayOptions o{.levels = levels};
-        o.beforeFrame = [&](yoink::World&) { t0 = Clock::now(); };
+        o.beforeFrame = [&](yoink::World&) { t0 = threadMicros(); };
         o.afterFrame = [&](yoink::World&) {
-            const double us = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+            const double us = threadMicros() - t0;
             yoink::GameManager* gm = yoink::GameManager::Instance();
             if (gm && gm->currentState() == yoink::GameState::Playing) run.frameMicros[gm->levelIndex()].push_back(us);
         };
         run.report = yoink::runAutoplay(world, o);
+        run.cpuSeconds = (threadMicros() - cpu0) * 1e-6;
     }
     std::filesystem::remove_all(dir);
     return true;
+}
+
+// Per level, the median over runs of each run's median and p99 frame cost; the worst p99.
+struct Summary {
+    std::vector<std::pair<double, double>> levels;
+    double worstP99 = 0, ratio = 0, wall = 0, cpuRatio = 0;
+};
+
+Summary summarise(const std::vector<Run>& all) {
+    Summary s;
+    for (const auto& l : all.front().report.levels) {
+        std::vector<double> med, p99;
+        for (const Run& r : all) {
+            auto it = r.frameMicros.find(l.index);
+            const std::vector<double> none;
+            const auto& v = it == r.frameMicros.end() ? none : it->second;
+            med.push_back(percentile(v, 0.5));
+            p99.push_back(percentile(v, 0.99));
+        }
+        s.levels.emplace_back(median(med), median(p99));
+        s.worstP99 = std::max(s.worstP99, median(p99));
+    }
+    std::vector<double> ratios, walls, cpu;
+    for (const Run& r : all) {
+        ratios.push_back(r.report.wallSeconds > 0 ? r.report.gameSeconds / r.report.wallSeconds : 0.0);
+        walls.push_back(r.report.wallSeconds);
+        cpu.push_back(r.cpuSeconds > 0 ? r.report.gameSeconds / r.cpuSeconds : 0.0);
+    }
+    s.cpuRatio = median(cpu);
+    s.ratio = median(ratios);
+    s.wall = median(walls);
+    return s;
 }
 
 }  // namespace
@@ -71,37 +115,28 @@ int main(int argc, char** argv) {
     const std::uint64_t seed = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 1;
     const int runs = argc > 3 ? std::max(1, std::atoi(argv[3])) : 3;
     yoink::log::setLevel(yoink::log::Level::Off);
-    std::vector<Run> all(static_cast<std::size_t>(runs));
-    for (Run& r : all)
-        if (!play(levels, seed, r)) return 1;
+    std::vector<Run> on(static_cast<std::size_t>(runs)), off(static_cast<std::size_t>(runs));
+    for (int r = 0; r < runs; ++r)
+        if (!play(levels, seed, true, on[r]) || !play(levels, seed, false, off[r])) return 1;
 
-    const yoink::AutoplayReport& first = all.front().report;
+    const yoink::AutoplayReport& first = on.front().report;
+    const Summary s = summarise(on), quiet = summarise(off);
     std::printf("bot over %d levels, seed %llu, frames of 1/60 s, ads on, no renderer, median of %d runs\n", levels,
                 static_cast<unsigned long long>(seed), runs);
     std::printf("%-6s %-5s %8s %8s %10s %10s\n", "level", "won", "seconds", "frames", "median us", "p99 us");
-    double worstP99 = 0;
-    for (const auto& l : first.levels) {
-        std::vector<double> med, p99;
-        for (const Run& r : all) {
-            auto it = r.frameMicros.find(l.index);
-            const std::vector<double> none;
-            const auto& v = it == r.frameMicros.end() ? none : it->second;
-            med.push_back(percentile(v, 0.5));
-            p99.push_back(percentile(v, 0.99));
-        }
-        const auto it = all.front().frameMicros.find(l.index);
-        const std::size_t frames = it == all.front().frameMicros.end() ? 0 : it->second.size();
-        worstP99 = std::max(worstP99, median(p99));
+    for (std::size_t i = 0; i < first.levels.size(); ++i) {
+        const auto& l = first.levels[i];
+        const auto it = on.front().frameMicros.find(l.index);
+        const std::size_t frames = it == on.front().frameMicros.end() ? 0 : it->second.size();
         std::printf("%-6d %-5s %8.1f %8zu %10.1f %10.1f\n", l.index + 1, l.won ? "yes" : "no", l.seconds, frames,
-                    median(med), median(p99));
+                    s.levels[i].first, s.levels[i].second);
     }
-    std::vector<double> ratios, walls;
-    for (const Run& r : all) {
-        ratios.push_back(r.report.wallSeconds > 0 ? r.report.gameSeconds / r.report.wallSeconds : 0.0);
-        walls.push_back(r.report.wallSeconds);
-    }
-    std::printf("state %s; worst level p99 %.1f us\n", first.stateHash.c_str(), worstP99);
-    std::printf("whole run: %.1f game s in %.2f wall s, %.0fx real time\n", first.gameSeconds, median(walls),
-                median(ratios));
-    return first.lost == 0 ? 0 : 3;
+    std::printf("state %s; worst level p99 %.1f us\n", first.stateHash.c_str(), s.worstP99);
+    std::printf(
+        "ads off (fill rate 0): %.1f game s in %.2f wall s, %.0fx real time (%.0fx of CPU time); worst level "
+        "p99 %.1f us\n",
+        off.front().report.gameSeconds, quiet.wall, quiet.ratio, quiet.cpuRatio, quiet.worstP99);
+    std::printf("whole run: %.1f game s in %.2f wall s, %.0fx real time (%.0fx of CPU time)\n", first.gameSeconds,
+                s.wall, s.ratio, s.cpuRatio);
+    return first.lost == 0 && off.front().report.lost == 0 ? 0 : 3;
 }

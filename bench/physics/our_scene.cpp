@@ -1,6 +1,4 @@
 // The reference scene built from our components and stepped by World::frame.
-#include <chrono>
-#include <cmath>
 
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
@@ -9,11 +7,6 @@
 namespace bench {
 
 using namespace yoink;
-
-namespace {
-// The drag that our conversion turns back into Bullet's damping `d` at the bench step.
-float dragFor(float d) { return (1 - std::pow(1 - d, kStep)) / kStep; }
-}  // namespace
 
 Figures runOurs(int variant, int ragdolls) {
     World world;
@@ -35,23 +28,24 @@ Figures runOurs(int variant, int ragdolls) {
         o.addComponent<BoxCollider>().setSize({0.5f, 0.5f, 0.5f});
         auto& body = o.addComponent<Rigidbody>();
         body.setAngularDrag(0);
+        body.setCollisionDetection(CollisionDetection::Discrete);
         bodies.push_back(&body);
     }
     physics.flush();  // building is not part of the step cost
 
-    using Clock = std::chrono::steady_clock;
-    Clock::duration total{};
+    double total = 0;
     for (int s = 0; s < kSteps; ++s) {
-        auto t0 = Clock::now();
+        const double t0 = threadMs();
         world.frame(kStep);  // one fixed step per frame: the whole frame is counted
-        total += Clock::now() - t0;
+        total += threadMs() - t0;
     }
 
     Figures f;
-    f.msPerStep = std::chrono::duration<double, std::milli>(total).count() / kSteps;
+    f.msPerStep = total / kSteps;
     for (Rigidbody* b : bodies) {
         ++f.bodies;
         if (b->isSleeping()) ++f.asleep;
+        f.ends.push_back(b->worldCenterOfMass());
     }
     return f;
 }

@@ -1,9 +1,13 @@
-// Step cost of the reference scene through our layer and straight on Bullet, in one run.
-//   bench_physics [--ragdolls N] [--variants V]
+// Step cost of the reference scene through our layer and straight on Bullet.
+//   bench_physics [--ragdolls N] [--variants V] [--runs R]
 // Without --ragdolls: a table for 10, 50, 100 and 200 ragdolls (the 200 boxes at every size);
 // the last line is the ratio at the reference size (50). With it: that size alone.
-// Each variant is built and timed on both sides, alternating, so machine noise hits both.
+// Both sides hand Bullet the same numbers, so they run one simulation (each variant line says
+// how far apart their bodies ended: 0 m when they did) and the ratio is the layer's own cost.
+// Each run times every size and variant on both sides, alternating, so machine noise hits
+// both; the table holds the median over the runs (5), of each run's mean over the variants (1).
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,53 +20,87 @@ namespace {
 
 struct Row {
     int ragdolls;
-    double bare, ours;  // mean ms per step over the variants
+    double bare, ours;  // ms per step
     double ratio() const { return ours / bare; }
 };
 
-Row measure(int ragdolls, int variants) {
+// The farthest any body ended from its twin on the other side: 0 when both ran one simulation.
+double apart(const bench::Figures& a, const bench::Figures& b) {
+    if (a.ends.size() != b.ends.size()) return INFINITY;
+    double most = 0;
+    for (std::size_t i = 0; i < a.ends.size(); ++i) most = std::max(most, double(glm::length(a.ends[i] - b.ends[i])));
+    return most;
+}
+
+Row measure(int ragdolls, int variants, bool verbose) {
     Row r{ragdolls, 0, 0};
     for (int v = 0; v < variants; ++v) {
         bench::Figures b = bench::runBare(v, ragdolls);
         bench::Figures o = bench::runOurs(v, ragdolls);
-        std::printf(
-            "  %3d ragdolls, variant %d: bare %.3f ms/step (%d/%d asleep at the end), ours %.3f ms/step (%d/%d "
-            "asleep)\n",
-            ragdolls, v, b.msPerStep, b.asleep, b.bodies, o.msPerStep, o.asleep, o.bodies);
+        if (verbose)
+            std::printf(
+                "  %3d ragdolls, variant %d: bare %.3f ms/step, ours %.3f ms/step, %d/%d asleep at the end "
+                "(bare %d), bodies apart by %g m\n",
+                ragdolls, v, b.msPerStep, o.msPerStep, o.asleep, o.bodies, b.asleep, apart(b, o));
         r.bare += b.msPerStep / variants;
         r.ours += o.msPerStep / variants;
     }
     return r;
 }
 
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
+}
+
 int usage() {
-    std::fprintf(stderr, "usage: bench_physics [--ragdolls N] [--variants V]\n");
+    std::fprintf(stderr, "usage: bench_physics [--ragdolls N] [--variants V] [--runs R]\n");
     return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    int variants = 5, only = 0;
+    int variants = 1, runs = 5, only = 0;
     for (int i = 1; i < argc; ++i) {
         if (i + 1 < argc && !std::strcmp(argv[i], "--ragdolls")) only = std::atoi(argv[++i]);
         else if (i + 1 < argc && !std::strcmp(argv[i], "--variants")) variants = std::atoi(argv[++i]);
+        else if (i + 1 < argc && !std::strcmp(argv[i], "--runs")) runs = std::atoi(argv[++i]);
         else return usage();
     }
-    if (variants < 1 || only < 0) return usage();
+    if (variants < 1 || runs < 1 || only < 0) return usage();
     yoink::log::setLevel(yoink::log::Level::Warning);
     std::vector<int> sizes = only > 0 ? std::vector<int>{only} : std::vector<int>{10, 50, 100, 200};
-    std::printf("reference scene: ragdolls of 11 capsules, %d boxes, %d steps of %.2f s, %d variants\n", bench::kBoxes,
-                bench::kSteps, bench::kStep, variants);
+    std::printf(
+        "reference scene: ragdolls of 11 capsules, %d boxes, %d steps of %.2f s, %d variant(s), %d run(s), thread CPU "
+        "time\n",
+        bench::kBoxes, bench::kSteps, bench::kStep, variants, runs);
+    std::vector<std::vector<Row>> perSize(sizes.size());
+    for (int run = 0; run < runs; ++run)
+        for (std::size_t s = 0; s < sizes.size(); ++s) perSize[s].push_back(measure(sizes[s], variants, run == 0));
+
+    std::printf("%-9s %14s %14s %8s %18s\n", "ragdolls", "bare ms/step", "ours ms/step", "ratio", "ratio min..max");
     std::vector<Row> rows;
-    for (int n : sizes) rows.push_back(measure(n, variants));
-    std::printf("%-9s %14s %14s %8s\n", "ragdolls", "bare ms/step", "ours ms/step", "ratio");
-    for (const Row& r : rows) std::printf("%-9d %14.3f %14.3f %8.3f\n", r.ragdolls, r.bare, r.ours, r.ratio());
-    const Row& ref =
-        only > 0 ? rows.front()
-                 : *std::find_if(rows.begin(), rows.end(), [](const Row& r) { return r.ragdolls == bench::kRagdolls; });
-    std::printf("bare Bullet: %.3f ms/step (mean over variants)\n", ref.bare);
-    std::printf("our layer:   %.3f ms/step (mean over variants)\n", ref.ours);
-    std::printf("ratio ours/bare: %.3f\n", ref.ratio());
+    for (std::size_t s = 0; s < sizes.size(); ++s) {
+        std::vector<double> bare, ours, ratio;
+        for (const Row& r : perSize[s]) {
+            bare.push_back(r.bare);
+            ours.push_back(r.ours);
+            ratio.push_back(r.ratio());
+        }
+        Row m{sizes[s], median(bare), median(ours)};
+        rows.push_back(m);
+        const auto [lo, hi] = std::minmax_element(ratio.begin(), ratio.end());
+        std::printf("%-9d %14.3f %14.3f %8.3f %11.3f..%.3f\n", m.ragdolls, m.bare, m.ours, median(ratio), *lo, *hi);
+    }
+    const std::size_t refAt =
+        only > 0 ? 0
+                 : static_cast<std::size_t>(std::find(sizes.begin(), sizes.end(), bench::kRagdolls) - sizes.begin());
+    std::vector<double> refRatios;
+    for (const Row& r : perSize[refAt]) refRatios.push_back(r.ratio());
+    std::printf("bare Bullet: %.3f ms/step (median over runs)\n", rows[refAt].bare);
+    std::printf("our layer:   %.3f ms/step (median over runs)\n", rows[refAt].ours);
+    std::printf("ratio ours/bare: %.3f\n", median(refRatios));
     return 0;
 }

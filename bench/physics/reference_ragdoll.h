@@ -20,10 +20,10 @@ inline std::vector<yoink::SceneObject*> buildRagdoll(yoink::World& world, yoink:
     for (const Limb& l : kLimbs) {
         SceneObject& o = world.createObject(l.name, &root);
         o.transform().setLocalPosition(l.offset);
-        o.transform().setLocalRotation(angleAxis(l.rollDegrees, vec3::forward));
+        o.transform().setLocalRotation(limbRoll(l));
         auto& cap = o.addComponent<CapsuleCollider>();
         cap.setRadius(l.radius);
-        cap.setHeight(l.cylinder + 2 * l.radius);
+        cap.setHeight(capsuleHeight(l));
         auto& body = o.addComponent<Rigidbody>();
         body.setDrag(drag);
         body.setAngularDrag(angularDrag);
@@ -31,7 +31,7 @@ inline std::vector<yoink::SceneObject*> buildRagdoll(yoink::World& world, yoink:
     }
     for (const Link& k : kLinks) {
         SceneObject& o = *limbs[static_cast<std::size_t>(k.limb)];
-        Transform& t = o.transform();
+        const LocalLink local = localLink(k);
         Joint* j;
         if (k.hinge) {
             auto& h = o.addComponent<HingeJoint>();
@@ -41,7 +41,7 @@ inline std::vector<yoink::SceneObject*> buildRagdoll(yoink::World& world, yoink:
             j = &h;
         } else {
             auto& c = o.addComponent<CharacterJoint>();
-            c.swingAxis = t.inverseTransformDirection(k.swingAxis);
+            c.swingAxis = local.swingAxis;
             c.swing1Limit = k.a;
             c.swing2Limit = k.b;
             c.lowTwistLimit = -k.twist;
@@ -49,8 +49,8 @@ inline std::vector<yoink::SceneObject*> buildRagdoll(yoink::World& world, yoink:
             j = &c;
         }
         j->connectedBody = Ref<Rigidbody>(limbs[static_cast<std::size_t>(k.parent)]->getComponent<Rigidbody>());
-        j->anchor = t.inverseTransformPoint(at + k.anchor);
-        j->axis = t.inverseTransformDirection(k.axis);
+        j->anchor = local.anchor;
+        j->axis = local.axis;
     }
     return limbs;
 }

@@ -1,7 +1,11 @@
 #pragma once
 // The reference physics scene (docs: shared bench scene), as data both runners build from.
 // Capsules stand along their local y axis; `cylinder` is the length between the caps.
+#include <time.h>
+
+#include <cmath>
 #include <functional>
+#include <vector>
 
 #include "engine/core/math.h"
 
@@ -69,14 +73,44 @@ inline Vec3 boxPlace(int i) {
     return {(i % 10) * 0.9f - 4.5f, 3 + (i / 100) * 0.6f, ((i / 10) % 10) * 0.9f - 4.5f + 12};
 }
 
+// The drag our Rigidbody turns back into Bullet's damping `d` at the bench step.
+inline float dragFor(float d) { return (1 - std::pow(1 - d, kStep)) / kStep; }
+
+// A limb's rotation, normalised as a transform holds it.
+inline yoink::Quat limbRoll(const Limb& l) {
+    return glm::normalize(yoink::angleAxis(l.rollDegrees, yoink::vec3::forward));
+}
+
+// A link's anchor and axes in its limb's own frame: what the joint component holds.
+struct LocalLink {
+    Vec3 anchor, axis, swingAxis;
+};
+inline LocalLink localLink(const Link& k) {
+    const Limb& l = kLimbs[k.limb];
+    const yoink::Quat back = glm::inverse(limbRoll(l));
+    return {back * (k.anchor - l.offset), back * k.axis, back * k.swingAxis};
+}
+
+// A limb's capsule as a collider sees it: total height, caps included.
+inline float capsuleHeight(const Limb& l) { return l.cylinder + 2 * l.radius; }
+
+// This thread's CPU time in milliseconds: other programs on a busy machine do not count.
+inline double threadMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
 struct Figures {
     double msPerStep = 0;
     int asleep = 0, bodies = 0;
+    std::vector<Vec3> ends;  // every body's centre of mass after the last step, in build order
 };
 
 // Each runner builds the scene with `ragdolls` ragdolls (untimed), then times kSteps single
-// steps. Both run Bullet with the same settings: no per-step bounding-box update of sleeping
-// bodies.
+// steps. Both hand Bullet the same numbers (shapes, margins, damping, joint frames, discrete
+// collision, no per-step bounding-box update of sleeping bodies), so both run the same
+// simulation and the difference in time is the layer's own.
 Figures runBare(int variant, int ragdolls = kRagdolls);
 Figures runOurs(int variant, int ragdolls = kRagdolls);
 

@@ -81,9 +81,11 @@ public:
 protected:
     virtual void onCreate() {}
     virtual void onBegin() {}
-    virtual void onFrame() {}
-    virtual void onLateFrame() {}
-    virtual void onStep() {}
+    // These three do nothing and say so, and a pass stops calling the one a component's class
+    // leaves alone. (An override calling its base must reach another override, not these.)
+    virtual void onFrame() { emptyHook_ = true; }
+    virtual void onLateFrame() { emptyHook_ = true; }
+    virtual void onStep() { emptyHook_ = true; }
     virtual void onContact(const Contact&) {}
     virtual void onTriggerEnter(const Ref<Collider>&) {}
     virtual void onEnable() {}
@@ -102,8 +104,9 @@ private:
     bool enabled_ = true;
     bool created_ = false;
     bool begun_ = false;
-    bool enabledFired_ = false;                        // onEnable ran and onDisable has not yet
-    std::size_t slot_ = static_cast<std::size_t>(-1);  // index in the world's hook list
+    bool enabledFired_ = false;                          // onEnable ran and onDisable has not yet
+    std::size_t slot_ = static_cast<std::size_t>(-1);    // index in the world's hook list
+    static inline thread_local bool emptyHook_ = false;  // the last hook run was a base one
 };
 
 }  // namespace yoink

@@ -34,12 +34,18 @@ void World::runPhase(Phase phase) {
 }
 
 template <class F>
-void World::forEachRunning(F&& hook) {
+void World::forEachRunning(F&& hook, std::uint8_t pass) {
     // Components created during the pass are not begun yet and wait for the next frame.
     const std::size_t n = hooks_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = hooks_[i];
-        if (c && c->begun_ && c->isActiveAndEnabled()) hook(*c);
+        if (hooks_[i].empty & pass) continue;
+        Component* c = hooks_[i].component;
+        if (!c || !c->begun_ || !c->isActiveAndEnabled()) continue;
+        Component::emptyHook_ = false;
+        hook(*c);
+        // By index: the hook may have added components. Only a base hook sets the flag, and it
+        // leaves `c` alive, so the slot still holds it.
+        if (Component::emptyHook_) hooks_[i].empty |= pass;
     }
 }
 
@@ -58,16 +64,16 @@ void World::frame(float realDelta) {
     const int steps = time_.dueSteps();
     for (int i = 0; i < steps; ++i) {
         time_.enterStep();
-        forEachRunning([](Component& c) { c.onStep(); });
+        forEachRunning([](Component& c) { c.onStep(); }, kStepHook);
         runPhase(Phase::PhysicsStep);
         time_.exitStep();
     }
 
     runBegins();
-    forEachRunning([](Component& c) { c.onFrame(); });
+    forEachRunning([](Component& c) { c.onFrame(); }, kFrameHook);
     scheduler_.run(time_);
     runPhase(Phase::Tweens);
-    forEachRunning([](Component& c) { c.onLateFrame(); });
+    forEachRunning([](Component& c) { c.onLateFrame(); }, kLateFrameHook);
     flushDestroyed();
     runPhase(Phase::Render);
     applySceneLoads();

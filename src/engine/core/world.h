@@ -232,7 +232,7 @@ private:
     void refreshActive(SceneObject& object);
     void runBegins();
     template <class F>
-    void forEachRunning(F&& hook);
+    void forEachRunning(F&& hook, std::uint8_t pass = 0);
     void flushDestroyed();
     void destroyNow(SceneObject& object);
     void destroyNow(Component& component);
@@ -251,7 +251,13 @@ private:
     Scheduler scheduler_;
     Assets assets_;
 
-    std::vector<Component*> hooks_;  // creation order; null where removed
+    // A component in the hook list, and the passes (bits of kStepHook...) its class leaves alone.
+    struct HookSlot {
+        Component* component;
+        std::uint8_t empty = 0;
+    };
+    static constexpr std::uint8_t kStepHook = 1, kFrameHook = 2, kLateFrameHook = 4;
+    std::vector<HookSlot> hooks_;  // creation order; null where removed
     mutable std::unordered_map<std::type_index, TypeList> typeLists_;
     std::size_t hookHoles_ = 0;
     std::uint64_t structureVersion_ = 0;

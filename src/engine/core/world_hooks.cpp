@@ -17,7 +17,7 @@ void forSubtree(SceneObject& root, F&& f) {
 void World::registerComponent(Component& c) {
     if (c.slot_ != kNoSlot || c.typeName() == Transform::kTypeName) return;
     c.slot_ = hooks_.size();
-    hooks_.push_back(&c);
+    hooks_.push_back({&c});
     listComponent(c);
     touchStructure();
 }
@@ -25,8 +25,8 @@ void World::registerComponent(Component& c) {
 const World::TypeList& World::buildTypeList(std::type_index type, void* (*cast)(Component*)) const {
     TypeList& list = typeLists_[type];
     list.cast = cast;
-    for (Component* c : hooks_)
-        if (c)
+    for (const HookSlot& h : hooks_)
+        if (Component* c = h.component)
             if (void* t = cast(c)) list.items.push_back({c, t});
     return list;
 }
@@ -216,7 +216,7 @@ void World::destroyNow(SceneObject& object) {
             scheduler_.stopSequences(*c);
             scheduler_.cancel(*c);
             if (c->slot_ != kNoSlot) {
-                hooks_[c->slot_] = nullptr;
+                hooks_[c->slot_] = {nullptr};
                 c->slot_ = kNoSlot;
                 ++hookHoles_;
                 unlistComponent(*c);
@@ -244,7 +244,7 @@ void World::destroyNow(Component& component) {
     scheduler_.stopSequences(component);
     scheduler_.cancel(component);
     if (component.slot_ != kNoSlot) {
-        hooks_[component.slot_] = nullptr;
+        hooks_[component.slot_] = {nullptr};
         component.slot_ = kNoSlot;
         ++hookHoles_;
         unlistComponent(component);
@@ -276,9 +276,9 @@ void World::compactHooks() {
     if (hookHoles_ < 64 && hookHoles_ * 4 < hooks_.size()) return;
     std::size_t j = 0;
     for (std::size_t i = 0; i < hooks_.size(); ++i)
-        if (Component* c = hooks_[i]) {
+        if (Component* c = hooks_[i].component) {
             c->slot_ = j;
-            hooks_[j++] = c;
+            hooks_[j++] = hooks_[i];
         }
     hooks_.resize(j);
     hookHoles_ = 0;

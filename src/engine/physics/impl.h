@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/physics/key_set.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/records.h"
 
@@ -44,8 +45,8 @@ struct Impl {
     bool jointsQueued = false;  // some joint may be buildable or broken
     bool unsorted = false;
 
-    // Touching collider pairs after the last step, sorted.
-    std::vector<std::uint64_t> touching;
+    // Touching collider pairs after the last step; the other set is the one being filled.
+    KeySet touching, touchingNow;
 
     // ---- records (world_build.cpp) ---------------------------------------------------
     BodyRec& addBody(Rigidbody& rb);
@@ -57,6 +58,7 @@ struct Impl {
     void dropConstraintsOf(const BodyRec& b);
     void markDirty(BodyRec& b) {
         b.dirty = true;
+        b.tag.solo = nullptr;  // its colliders may be changing; the rebuild sets it again
         queued = true;
     }
     void markDirty(ColliderRec& c) {

@@ -6,9 +6,7 @@
 
 namespace yoink::physics_detail {
 
-namespace {
-// World frame at the anchor whose columns are x, y, z (orthonormalised, x kept).
-btTransform frameAt(Vec3 point, Vec3 x, Vec3 hint) {
+btTransform jointFrame(Vec3 point, Vec3 x, Vec3 hint) {
     x = normalizedOrZero(x);
     if (glm::length(x) == 0) x = vec3::right;
     Vec3 z = hint - glm::dot(hint, x) * x;
@@ -19,6 +17,7 @@ btTransform frameAt(Vec3 point, Vec3 x, Vec3 hint) {
     return btTransform(basis, toBt(point));
 }
 
+namespace {
 btTransform twistedAbout(const btTransform& frame, float radians) {
     return frame * btTransform(btQuaternion(btVector3(1, 0, 0), radians), btVector3(0, 0, 0));
 }
@@ -35,7 +34,7 @@ std::unique_ptr<btTypedConstraint> buildConstraint(Joint& j, BodyRec& a, BodyRec
 
     if (auto* hinge = dynamic_cast<HingeJoint*>(&j)) {
         // Bullet hinges about the frame's z axis.
-        btTransform f = frameAt(anchor, axis, own.q * vec3::up);
+        btTransform f = jointFrame(anchor, axis, own.q * vec3::up);
         btTransform zf = f * btTransform(btQuaternion(btVector3(0, 1, 0), SIMD_HALF_PI));
         auto c = std::make_unique<btHingeConstraint>(ra, rb, toA * zf, toB * zf);
         if (hinge->useLimits) c->setLimit(hinge->minAngle * kDegToRad, hinge->maxAngle * kDegToRad);
@@ -43,7 +42,7 @@ std::unique_ptr<btTypedConstraint> buildConstraint(Joint& j, BodyRec& a, BodyRec
     }
     if (auto* ch = dynamic_cast<CharacterJoint*>(&j)) {
         // Twist about x; swing 1 about z (our swing axis), swing 2 about y.
-        btTransform f = frameAt(anchor, axis, own.q * ch->swingAxis);
+        btTransform f = jointFrame(anchor, axis, own.q * ch->swingAxis);
         float low = ch->lowTwistLimit * kDegToRad, high = ch->highTwistLimit * kDegToRad;
         if (high < low) std::swap(low, high);
         // Bullet's twist span is symmetric: centre the connected frame in the allowed range.

@@ -36,6 +36,10 @@ struct Tag {
     bool trigger = false;
     bool dynamic = false;  // owned by a non-kinematic body
     bool detect = true;    // false: collides with nothing
+    // The one collider behind every contact point, when there is one (not a compound body);
+    // kept here so contact reports read nothing else per manifold.
+    ColliderRec* solo = nullptr;
+    std::uint32_t soloId = 0;
 };
 
 struct ColliderRec {
@@ -65,6 +69,7 @@ struct JointRec {
 
 struct BodyRec {
     Rigidbody* component = nullptr;
+    Transform* transform = nullptr;  // the component's, cached: written every step
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btEmptyShape> empty;
@@ -78,8 +83,8 @@ struct BodyRec {
     btVector3 pins{0, 0, 0};     // frozen position coordinates
     btVector3 arrival{0, 0, 0};  // linear velocity going into the last step
     float dampingStep = 0;       // fixed step the damping was converted for
+    int frozen = 0;              // the component's frozen position axes, as last applied
     bool inWorld = false;
-    bool fresh = true;     // pose still to be taken from the transform
     bool dirty = true;     // shape, mass and flags to be rebuilt
     bool badPose = false;  // a non-finite transform was reported and is being ignored
     Tag tag;
@@ -107,7 +112,9 @@ float bulletDamping(float drag, float step);
 // The collider of a collision object, given the child index Bullet reports.
 ColliderRec* colliderOf(const btCollisionObject* object, int childIndex);
 
-// Joints (joint_build.cpp): the constraint for `j` between its bodies, or null.
+// Joints (joint_build.cpp): the world frame at `point` whose x column is `x` and whose z column
+// leans toward `hint` (orthonormalised, x kept); and the constraint for `j` between its bodies, or null.
+btTransform jointFrame(Vec3 point, Vec3 x, Vec3 hint);
 std::unique_ptr<btTypedConstraint> buildConstraint(Joint& j, BodyRec& a, BodyRec* b);
 
 }  // namespace yoink::physics_detail

@@ -37,6 +37,7 @@ BodyRec& Impl::addBody(Rigidbody& rb) {
     auto rec = std::make_unique<BodyRec>();
     BodyRec& b = *rec;
     b.component = &rb;
+    b.transform = &rb.transform();
     b.empty = std::make_unique<btEmptyShape>();
     btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, b.empty.get(), btVector3(1, 1, 1));
     b.body = std::make_unique<btRigidBody>(info);
@@ -82,6 +83,8 @@ ColliderRec& Impl::addCollider(Collider& c) {
     cr.component = &c;
     cr.id = nextColliderId++;
     cr.tag.collider = &cr;
+    cr.tag.solo = &cr;
+    cr.tag.soloId = cr.id;
     colliders.push_back(std::move(rec));
     queued = true;
     Access::rec(c) = &cr;
@@ -234,13 +237,14 @@ void Impl::rebuildBody(BodyRec& b) {
     }
     b.body->setCollisionShape(shape);
     b.retired.clear();
+    b.tag.solo = b.compound || b.solids.empty() ? nullptr : b.solids[0];
+    b.tag.soloId = b.tag.solo ? b.tag.solo->id : 0;
 
     btTransform t = bodyFrame(b, pose);
     b.body->setWorldTransform(t);
     b.body->setInterpolationWorldTransform(t);
     b.pins = t.getOrigin();
     b.pose = pose;
-    b.fresh = false;
     b.tag.layer = rb.object().layer();
     applyFlags(b);
     take(b);
@@ -316,6 +320,7 @@ void Impl::applyConstraints(BodyRec& b) {
     body.setLinearVelocity(body.getLinearVelocity() * lin);
     body.setAngularVelocity(body.getAngularVelocity() * ang);
     b.pins = body.getWorldTransform().getOrigin();
+    b.frozen = f & freeze::kPosition;
 }
 
 void Impl::rebuildOwnObject(ColliderRec& c) {

@@ -64,10 +64,15 @@ ColliderRec* colliderOf(const btCollisionObject* object, int childIndex) {
 }
 
 void Impl::reportContacts() {
-    static thread_local std::vector<Touch> now, started;
-    now.clear();
+    static thread_local std::vector<Touch> started;
     started.clear();
+    touchingNow.clear();
     const int manifolds = dispatcher.getNumManifolds();
+    touchingNow.reserve(static_cast<std::size_t>(manifolds));
+    // A pair in several manifolds counts once, from its first: manifolds are walked in order.
+    auto touch = [&](std::uint64_t key, int m, ColliderRec* a, ColliderRec* b) {
+        if (touchingNow.insert(key) && !touching.contains(key)) started.push_back({key, m, a, b});
+    };
     for (int m = 0; m < manifolds; ++m) {
         btPersistentManifold* mf = dispatcher.getManifoldByIndexInternal(m);
         const int points = mf->getNumContacts();
@@ -76,25 +81,18 @@ void Impl::reportContacts() {
         auto* t1 = static_cast<const Tag*>(mf->getBody1()->getUserPointer());
         if (!t0 || !t1) continue;
         // Without compounds every point of a manifold names the same two colliders.
-        bool compound =
-            (!t0->collider && t0->body && t0->body->compound) || (!t1->collider && t1->body && t1->body->compound);
-        for (int i = 0; i < (compound ? points : 1); ++i) {
+        if (t0->solo && t1->solo) {
+            if (t0->solo != t1->solo) touch(pairKey(t0->soloId, t1->soloId), m, t0->solo, t1->solo);
+            continue;
+        }
+        for (int i = 0; i < points; ++i) {
             const btManifoldPoint& pt = mf->getContactPoint(i);
             ColliderRec* a = colliderOf(mf->getBody0(), pt.m_index0);
             ColliderRec* b = colliderOf(mf->getBody1(), pt.m_index1);
-            if (a && b && a != b) now.push_back({pairKey(a->id, b->id), m, a, b});
+            if (a && b && a != b) touch(pairKey(a->id, b->id), m, a, b);
         }
     }
-    // Keyed by pair, first manifold first: deterministic without a stable sort's buffer.
-    std::sort(now.begin(), now.end(),
-              [](const Touch& x, const Touch& y) { return x.key != y.key ? x.key < y.key : x.manifold < y.manifold; });
-    now.erase(std::unique(now.begin(), now.end(), [](const Touch& x, const Touch& y) { return x.key == y.key; }),
-              now.end());
-
-    for (const Touch& t : now)
-        if (!std::binary_search(touching.begin(), touching.end(), t.key)) started.push_back(t);
-    touching.clear();
-    for (const Touch& t : now) touching.push_back(t.key);
+    std::swap(touching, touchingNow);
     if (started.empty()) return;
     std::sort(started.begin(), started.end(), [](const Touch& x, const Touch& y) {
         return x.manifold != y.manifold ? x.manifold < y.manifold : x.key < y.key;

@@ -30,17 +30,10 @@ Pose compose(const Pose& parent, const Transform& child) {
     return p;
 }
 
-// Puts `t` at world (p, q) without the matrix inverse Transform::setPosition pays for, and
-// returns the pose worldPose(t) will now give, bit for bit.
-Pose placeTransform(Transform& t, Vec3 p, Quat q) {
-    Transform* parent = t.parent();
-    if (!parent) {
-        t.setLocalPosition(p);
-        t.setLocalRotation(q);
-        return {t.localPosition(), t.localRotation(), t.localScale(), 0};
-    }
-    Pose up = worldPose(*parent);
-    Quat inv = glm::inverse(up.q);
+// Puts `t`, whose parent's world pose is `up` (`inv` its inverse rotation), at world (p, q)
+// without the matrix inverse Transform::setPosition pays for, and returns the pose
+// worldPose(t) will now give, bit for bit.
+Pose placeUnder(Transform& t, const Pose& up, Quat inv, Vec3 p, Quat q) {
     Vec3 local = inv * (p - up.p);
     for (int i = 0; i < 3; ++i) local[i] = up.s[i] != 0 ? local[i] / up.s[i] : 0;
     t.setLocalPosition(local);
@@ -146,7 +139,8 @@ void Impl::placeBody(BodyRec& b, const Pose& pose, bool drive, float dt) {
         b.pins = t.getOrigin();
         if (!Access::sleepRequested(*b.component)) body.activate(true);
     }
-    if (b.inWorld) dynamics.updateSingleAabb(&body);
+    // The step recomputes the box of every active body; one kept asleep needs its new one now.
+    if (b.inWorld && !body.isActive()) dynamics.updateSingleAabb(&body);
 }
 
 void Impl::placeFollowers(BodyRec& b) {
@@ -159,16 +153,20 @@ void Impl::placeFollowers(BodyRec& b) {
 }
 
 void Impl::writeBack() {
+    // Siblings (a ragdoll's limbs) share a parent: its pose is composed once for a run of them.
+    const Transform* parentSeen = nullptr;
+    std::uint64_t parentStamp = 0;
+    Pose up;
+    Quat inv{1, 0, 0, 0};
     for (BodyRec* bp : writeOrder) {
         BodyRec& b = *bp;
-        Rigidbody& rb = *b.component;
-        if (!b.inWorld || rb.isKinematic() || b.body->getActivationState() == ISLAND_SLEEPING) continue;
+        if (!b.inWorld || !b.tag.dynamic || b.body->getActivationState() == ISLAND_SLEEPING) continue;
         btTransform t = b.body->getWorldTransform();
-        if (int f = rb.constraints() & freeze::kPosition) {
+        if (b.frozen) {
             btVector3 o = t.getOrigin();
-            if (f & freeze::kPositionX) o.setX(b.pins.x());
-            if (f & freeze::kPositionY) o.setY(b.pins.y());
-            if (f & freeze::kPositionZ) o.setZ(b.pins.z());
+            if (b.frozen & freeze::kPositionX) o.setX(b.pins.x());
+            if (b.frozen & freeze::kPositionY) o.setY(b.pins.y());
+            if (b.frozen & freeze::kPositionZ) o.setZ(b.pins.z());
             if (o != t.getOrigin()) {
                 t.setOrigin(o);
                 b.body->setWorldTransform(t);
@@ -177,11 +175,26 @@ void Impl::writeBack() {
         Quat q = toQuat(t.getRotation());
         Vec3 p = toVec(t.getOrigin()) - q * toVec(b.com);
         if (!isFinite(p) || !isFinite(q)) {
-            log::errorf("Rigidbody on '{}': simulation produced a non-finite pose", rb.object().name());
+            log::errorf("Rigidbody on '{}': simulation produced a non-finite pose", b.component->object().name());
             continue;
         }
-        b.pose = placeTransform(rb.transform(), p, q);
-        b.poseSeen = rb.transform().poseStamp();
+        Transform& xf = *b.transform;
+        if (Transform* parent = xf.parent()) {
+            const std::uint64_t stamp = parent->poseStamp();
+            if (parent != parentSeen || stamp != parentStamp) {
+                up = worldPose(*parent);
+                inv = glm::inverse(up.q);
+                parentSeen = parent;
+                parentStamp = stamp;
+            }
+            b.pose = placeUnder(xf, up, inv, p, q);
+        } else {
+            xf.setLocalPosition(p);
+            xf.setLocalRotation(q);
+            b.pose = {xf.localPosition(), xf.localRotation(), xf.localScale(), 0};
+        }
+        // Just written, so the newest stamp anywhere: the chain's latest too.
+        b.poseSeen = xf.stamp();
     }
 }
 

@@ -28,6 +28,32 @@ TEST_F(HooksTest, FrameOrderOfOneComponent) {
         j, (Journal{"a.create", "a.enable", "a.begin", "a.step", "a.frame", "a.late", "a.step", "a.frame", "a.late"}));
 }
 
+// Overrides one hook only; the passes learn to skip it for the other two.
+class FrameOnly final : public Component {
+    YOINK_COMPONENT(FrameOnly)
+public:
+    Journal* journal = nullptr;
+
+protected:
+    void onFrame() override { journal->push_back("f.frame"); }
+};
+
+TEST_F(HooksTest, PassesSkipHooksAClassLeavesAloneAndKeepTheRestThroughCompaction) {
+    std::vector<SceneObject*> blanks;
+    for (int i = 0; i < 100; ++i) blanks.push_back(&world.createObject("blank"));
+    for (SceneObject* b : blanks) b->addComponent<FrameOnly>().journal = &j;
+    add(world.createObject("a"), "a");
+    frames(2);  // the first frame teaches the passes which hooks each one leaves alone
+    // Enough holes to renumber the list: what was learned must move with each component.
+    for (SceneObject* b : blanks) world.destroy(*b);
+    auto& late = world.createObject("late");
+    late.addComponent<FrameOnly>().journal = &j;
+    frame();
+    j.clear();
+    frame();
+    EXPECT_EQ(j, (Journal{"a.step", "a.frame", "f.frame", "a.late"}));
+}
+
 TEST_F(HooksTest, ObjectsCreatedDuringBeginBeginInTheSameFrameBeforeTheirFirstFrame) {
     auto& o = world.createObject("a");
     auto& a = add(o, "a");

@@ -217,6 +217,45 @@ TEST_F(BodyTest, NonFiniteValuesAreRefusedWithAnError) {
     EXPECT_NEAR(pos(b).x, 0.02f, 1e-5f);
 }
 
+TEST_F(BodyTest, BodiesUnderParentsWriteBackPosesThatMatchTheSimulation) {
+    // Siblings under a turned, scaled holder, and a body hanging under a falling one with
+    // children of its own: each written transform must sit where its body is, every step,
+    // including steps where game code moves the holder.
+    SceneObject& holder = world.createObject("Holder");
+    holder.transform().setPosition({1, 5, 2});
+    holder.transform().setRotation(angleAxis(30, vec3::up));
+    holder.transform().setLocalScale({2, 2, 2});
+    std::vector<SceneObject*> checked;
+    for (float x : {-1.f, 0.f, 1.f}) {
+        SceneObject& o = world.createObject("Sibling", &holder);
+        o.transform().setLocalPosition({x, 0, 0});
+        o.addComponent<SphereCollider>().setRadius(0.1f);
+        o.addComponent<Rigidbody>();
+        checked.push_back(&o);
+    }
+    SceneObject& top = box({-6, 8, 0});
+    rb(top).setVelocity({1, 0, 0});
+    checked.push_back(&top);
+    SceneObject* parent = &top;
+    for (int depth = 0; depth < 2; ++depth)
+        for (float z : {-1.f, 1.f}) {
+            SceneObject& o = world.createObject("Nested", parent);
+            o.transform().setLocalPosition({0, -1, z});
+            o.addComponent<SphereCollider>().setRadius(0.1f);
+            o.addComponent<Rigidbody>().setVelocity({0, 0, z});
+            checked.push_back(&o);
+            if (z > 0) parent = &o;
+        }
+    for (int f = 0; f < 20; ++f) {
+        if (f == 10) holder.transform().setPosition({1, 6, 2});
+        frame();
+        for (SceneObject* o : checked) {
+            Vec3 want = rb(*o).worldCenterOfMass(), got = pos(*o);
+            ASSERT_LT(glm::length(want - got), 1e-4f) << o->name() << " after frame " << f;
+        }
+    }
+}
+
 TEST_F(BodyTest, AKinematicChildFollowsTheObjectItHangsFrom) {
     // An enemy's inert limb: moved only through its parent.
     SceneObject& runner = world.createObject("Runner");

@@ -12,9 +12,13 @@
 namespace yoink::platform {
 namespace {
 
+// A store file no earlier test (or earlier repeat) has left anything of: the file, its -wal and
+// -shm, and the copies moved aside from it.
 std::filesystem::path tempFile(const std::string& name) {
     auto dir = std::filesystem::temp_directory_path() / ("yoink-events-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
+    for (auto& e : std::filesystem::directory_iterator(dir))
+        if (e.path().filename().string().starts_with(name)) std::filesystem::remove_all(e.path());
     return dir / name;
 }
 

@@ -320,9 +320,9 @@ int main(int argc, char** argv) {
         if (o.autoplay) {
             yoink::Screen::of(world).setSize(width, height);
             yoink::AutoplayOptions play{.levels = o.levels, .spend = o.spend};
+            // Frames between the pictures need not be drawn; each picture draws its own.
+            if (renderer) renderer->setDrawEveryFrame(false);
             if (!o.shots.empty()) {
-                // Frames between the shots need not be drawn; each shot draws its own.
-                renderer->setDrawEveryFrame(false);
                 std::error_code ec;
                 std::filesystem::create_directories(o.shots, ec);
                 if (ec || access(o.shots.c_str(), W_OK) != 0)
@@ -331,6 +331,9 @@ int main(int argc, char** argv) {
             }
             auto report = yoink::runAutoplay(world, play);
             if (recorder) recorder->close(true), world.input().setTap(nullptr);
+            // --screenshot: how the bot left the game.
+            if (!o.screenshot.empty() && !renderer->saveScreenshot(world, o.screenshot))
+                return fail(1, "cannot save the screenshot " + o.screenshot + " (see above)");
             std::fputs((o.json ? yoink::reportJson(report) + "\n" : yoink::reportText(report)).c_str(), stdout);
             if (report.lost > 0) return fail(3, "the bot lost " + std::to_string(report.lost) + " level(s)");
             if (static_cast<int>(report.levels.size()) < o.levels)

@@ -21,6 +21,7 @@
 #include "level/level.h"
 #include "platform/publisher/house_ads.h"
 #include "platform/services.h"
+#include "services/native_ad_manger.h"
 #include "ui/exit_panel.h"
 #include "ui/setting_panel.h"
 #include "ui/shop_scene.h"
@@ -129,6 +130,10 @@ TEST_P(ScreenLayoutTest, NoWidgetsOverlapOrLeaveTheScreen) {
     ASSERT_TRUE(waitFor([&] { return gm().currentState() == GameState::Fail; }));
     frames(30);
     check("fail");
+    // No native ad ready (used up, or no fill): the banner stays at the bottom instead.
+    NativeAdManger::Instance()->CloseNativeAd();
+    frames(5);
+    check("fail-banner");
 
     // A returning player with coins: the upgrade panel and the moved shop button, the HUD, the
     // win screen with its skin gauge, the skin offer, both shop pages and the house ads.
@@ -149,6 +154,9 @@ TEST_P(ScreenLayoutTest, NoWidgetsOverlapOrLeaveTheScreen) {
     frames(130);  // the gauge's animation
     ASSERT_NE(the<UnlockProgressUI>(), nullptr);
     check("win");
+    NativeAdManger::Instance()->CloseNativeAd();
+    frames(5);
+    check("win-banner");
     the<UnlockProgressUI>()->showUnlock();
     frames(30);
     ASSERT_NE(the<UnlockScreen>(), nullptr);

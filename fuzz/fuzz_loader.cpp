@@ -5,7 +5,6 @@
 #include <memory>
 #include <string_view>
 
-#include "engine/core/log.h"
 #include "engine/core/signal.h"
 #include "engine/core/world.h"
 #include "engine/data/loader.h"
@@ -81,11 +80,6 @@ public:
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace yoink;
-    static const bool quiet = [] {
-        log::setStderr(false);
-        return true;
-    }();
-    (void)quiet;
     static ComponentRegistry registry = [] {
         ComponentRegistry r;
         r.add<Mover>();

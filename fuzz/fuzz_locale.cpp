@@ -5,16 +5,10 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/log.h"
 #include "locale/locale_manager.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace yoink;
-    static const bool quiet = [] {
-        log::setStderr(false);
-        return true;
-    }();
-    (void)quiet;
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     // Table and text to expand, split at the first NUL (all of it is the table when none).
     const std::size_t cut = bytes.find('\0');

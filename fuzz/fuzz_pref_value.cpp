@@ -10,14 +10,12 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/log.h"
 #include "engine/prefs/pref_store.h"
 #include "engine/prefs/pref_value.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace yoink;
     static std::unique_ptr<PrefStore> store = [] {
-        log::setStderr(false);
         const auto dir = std::filesystem::temp_directory_path() / ("yoink-fuzz-prefs-" + std::to_string(getpid()));
         std::filesystem::create_directories(dir);
         return PrefStore::open(dir / "prefs.db");

@@ -5,16 +5,10 @@
 #include <string_view>
 
 #include "engine/app/settings.h"
-#include "engine/core/log.h"
 #include "platform/setting_rules.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace yoink;
-    static const bool quiet = [] {
-        log::setStderr(false);
-        return true;
-    }();
-    (void)quiet;
     app::Settings s;
     s.loadText(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz.toml");
     s.setFromText(std::string_view(reinterpret_cast<const char*>(data), size));

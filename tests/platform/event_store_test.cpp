@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "held_database.h"
 #include "platform/analytics/game_analytics.h"
 #include "platform/attribution/attribution.h"
 #include "platform/publisher/publisher_sdk.h"
@@ -112,19 +113,7 @@ TEST(EventStoreTest, ABusyStoreIsKeptAndTwoDamagedOnesNeverShareAName) {
     EXPECT_EQ(aside, 2);
 }
 
-// Another program's write transaction on the store, as `sqlite3 events.db` with BEGIN EXCLUSIVE
-// leaves it.
-sqlite3* holdWriteLock(const std::filesystem::path& file) {
-    sqlite3* other = nullptr;
-    EXPECT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
-    return other;
-}
-
-void release(sqlite3* other) {
-    EXPECT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(other);
-}
+using test::HeldDatabase;
 
 std::vector<std::string> names(const EventStore& store) {
     std::vector<std::string> out;
@@ -139,11 +128,11 @@ TEST(EventStoreTest, EventsWhileAnotherProgramHoldsTheStoreWaitOnceAndLandInOrde
     ASSERT_TRUE(store->append("analytics", "before"));
 
     log::Capture logs;
-    sqlite3* other = holdWriteLock(file);
+    HeldDatabase other(file);
     for (const char* name : {"held1", "held2", "held3", "held4"}) EXPECT_TRUE(store->append("analytics", name));
     EXPECT_EQ(store->busyWaits(), 1);
     EXPECT_EQ(names(*store), std::vector<std::string>{"before"});
-    release(other);
+    other.release();
 
     EXPECT_TRUE(store->append("analytics", "after"));
     EXPECT_EQ(names(*store), (std::vector<std::string>{"before", "held1", "held2", "held3", "held4", "after"}));
@@ -159,10 +148,10 @@ TEST(EventStoreTest, EventsHeldInMemoryAreWrittenWhenTheStoreCloses) {
     auto file = tempFile("held-close.db");
     std::filesystem::remove(file);
     auto store = EventStore::open(file);
-    sqlite3* other = holdWriteLock(file);
+    HeldDatabase other(file);
     store->append("analytics", "first");
     store->append("publisher", "second");
-    release(other);
+    other.release();
     store.reset();
     EXPECT_EQ(names(*EventStore::open(file)), (std::vector<std::string>{"first", "second"}));
 }

@@ -14,6 +14,7 @@
 #include <random>
 
 #include "engine/core/log.h"
+#include "held_database.h"
 
 namespace fs = std::filesystem;
 
@@ -546,26 +547,7 @@ TEST_F(PrefStoreTest, AStoreHeldByAnotherProcessIsNeverMovedAside) {
     EXPECT_EQ(PrefStore::open(file_)->getInt("coins"), 6);
 }
 
-// Another program's write transaction on the file, as `sqlite3 prefs.db` with BEGIN EXCLUSIVE
-// leaves it. (With the store open nobody can shut its reads out as well.)
-class Holder {
-public:
-    explicit Holder(const fs::path& file) {
-        EXPECT_EQ(sqlite3_open(file.c_str(), &db_), SQLITE_OK);
-        exec("BEGIN EXCLUSIVE");
-    }
-    ~Holder() { release(); }
-    void exec(const char* sql) { EXPECT_EQ(sqlite3_exec(db_, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql; }
-    void release() {
-        if (!db_) return;
-        exec("COMMIT");
-        sqlite3_close(db_);
-        db_ = nullptr;
-    }
-
-private:
-    sqlite3* db_ = nullptr;
-};
+using test::HeldDatabase;
 
 TEST_F(PrefStoreTest, AFileHeldMidRunIsWaitedForOnceAndGetsTheWholeRunBack) {
     auto store = PrefStore::open(file_);
@@ -575,7 +557,7 @@ TEST_F(PrefStoreTest, AFileHeldMidRunIsWaitedForOnceAndGetsTheWholeRunBack) {
     ASSERT_TRUE(store->persistent());
 
     log::Capture cap;
-    Holder other(file_);
+    HeldDatabase other(file_);
     for (int level = 4; level <= 8; ++level) {
         EXPECT_TRUE(store->transaction([&] {
             store->setInt("levelIndex", level);
@@ -617,7 +599,7 @@ TEST_F(PrefStoreTest, ChangesHeldInMemoryAreWrittenWhenTheStoreCloses) {
     }
     std::unique_ptr<PrefStore> store;
     {
-        Holder other(file_);
+        HeldDatabase other(file_);
         store = PrefStore::open(file_);
         EXPECT_EQ(store->getInt("coins"), 5);
         store->setInt("coins", 6);

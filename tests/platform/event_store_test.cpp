@@ -1,8 +1,14 @@
 #include "platform/events/event_store.h"
 
+#include <signal.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <fstream>
+#include <random>
+#include <thread>
 
 #include "held_database.h"
 #include "platform/analytics/game_analytics.h"
@@ -154,6 +160,61 @@ TEST(EventStoreTest, EventsHeldInMemoryAreWrittenWhenTheStoreCloses) {
     other.release();
     store.reset();
     EXPECT_EQ(names(*EventStore::open(file)), (std::vector<std::string>{"first", "second"}));
+}
+
+// The child appends rows "1", "2", ... and reports each one that has returned; the parent kills
+// it at random moments, from before the store exists to many rows in. Every row reported must
+// be there after the kill, in order, in a file that passes SQLite's integrity check.
+TEST(EventStoreTest, KillNineNeverLosesAReturnedRowNorDamagesTheFile) {
+    auto file = tempFile("killed.db");
+    std::filesystem::remove(file);
+    std::mt19937 rng(19);
+    int next = 1;  // the first row the next child appends
+    for (int kill = 0; kill < 60; ++kill) {
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(fds[0]);
+            log::setStderr(false);
+            auto store = EventStore::open(file);
+            for (int i = next;; ++i) {
+                if (!store->append("analytics", std::to_string(i))) _exit(3);
+                if (write(fds[1], &i, sizeof i) != sizeof i) _exit(2);
+            }
+        }
+        close(fds[1]);
+        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 20'000)(rng)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself: " << status;
+        int reported = next - 1;
+        for (int v; read(fds[0], &v, sizeof v) == sizeof v;) reported = v;
+        close(fds[0]);
+        if (!std::filesystem::exists(file)) continue;
+
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        std::vector<std::string> verdict;
+        auto collect = [](void* out, int, char** values, char**) {
+            static_cast<std::vector<std::string>*>(out)->push_back(values[0] ? values[0] : "NULL");
+            return 0;
+        };
+        EXPECT_EQ(sqlite3_exec(db, "PRAGMA integrity_check", collect, &verdict, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+        ASSERT_EQ(verdict, std::vector<std::string>{"ok"}) << "kill " << kill;
+
+        // The rows are 1..n in id order: at least every reported one, at most the one in flight.
+        const auto reader = EventStore::openExisting(file, EventStore::Access::ReadOnly);
+        const std::vector<std::string> seen = reader ? names(*reader) : std::vector<std::string>{};  // no table yet
+        ASSERT_GE(static_cast<int>(seen.size()), reported) << "kill " << kill;
+        ASSERT_LE(static_cast<int>(seen.size()), reported + 1) << "kill " << kill;
+        for (std::size_t i = 0; i < seen.size(); ++i) ASSERT_EQ(seen[i], std::to_string(i + 1)) << "kill " << kill;
+        next = static_cast<int>(seen.size()) + 1;
+    }
+    EXPECT_GT(next, 200);  // the runs got far between the kills
 }
 
 }  // namespace

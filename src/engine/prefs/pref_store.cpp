@@ -37,6 +37,11 @@ constexpr const char* kStmtSql[StmtCount] = {
 // Once a write has waited this long the store stops waiting (see detach()).
 constexpr int kBusyTimeoutMs = 1000;
 
+// Folding the log into the main file costs two syncs, while every commit is already synced on
+// its own: flush() leaves a short log alone, and SQLite's usual bound still holds a long one.
+constexpr int kFoldPages = 64;
+constexpr int kAutoFoldPages = 1000;
+
 // In a memory copy, every key written since the copy was made: only those go back to the file,
 // so whatever another program changed there meanwhile stays.
 // (A trigger's own OR IGNORE would give way to the conflict rule of the write that fires it.)
@@ -56,6 +61,7 @@ struct PrefDb {
     sqlite3* conn = nullptr;
     sqlite3_stmt* stmts[StmtCount] = {};
     BusyWait wait;
+    int walPages = 0;  // pages in the write-ahead log after the last commit
 
     PrefDb() = default;
     PrefDb(const PrefDb&) = delete;
@@ -154,6 +160,12 @@ Attempt prepareAll(std::unique_ptr<PrefDb> db) {
     return {std::move(db), SQLITE_OK, {}};
 }
 
+int onCommit(void* self, sqlite3* conn, const char* schema, int pages) {
+    static_cast<PrefDb*>(self)->walPages = pages;
+    if (pages >= kAutoFoldPages) sqlite3_wal_checkpoint_v2(conn, schema, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    return SQLITE_OK;
+}
+
 // Opens, checks and configures one database; `file` empty means in memory.
 Attempt openDb(const fs::path& file, int busyMs = kBusyTimeoutMs) {
     const bool onDisk = !file.empty();
@@ -184,6 +196,7 @@ Attempt openDb(const fs::path& file, int busyMs = kBusyTimeoutMs) {
         rc = queryFirst(db->conn, "PRAGMA journal_mode=WAL", &mode);
         if (rc != SQLITE_OK) return failed(rc, db->message());
         if (mode != "wal") return failed(SQLITE_ERROR, "cannot switch to WAL (journal mode " + mode + ")");
+        sqlite3_wal_hook(db->conn, onCommit, db.get());
     }
     // FULL: each commit is synced before the call returns.
     const char* setup =
@@ -589,9 +602,11 @@ std::vector<std::string> PrefStore::keys() const {
 
 void PrefStore::flush() {
     if (db_ && retry_ && transactionDepth_ == 0) retryFile();
-    if (!db_ || !persistent_) return;
+    if (!db_ || !persistent_ || db_->walPages < kFoldPages) return;
     // PASSIVE never waits; a busy checkpoint simply happens on a later flush or at close.
-    const int rc = sqlite3_wal_checkpoint_v2(db_->conn, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    int logged = 0, folded = 0;
+    const int rc = sqlite3_wal_checkpoint_v2(db_->conn, "main", SQLITE_CHECKPOINT_PASSIVE, &logged, &folded);
+    if (rc == SQLITE_OK && folded == logged) db_->walPages = 0;
     if (rc != SQLITE_OK && !isBusy(rc)) log::errorf("prefs: cannot checkpoint {}: {}", path_.string(), db_->message());
 }
 

@@ -35,9 +35,12 @@ constexpr int kBusyTimeoutMs = 1000;
 
 bool isBusy(int code) { return (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED; }
 
+// NORMAL: a row's commit is in the system's hands when append() returns, so a crash or kill of
+// the game loses none; only a system crash or power cut can take back the latest rows, never
+// the file's integrity. A sync per row cost the frame it landed in several times its own work.
 constexpr const char* kSchema =
     "PRAGMA journal_mode=WAL;"
-    "PRAGMA synchronous=FULL;"
+    "PRAGMA synchronous=NORMAL;"
     "CREATE TABLE IF NOT EXISTS events ("
     "  id INTEGER PRIMARY KEY AUTOINCREMENT,"
     "  time REAL NOT NULL,"
@@ -147,13 +150,14 @@ int EventStore::busyWaits() const { return db_ ? db_->wait.waits() : 0; }
 namespace {
 int insertRow(sqlite3_stmt* st, double time, std::string_view service, std::string_view name,
               std::string_view fieldsJson) {
-    sqlite3_reset(st);
+    // The views outlive the step and the bindings are cleared after it: no copies needed.
     sqlite3_bind_double(st, 1, time);
-    sqlite3_bind_text(st, 2, service.data(), static_cast<int>(service.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_text(st, 3, name.data(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_text(st, 4, fieldsJson.data(), static_cast<int>(fieldsJson.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text64(st, 2, service.data(), service.size(), SQLITE_STATIC, SQLITE_UTF8);
+    sqlite3_bind_text64(st, 3, name.data(), name.size(), SQLITE_STATIC, SQLITE_UTF8);
+    sqlite3_bind_text64(st, 4, fieldsJson.data(), fieldsJson.size(), SQLITE_STATIC, SQLITE_UTF8);
     const int rc = sqlite3_step(st);
     sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
     return rc;
 }
 }  // namespace

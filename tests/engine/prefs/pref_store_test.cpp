@@ -251,6 +251,17 @@ TEST_F(PrefStoreTest, FlushedAndUnflushedWritesSurviveKill9) {
     EXPECT_EQ(cap.count("prefs:"), 0);
 }
 
+// A flush after many writes leaves them in the main file itself, as a copy of it alone (a
+// backup that misses the -wal) would see them.
+TEST_F(PrefStoreTest, FlushFoldsALongLogIntoTheMainFile) {
+    auto store = PrefStore::open(file_);
+    for (int i = 0; i < 200; ++i) store->setInt("key" + std::to_string(i), i);
+    store->flush();
+    const fs::path copy = dir_ / "copy.db";
+    fs::copy_file(file_, copy);
+    EXPECT_EQ(rawRows(copy, "SELECT count(*), sum(value) FROM prefs"), std::vector<std::string>{"200|19900"});
+}
+
 // Each case leaves a damaged store and its -wal and -shm at `file`.
 struct CorruptCase {
     const char* name;

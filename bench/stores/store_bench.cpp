@@ -1,7 +1,8 @@
 // What the frame pays for the durable stores: one analytics row appended, one save as the game
 // makes it at a level's end (a transaction of level and coins, then a flush), one loose setting.
-// The files live in a fresh folder under the system's temporary folder (a real disk here), so
-// the figures include the file system's syncs. Pin it to an idle core (taskset -c N).
+// The files live in a fresh folder under the temporary folder ($TMPDIR; a real disk here), so
+// the figures include the file system's syncs; TMPDIR=/dev/shm leaves the CPU's share alone.
+// Pin it to an idle core (taskset -c N).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -48,7 +49,9 @@ public:
     void report(benchmark::State& state) {
         if (micros_.empty()) return;
         std::sort(micros_.begin(), micros_.end());
-        auto at = [&](double p) { return micros_[static_cast<std::size_t>(p * static_cast<double>(micros_.size() - 1))]; };
+        auto at = [&](double p) {
+            return micros_[static_cast<std::size_t>(p * static_cast<double>(micros_.size() - 1))];
+        };
         state.counters["p50_us"] = at(0.5);
         state.counters["p99_us"] = at(0.99);
         state.counters["max_us"] = micros_.back();

@@ -162,6 +162,27 @@ TEST(EventStoreTest, EventsHeldInMemoryAreWrittenWhenTheStoreCloses) {
     EXPECT_EQ(names(*EventStore::open(file)), (std::vector<std::string>{"first", "second"}));
 }
 
+// A long run's rows reach the main file itself, not only the -wal, as a copy of the main file
+// alone shows. Another connection stays open, so the store's close is not the last one and
+// folds nothing itself.
+TEST(EventStoreTest, ALongLogIsFoldedIntoTheMainFile) {
+    auto file = tempFile("folded.db");
+    sqlite3* other = nullptr;
+    {
+        auto store = EventStore::open(file);
+        ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, "SELECT 1 FROM events", nullptr, nullptr, nullptr), SQLITE_OK);  // in WAL now
+        for (int i = 0; i < 300; ++i) ASSERT_TRUE(store->append("analytics", "design", {{"id", "UI:Shop"}}));
+    }
+    auto copy = file;
+    copy += ".copy";
+    std::filesystem::copy_file(file, copy);
+    sqlite3_close(other);
+    const auto reader = EventStore::openExisting(copy, EventStore::Access::ReadOnly);
+    ASSERT_NE(reader, nullptr);
+    EXPECT_GE(reader->rows().size(), 150u);
+}
+
 // The child appends rows "1", "2", ... and reports each one that has returned; the parent kills
 // it at random moments, from before the store exists to many rows in. Every row reported must
 // be there after the kill, in order, in a file that passes SQLite's integrity check.

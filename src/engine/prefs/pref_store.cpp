@@ -15,6 +15,7 @@
 
 #include "engine/core/log.h"
 #include "engine/prefs/busy_wait.h"
+#include "engine/prefs/wal_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -37,8 +38,9 @@ constexpr const char* kStmtSql[StmtCount] = {
 // Once a write has waited this long the store stops waiting (see detach()).
 constexpr int kBusyTimeoutMs = 1000;
 
-// Folding the log into the main file costs two syncs, while every commit is already synced on
-// its own: flush() leaves a short log alone, and SQLite's usual bound still holds a long one.
+// Every commit is synced on its own; folding the log into the main file costs two syncs more,
+// so it runs on the folder's thread: at a flush() once the log is this long, and whenever
+// commits without a flush have grown it by SQLite's usual bound.
 constexpr int kFoldPages = 64;
 constexpr int kAutoFoldPages = 1000;
 
@@ -61,12 +63,14 @@ struct PrefDb {
     sqlite3* conn = nullptr;
     sqlite3_stmt* stmts[StmtCount] = {};
     BusyWait wait;
-    int walPages = 0;  // pages in the write-ahead log after the last commit
+    int walPages = 0;                   // pages in the write-ahead log after the last commit
+    std::unique_ptr<WalFolder> folder;  // files only
 
     PrefDb() = default;
     PrefDb(const PrefDb&) = delete;
     PrefDb& operator=(const PrefDb&) = delete;
     ~PrefDb() {
+        folder.reset();  // its connection closes first, so that ours folds what is left
         for (sqlite3_stmt* s : stmts) sqlite3_finalize(s);
         // Closing the last connection also checkpoints and removes the -wal file.
         if (conn) sqlite3_close_v2(conn);
@@ -160,9 +164,10 @@ Attempt prepareAll(std::unique_ptr<PrefDb> db) {
     return {std::move(db), SQLITE_OK, {}};
 }
 
-int onCommit(void* self, sqlite3* conn, const char* schema, int pages) {
-    static_cast<PrefDb*>(self)->walPages = pages;
-    if (pages >= kAutoFoldPages) sqlite3_wal_checkpoint_v2(conn, schema, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+int onCommit(void* self, sqlite3*, const char*, int pages) {
+    auto* db = static_cast<PrefDb*>(self);
+    db->walPages = pages;
+    if (db->folder) db->folder->afterCommit(pages);
     return SQLITE_OK;
 }
 
@@ -206,7 +211,9 @@ Attempt openDb(const fs::path& file, int busyMs = kBusyTimeoutMs) {
     if (rc != SQLITE_OK) return failed(rc, db->message());
 
     Attempt ready = prepareAll(std::move(db));
-    if (ready.db) sqlite3_db_config(ready.db->conn, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    if (!ready.db) return ready;
+    sqlite3_db_config(ready.db->conn, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    if (onDisk) ready.db->folder = std::make_unique<WalFolder>(file, ready.db->conn, kAutoFoldPages);
     return ready;
 }
 
@@ -602,12 +609,9 @@ std::vector<std::string> PrefStore::keys() const {
 
 void PrefStore::flush() {
     if (db_ && retry_ && transactionDepth_ == 0) retryFile();
-    if (!db_ || !persistent_ || db_->walPages < kFoldPages) return;
-    // PASSIVE never waits; a busy checkpoint simply happens on a later flush or at close.
-    int logged = 0, folded = 0;
-    const int rc = sqlite3_wal_checkpoint_v2(db_->conn, "main", SQLITE_CHECKPOINT_PASSIVE, &logged, &folded);
-    if (rc == SQLITE_OK && folded == logged) db_->walPages = 0;
-    if (rc != SQLITE_OK && !isBusy(rc)) log::errorf("prefs: cannot checkpoint {}: {}", path_.string(), db_->message());
+    if (!db_ || !persistent_ || !db_->folder || db_->walPages < kFoldPages) return;
+    db_->folder->request();
+    db_->walPages = 0;  // the next commit tells how much is left
 }
 
 }  // namespace yoink

@@ -55,10 +55,10 @@ public:
     // when it returns true, or none is. Nested calls join the outer one.
     bool transaction(const std::function<void()>& writes);
 
-    // Writes this run's changes to a file that could not take them before, and folds the
-    // write-ahead log into the main file once it has grown (a short one waits for a later flush
-    // or the close: folding costs two syncs). Writes are already durable without it; safe to
-    // call at any time.
+    // Writes this run's changes to a file that could not take them before, and has the
+    // write-ahead log folded into the main file, away from this thread, once it has grown (a
+    // short one waits for a later flush or the close). Writes are already durable without it;
+    // safe to call at any time.
     void flush();
 
     // Every key, sorted bytewise (for the debug tools).

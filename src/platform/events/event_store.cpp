@@ -9,6 +9,7 @@
 
 #include "engine/core/log.h"
 #include "engine/prefs/busy_wait.h"
+#include "engine/prefs/wal_folder.h"
 
 namespace yoink::platform {
 
@@ -22,7 +23,9 @@ struct EventStore::Db {
     sqlite3_stmt* insert = nullptr;
     BusyWait wait;
     std::vector<Held> held;  // in call order; they go to the file before any newer row
+    std::unique_ptr<WalFolder> folder;
     ~Db() {
+        folder.reset();  // its connection closes first, so that ours folds what is left
         if (insert) sqlite3_finalize(insert);
         if (handle) sqlite3_close(handle);
     }
@@ -115,6 +118,20 @@ int prepareCode(EventStore::Db& db, const char* path) {
 
 bool prepare(EventStore::Db& db, const char* path) { return prepareCode(db, path) == SQLITE_OK; }
 
+// About 80 rows: the log is folded into the main file on the folder's thread each time it has
+// grown this much, instead of inside the append that reaches SQLite's own bound.
+constexpr int kFoldPages = 256;
+
+int onCommit(void* self, sqlite3*, const char*, int pages) {
+    static_cast<EventStore::Db*>(self)->folder->afterCommit(pages);
+    return SQLITE_OK;
+}
+
+void foldAway(EventStore::Db& db, const std::filesystem::path& file) {
+    db.folder = std::make_unique<WalFolder>(file, db.handle, kFoldPages);
+    sqlite3_wal_hook(db.handle, onCommit, &db);
+}
+
 // <file>.corrupt-<UTC time to the millisecond>[-n]: never the name of an earlier copy.
 std::filesystem::path asideName(const std::filesystem::path& file) {
     const auto now = std::chrono::system_clock::now();
@@ -195,6 +212,7 @@ std::unique_ptr<EventStore> EventStore::open(const std::filesystem::path& file) 
     if (rc == SQLITE_OK) {
         s->persistent_ = true;
         s->hasSent_ = hasColumn(s->db_->handle, "events", "sent");
+        foldAway(*s->db_, file);
         return s;
     }
     s->db_ = std::make_unique<Db>();
@@ -218,6 +236,7 @@ std::unique_ptr<EventStore> EventStore::open(const std::filesystem::path& file) 
     if (prepare(*s->db_, file.c_str())) {
         s->persistent_ = true;
         s->hasSent_ = hasColumn(s->db_->handle, "events", "sent");
+        foldAway(*s->db_, file);
         return s;
     }
     log::errorf("event store {} cannot be created; events are kept in memory for this run", file.string());

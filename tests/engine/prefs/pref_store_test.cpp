@@ -252,13 +252,20 @@ TEST_F(PrefStoreTest, FlushedAndUnflushedWritesSurviveKill9) {
 }
 
 // A flush after many writes leaves them in the main file itself, as a copy of it alone (a
-// backup that misses the -wal) would see them.
+// backup that misses the -wal) would see them. Another connection stays open, so the store's
+// close is not the last one and folds nothing itself.
 TEST_F(PrefStoreTest, FlushFoldsALongLogIntoTheMainFile) {
-    auto store = PrefStore::open(file_);
-    for (int i = 0; i < 200; ++i) store->setInt("key" + std::to_string(i), i);
-    store->flush();
+    sqlite3* other = nullptr;
+    {
+        auto store = PrefStore::open(file_);
+        ASSERT_EQ(sqlite3_open(file_.c_str(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, "SELECT 1 FROM prefs", nullptr, nullptr, nullptr), SQLITE_OK);  // in WAL now
+        for (int i = 0; i < 200; ++i) store->setInt("key" + std::to_string(i), i);
+        store->flush();
+    }
     const fs::path copy = dir_ / "copy.db";
     fs::copy_file(file_, copy);
+    sqlite3_close(other);
     EXPECT_EQ(rawRows(copy, "SELECT count(*), sum(value) FROM prefs"), std::vector<std::string>{"200|19900"});
 }
 

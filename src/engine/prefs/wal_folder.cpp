@@ -1,0 +1,107 @@
+#include "engine/prefs/wal_folder.h"
+
+#include <sqlite3.h>
+
+#include <utility>
+
+#include "engine/core/log.h"
+
+namespace yoink {
+
+WalFolder::WalFolder(std::filesystem::path file, sqlite3* owner, int everyPages)
+    : file_(std::move(file)), owner_(owner), everyPages_(everyPages), foldAt_(everyPages) {}
+
+void WalFolder::afterCommit(int logPages) {
+    if (logPages < foldAt_ - everyPages_) foldAt_ = everyPages_;  // folded: the log started over
+    if (logPages < foldAt_) return;
+    foldAt_ = logPages + everyPages_;
+    request();
+}
+
+WalFolder::~WalFolder() {
+    if (!thread_.joinable()) return;
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+    }
+    wake_.notify_one();
+    thread_.join();
+}
+
+// PASSIVE never waits for a lock: a busy log is simply folded at a later request or at close.
+bool WalFolder::foldOn(sqlite3* conn) {
+    const int rc = sqlite3_wal_checkpoint_v2(conn, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    const int primary = rc & 0xff;
+    return rc == SQLITE_OK || primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+void WalFolder::request() {
+#ifdef __EMSCRIPTEN__
+    const bool here = true;
+#else
+    std::string failure;
+    bool here = false;
+    {
+        std::lock_guard lock(mutex_);
+        failure = std::exchange(failure_, {});
+        here = here_;
+        if (!here) {
+            pending_ = true;
+            if (!thread_.joinable()) thread_ = std::thread([this] { serve(); });
+        }
+    }
+    if (!failure.empty()) log::errorf("{}: cannot fold the log: {}", file_.string(), failure);
+    if (!here) {
+        wake_.notify_one();
+        return;
+    }
+#endif
+    if (here && !foldOn(owner_)) log::errorf("{}: cannot fold the log: {}", file_.string(), sqlite3_errmsg(owner_));
+}
+
+void WalFolder::settle() {
+    std::unique_lock lock(mutex_);
+    served_.wait(lock, [&] { return !pending_ && !folding_; });
+}
+
+int WalFolder::folds() {
+    std::lock_guard lock(mutex_);
+    return folds_;
+}
+
+void WalFolder::serve() {
+    sqlite3* conn = nullptr;
+    int rc = sqlite3_open_v2(file_.c_str(), &conn, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
+    // A connection that has read nothing has no log open yet, and its folds would do nothing.
+    if (rc == SQLITE_OK) rc = sqlite3_exec(conn, "PRAGMA schema_version", nullptr, nullptr, nullptr);
+    std::unique_lock lock(mutex_);
+    if (rc != SQLITE_OK) {
+        // Folding in the caller beats a log that grows for the whole run.
+        failure_ = std::string(conn ? sqlite3_errmsg(conn) : "out of memory") + "; folding in the game's thread";
+        here_ = true;
+        pending_ = false;
+        served_.notify_all();
+        lock.unlock();
+        sqlite3_close_v2(conn);
+        return;
+    }
+    sqlite3_db_config(conn, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);  // the owner folds at its close
+    for (;;) {
+        wake_.wait(lock, [&] { return pending_ || stop_; });
+        if (!pending_) break;  // stopping, with nothing asked for
+        pending_ = false;
+        folding_ = true;
+        lock.unlock();
+        std::string failure;
+        if (!foldOn(conn)) failure = sqlite3_errmsg(conn);
+        lock.lock();
+        folding_ = false;
+        if (failure.empty()) ++folds_;
+        else failure_ = std::move(failure);
+        served_.notify_all();
+    }
+    lock.unlock();
+    sqlite3_close_v2(conn);
+}
+
+}  // namespace yoink

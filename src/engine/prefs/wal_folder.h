@@ -1,0 +1,56 @@
+#pragma once
+// Folds an SQLite file's write-ahead log into its main file away from the caller: a fold syncs
+// the disk twice, which no frame should wait for. It runs on a thread of its own with a
+// connection of its own, started at the first request; without threads (the web build) the
+// caller's own connection folds at once. Owned by one store, called from its thread only.
+#include <condition_variable>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <thread>
+
+struct sqlite3;
+
+namespace yoink {
+
+class WalFolder {
+public:
+    // `owner` is the store's connection to `file`; it must outlive the folder. `everyPages`:
+    // see afterCommit().
+    WalFolder(std::filesystem::path file, sqlite3* owner, int everyPages);
+    // Waits for a fold under way, then closes the folder's connection: the owner's close is
+    // then the last one and folds what is left.
+    ~WalFolder();
+    WalFolder(const WalFolder&) = delete;
+    WalFolder& operator=(const WalFolder&) = delete;
+
+    // Folds soon and returns at once; requests made while one waits are one fold. A failure of
+    // an earlier fold is logged here, on the caller's thread (the log is not thread-safe).
+    void request();
+    // For the owner's commit hook: asks for a fold each time the log has grown by `everyPages`
+    // since the last request or since it started over. Once per step: a log that keeps its
+    // length while a fold runs must not set off fold after fold.
+    void afterCommit(int logPages);
+    // Waits until the requests made so far are served (tests).
+    void settle();
+    // Folds the thread has completed so far.
+    int folds();
+
+private:
+    void serve();
+    bool foldOn(sqlite3* conn);
+
+    std::filesystem::path file_;
+    sqlite3* owner_;
+    int everyPages_;
+    int foldAt_;  // the log length of the next request
+    std::mutex mutex_;
+    std::condition_variable wake_, served_;
+    bool pending_ = false, folding_ = false, stop_ = false;
+    bool here_ = false;  // the thread could not open the file: the caller folds
+    int folds_ = 0;
+    std::string failure_;  // the last fold's error, until request() logs it
+    std::thread thread_;
+};
+
+}  // namespace yoink

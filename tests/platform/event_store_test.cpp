@@ -217,7 +217,8 @@ TEST(EventStoreTest, KillNineNeverLosesAReturnedRowNorDamagesTheFile) {
         if (!std::filesystem::exists(file)) continue;
 
         sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        // Read-write, as the next start opens it: a read-only connection cannot replay the log.
+        ASSERT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
         std::vector<std::string> verdict;
         auto collect = [](void* out, int, char** values, char**) {
             static_cast<std::vector<std::string>*>(out)->push_back(values[0] ? values[0] : "NULL");

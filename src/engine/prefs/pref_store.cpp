@@ -38,10 +38,9 @@ constexpr const char* kStmtSql[StmtCount] = {
 // Once a write has waited this long the store stops waiting (see detach()).
 constexpr int kBusyTimeoutMs = 1000;
 
-// Every commit is synced on its own; folding the log into the main file costs two syncs more,
-// so it runs on the folder's thread: at a flush() once the log is this long, and whenever
-// commits without a flush have grown it by SQLite's usual bound.
-constexpr int kFoldPages = 64;
+// Folding the log into the main file syncs the disk twice, so it runs on the folder's thread:
+// at each flush() with something new in the log, and whenever commits without a flush have
+// grown it by SQLite's usual bound.
 constexpr int kAutoFoldPages = 1000;
 
 // In a memory copy, every key written since the copy was made: only those go back to the file,
@@ -203,9 +202,11 @@ Attempt openDb(const fs::path& file, int busyMs = kBusyTimeoutMs) {
         if (mode != "wal") return failed(SQLITE_ERROR, "cannot switch to WAL (journal mode " + mode + ")");
         sqlite3_wal_hook(db->conn, onCommit, db.get());
     }
-    // FULL: each commit is synced before the call returns.
+    // NORMAL: a commit is in the system's hands when the call returns, so a crash or kill of the
+    // game loses nothing; the disk is synced when the log is folded (flush()), off this thread.
+    // A sync per write stalled the frame that wrote: a level's first press, its end.
     const char* setup =
-        "PRAGMA synchronous=FULL;"
+        "PRAGMA synchronous=NORMAL;"
         "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value);";
     rc = sqlite3_exec(db->conn, setup, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return failed(rc, db->message());
@@ -609,7 +610,7 @@ std::vector<std::string> PrefStore::keys() const {
 
 void PrefStore::flush() {
     if (db_ && retry_ && transactionDepth_ == 0) retryFile();
-    if (!db_ || !persistent_ || !db_->folder || db_->walPages < kFoldPages) return;
+    if (!db_ || !persistent_ || !db_->folder || db_->walPages == 0) return;
     db_->folder->request();
     db_->walPages = 0;  // the next commit tells how much is left
 }

@@ -1,8 +1,10 @@
 #pragma once
 // Persistent preferences: 32-bit ints and texts under one key space, kept in a SQLite file.
 //
-// Every set/delete is committed before the call returns (WAL, synchronous=FULL), so a crash or
-// kill -9 right after a call loses nothing; writes grouped in transaction() land together. The
+// Every set/delete is committed before the call returns (WAL, synchronous=NORMAL), so a crash
+// or kill -9 right after a call loses nothing; flush() has the disk synced a moment later, off
+// the caller's thread, so that a power cut cannot take the writes back either (until then it
+// can, never the file's integrity); writes grouped in transaction() land together. The
 // store never throws and never hands back null. Only a damaged file (not a database, corrupt)
 // is moved aside (kept, never deleted) for a fresh one. A good file the store cannot write (a
 // full disk, read-only, busy, an I/O error) stays where it is: its values are copied into
@@ -56,9 +58,8 @@ public:
     bool transaction(const std::function<void()>& writes);
 
     // Writes this run's changes to a file that could not take them before, and has the
-    // write-ahead log folded into the main file, away from this thread, once it has grown (a
-    // short one waits for a later flush or the close). Writes are already durable without it;
-    // safe to call at any time.
+    // write-ahead log synced and folded into the main file a moment later, away from this
+    // thread. Writes already survive a crash of the game without it; safe to call at any time.
     void flush();
 
     // Every key, sorted bytewise (for the debug tools).

@@ -251,22 +251,22 @@ TEST_F(PrefStoreTest, FlushedAndUnflushedWritesSurviveKill9) {
     EXPECT_EQ(cap.count("prefs:"), 0);
 }
 
-// A flush after many writes leaves them in the main file itself, as a copy of it alone (a
-// backup that misses the -wal) would see them. Another connection stays open, so the store's
-// close is not the last one and folds nothing itself.
-TEST_F(PrefStoreTest, FlushFoldsALongLogIntoTheMainFile) {
+// A flush leaves the writes before it in the main file itself, as a copy of it alone (a backup
+// that misses the -wal) would see them. Another connection stays open, so the store's close is
+// not the last one and folds nothing itself.
+TEST_F(PrefStoreTest, FlushFoldsTheLogIntoTheMainFile) {
     sqlite3* other = nullptr;
     {
         auto store = PrefStore::open(file_);
         ASSERT_EQ(sqlite3_open(file_.c_str(), &other), SQLITE_OK);
         ASSERT_EQ(sqlite3_exec(other, "SELECT 1 FROM prefs", nullptr, nullptr, nullptr), SQLITE_OK);  // in WAL now
-        for (int i = 0; i < 200; ++i) store->setInt("key" + std::to_string(i), i);
+        for (int i = 0; i < 20; ++i) store->setInt("key" + std::to_string(i), i);
         store->flush();
     }
     const fs::path copy = dir_ / "copy.db";
     fs::copy_file(file_, copy);
     sqlite3_close(other);
-    EXPECT_EQ(rawRows(copy, "SELECT count(*), sum(value) FROM prefs"), std::vector<std::string>{"200|19900"});
+    EXPECT_EQ(rawRows(copy, "SELECT count(*), sum(value) FROM prefs"), std::vector<std::string>{"20|190"});
 }
 
 // Each case leaves a damaged store and its -wal and -shm at `file`.

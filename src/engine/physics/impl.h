@@ -75,6 +75,7 @@ struct Impl {
     void applyConstraints(BodyRec& b);
     void applyContinuous(BodyRec& b);
     void dropConstraint(JointRec& j);
+    bool simulates(const BodyRec& b) const;
     void take(BodyRec& b);
     void release(BodyRec& b);
     void take(ColliderRec& c);

@@ -1,7 +1,8 @@
 // The service's life, the frame hook, and world-wide settings.
-#include "engine/physics/impl.h"
+#include <algorithm>
 
 #include "engine/core/log.h"
+#include "engine/physics/impl.h"
 
 namespace yoink {
 
@@ -114,5 +115,11 @@ void PhysicsWorld::setSleepThresholds(float linear, float angular) {
 void PhysicsWorld::flush() { impl_->flush(); }
 
 std::size_t PhysicsWorld::bodyCount() const { return impl_->bodies.size(); }
+
+std::size_t PhysicsWorld::simulatedBodyCount() const {
+    impl_->flush();
+    return static_cast<std::size_t>(
+        std::count_if(impl_->bodies.begin(), impl_->bodies.end(), [](const auto& b) { return b->inWorld; }));
+}
 
 }  // namespace yoink

@@ -68,6 +68,9 @@ public:
     void flush();
 
     std::size_t bodyCount() const;
+    // Bodies Bullet steps: a kinematic body with no collider and nothing dynamic jointed to it
+    // touches nothing and is left out.
+    std::size_t simulatedBodyCount() const;
 
 private:
     friend struct physics_detail::Access;

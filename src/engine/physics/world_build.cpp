@@ -136,8 +136,23 @@ void Impl::dropConstraint(JointRec& j) {
 
 // ---- world membership ---------------------------------------------------------------------
 
+// A kinematic body with no colliders and nothing dynamic jointed to it (a living enemy's limbs,
+// a ragdoll's emptied carrier) touches nothing in the simulation; Bullet would still move its box
+// and derive its velocity every step, so it stays out until it matters.
+bool Impl::simulates(const BodyRec& b) const {
+    if (!b.component->isKinematic() || !b.solids.empty() || !b.triggers.empty()) return true;
+    for (const auto& j : joints) {
+        const Joint& comp = *j->component;
+        const Rigidbody* own = comp.object().getComponent<Rigidbody>();
+        const Rigidbody* other = comp.connectedBody.get();
+        const Rigidbody* partner = own == b.component ? other : other == b.component ? own : nullptr;
+        if (partner && !partner->isKinematic()) return true;
+    }
+    return false;
+}
+
 void Impl::take(BodyRec& b) {
-    if (b.inWorld) return;
+    if (b.inWorld || !simulates(b)) return;
     dynamics.addRigidBody(b.body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     b.inWorld = true;
 }
@@ -369,6 +384,9 @@ void Impl::buildJoints() {
         BodyRec* a = own ? Access::rec(*own) : nullptr;
         Rigidbody* other = comp.connectedBody.get();
         BodyRec* b = other ? Access::rec(*other) : nullptr;
+        // A kinematic anchor left out of the world joins it once something dynamic hangs on it.
+        if (a && b && !a->inWorld && !a->dirty && !other->isKinematic()) take(*a);
+        if (a && b && !b->inWorld && !b->dirty && !own->isKinematic()) take(*b);
         // A connected body that was set and has died leaves the joint slack, not pinned in space.
         bool ready = a && a->inWorld && (other ? b && b->inWorld : !comp.connectedBody.lifeShared()) && a != b;
         if (!own && !j.warned) {

@@ -1,12 +1,11 @@
 #pragma once
 // The reference physics scene (docs: shared bench scene), as data both runners build from.
 // Capsules stand along their local y axis; `cylinder` is the length between the caps.
-#include <time.h>
-
 #include <cmath>
 #include <functional>
 #include <vector>
 
+#include "engine/core/cpu_clock.h"
 #include "engine/core/math.h"
 
 namespace bench {
@@ -94,12 +93,8 @@ inline LocalLink localLink(const Link& k) {
 // A limb's capsule as a collider sees it: total height, caps included.
 inline float capsuleHeight(const Limb& l) { return l.cylinder + 2 * l.radius; }
 
-// This thread's CPU time in milliseconds: other programs on a busy machine do not count.
-inline double threadMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
-}
+// This thread's CPU time in milliseconds.
+inline double threadMs() { return yoink::threadCpuMicros() * 1e-3; }
 
 struct Figures {
     double msPerStep = 0;

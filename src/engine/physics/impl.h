@@ -44,6 +44,8 @@ struct Impl {
     bool queued = false;        // some record is dirty
     bool jointsQueued = false;  // some joint may be buildable or broken
     bool unsorted = false;
+    bool measuring = false;  // time Bullet's step into simulationMicros
+    double simulationMicros = 0;
 
     // Touching collider pairs after the last step; the other set is the one being filled.
     KeySet touching, touchingNow;

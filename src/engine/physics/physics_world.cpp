@@ -1,5 +1,6 @@
 // The service's life, the frame hook, and world-wide settings.
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "engine/physics/impl.h"
@@ -113,6 +114,10 @@ void PhysicsWorld::setSleepThresholds(float linear, float angular) {
 }
 
 void PhysicsWorld::flush() { impl_->flush(); }
+
+void PhysicsWorld::measureSimulation(bool on) { impl_->measuring = on; }
+
+double PhysicsWorld::takeSimulationMicros() { return std::exchange(impl_->simulationMicros, 0.0); }
 
 std::size_t PhysicsWorld::bodyCount() const { return impl_->bodies.size(); }
 

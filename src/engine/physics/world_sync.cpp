@@ -1,6 +1,7 @@
 // The step: transforms into bodies, Bullet, bodies back into transforms.
 #include <cmath>
 
+#include "engine/core/cpu_clock.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/physics/impl.h"
@@ -55,7 +56,9 @@ void Impl::step(float dt) {
     if (!(dt > 0)) return;
     flush();
     syncBeforeStep(dt);
+    const double t0 = measuring ? threadCpuMicros() : 0;
     dynamics.stepSimulation(dt, 0, dt);
+    if (measuring) simulationMicros += threadCpuMicros() - t0;
     writeBack();
     reportContacts();
 }

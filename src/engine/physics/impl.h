@@ -79,6 +79,7 @@ struct Impl {
     void dropConstraint(JointRec& j);
     bool simulates(const BodyRec& b) const;
     void take(BodyRec& b);
+    void join(BodyRec& b);  // take, with its pose read first
     void release(BodyRec& b);
     void take(ColliderRec& c);
     void release(ColliderRec& c);

@@ -157,6 +157,19 @@ void Impl::take(BodyRec& b) {
     b.inWorld = true;
 }
 
+void Impl::join(BodyRec& b) {
+    // Not synced while out: put where its transform is now, at rest.
+    Pose pose = worldPose(*b.transform);
+    if (!finitePose(pose)) return;
+    btTransform t = bodyFrame(b, pose);
+    b.body->setWorldTransform(t);
+    b.body->setInterpolationWorldTransform(t);
+    if (pose.depth != b.pose.depth) unsorted = true;  // reparented while out
+    b.pose = pose;
+    b.poseSeen = b.transform->poseStamp();
+    take(b);
+}
+
 void Impl::release(BodyRec& b) {
     if (!b.inWorld) return;
     dynamics.removeRigidBody(b.body.get());
@@ -259,6 +272,7 @@ void Impl::rebuildBody(BodyRec& b) {
     b.body->setWorldTransform(t);
     b.body->setInterpolationWorldTransform(t);
     b.pins = t.getOrigin();
+    if (pose.depth != b.pose.depth) unsorted = true;
     b.pose = pose;
     b.tag.layer = rb.object().layer();
     applyFlags(b);
@@ -385,8 +399,8 @@ void Impl::buildJoints() {
         Rigidbody* other = comp.connectedBody.get();
         BodyRec* b = other ? Access::rec(*other) : nullptr;
         // A kinematic anchor left out of the world joins it once something dynamic hangs on it.
-        if (a && b && !a->inWorld && !a->dirty && !other->isKinematic()) take(*a);
-        if (a && b && !b->inWorld && !b->dirty && !own->isKinematic()) take(*b);
+        if (a && b && !a->inWorld && !a->dirty && !other->isKinematic()) join(*a);
+        if (a && b && !b->inWorld && !b->dirty && !own->isKinematic()) join(*b);
         // A connected body that was set and has died leaves the joint slack, not pinned in space.
         bool ready = a && a->inWorld && (other ? b && b->inWorld : !comp.connectedBody.lifeShared()) && a != b;
         if (!own && !j.warned) {

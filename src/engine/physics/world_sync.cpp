@@ -70,6 +70,7 @@ void Impl::syncBeforeStep(float dt) {
         BodyRec& b = *bp;
         Rigidbody& rb = *b.component;
         b.arrival.setZero();
+        if (!b.inWorld && !b.dirty) continue;  // left out: its pose is read again when it joins
         const std::uint64_t stamp = rb.transform().poseStamp();
         if (stamp == b.poseSeen && !b.badPose) {
             if (rb.object().layer() != b.tag.layer) markDirty(b);

@@ -1,4 +1,5 @@
-// Joints: a ragdoll that settles, hinge limits, links removed at run time, no self-collision.
+// Joints: a ragdoll that settles, hinge limits, links removed at run time, no self-collision, and
+// limp kinematic bodies left out of the simulation until they matter.
 #include "physics_fixture.h"
 #include "reference_ragdoll.h"
 
@@ -125,6 +126,23 @@ TEST_F(JointTest, LimpKinematicBodiesJoinTheSimulationWhenTheyMatter) {
     rb(faller).setKinematic(false);
     seconds(0.5f);
     EXPECT_LT(pos(faller).y, 4.5f);
+}
+
+TEST_F(JointTest, ALimpBodyReparentedWhileLeftOutIsWrittenBackAfterItsNewParent) {
+    SceneObject& child = world.createObject("Child");
+    child.transform().setPosition({0, 11, 0});
+    child.addComponent<Rigidbody>().setKinematic(true);
+    SceneObject& parent = box({0, 10, 0});
+    for (SceneObject* o : {&child, &parent}) rb(*o).setUseGravity(false);
+    seconds(0.1f);
+    child.transform().setParent(&parent.transform(), true);
+    seconds(0.1f);
+    // Both glide side by side from here: the child must keep its place above the parent.
+    rb(child).setKinematic(false);
+    for (SceneObject* o : {&child, &parent}) rb(*o).setVelocity({1, 0, 0});
+    seconds(0.5f);
+    EXPECT_NEAR(pos(parent).x, 0.5f, 1e-3f);
+    EXPECT_NEAR(glm::distance(pos(child), pos(parent) + Vec3{0, 1, 0}), 0, 1e-3f);
 }
 
 TEST_F(JointTest, LinkedBodiesDoNotCollideWithEachOther) {

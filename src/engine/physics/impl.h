@@ -36,6 +36,7 @@ struct Impl {
     Vec3 gravity{0, -9.81f, 0};
     float linearSleep = 0.8f, angularSleep = 1.0f;  // Bullet's own defaults
 
+    BodyPool bodyPool;                             // outlives the records below
     std::vector<std::unique_ptr<BodyRec>> bodies;  // creation order (so Bullet's order is ours)
     std::vector<BodyRec*> writeOrder;              // ancestors before descendants once sorted
     std::vector<std::unique_ptr<ColliderRec>> colliders;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/physics/body_pool.h"
 #include "engine/physics/bt_convert.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/joint.h"
@@ -72,7 +73,7 @@ struct BodyRec {
     Transform* transform = nullptr;     // the component's, cached: written every step
     const Transform* parent = nullptr;  // transform->parent(), read while the structure stays
     std::uint64_t parentFor = ~0ull;    // ... at this World::structureVersion()
-    std::unique_ptr<btRigidBody> body;
+    BodyPool::Handle body;
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btEmptyShape> empty;
     std::vector<ColliderRec*> solids;    // compound child order

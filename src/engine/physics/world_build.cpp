@@ -40,7 +40,7 @@ BodyRec& Impl::addBody(Rigidbody& rb) {
     b.transform = &rb.transform();
     b.empty = std::make_unique<btEmptyShape>();
     btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, b.empty.get(), btVector3(1, 1, 1));
-    b.body = std::make_unique<btRigidBody>(info);
+    b.body = bodyPool.make(info);
     b.body->setUserPointer(&b.tag);
     b.body->setLinearVelocity(toBt(Access::cachedVelocity(rb)));
     b.body->setAngularVelocity(toBt(Access::cachedAngularVelocity(rb)));

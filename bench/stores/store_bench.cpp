@@ -36,41 +36,30 @@ private:
     fs::path dir_;
 };
 
-// Each call's own wall time, for the median, the 99th percentile and the worst call: a mean
+// Times each call on its own, for the median, the 99th percentile and the worst call: a mean
 // hides the rare call that syncs or folds the log.
-class CallTimes {
-public:
-    template <typename F>
-    void time(F&& call) {
+template <typename Call>
+void timeEachCall(benchmark::State& state, Call&& call) {
+    std::vector<double> micros;
+    for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         call();
-        micros_.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+        micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
     }
-    void report(benchmark::State& state) {
-        if (micros_.empty()) return;
-        std::sort(micros_.begin(), micros_.end());
-        auto at = [&](double p) {
-            return micros_[static_cast<std::size_t>(p * static_cast<double>(micros_.size() - 1))];
-        };
-        state.counters["p50_us"] = at(0.5);
-        state.counters["p99_us"] = at(0.99);
-        state.counters["max_us"] = micros_.back();
-    }
-
-private:
-    std::vector<double> micros_;
-};
+    if (micros.empty()) return;
+    std::sort(micros.begin(), micros.end());
+    auto at = [&](double p) { return micros[static_cast<std::size_t>(p * static_cast<double>(micros.size() - 1))]; };
+    state.counters["p50_us"] = at(0.5);
+    state.counters["p99_us"] = at(0.99);
+    state.counters["max_us"] = micros.back();
+}
 
 void BM_EventAppend(benchmark::State& state) {
     Scratch scratch("append");
     auto store = platform::EventStore::open(scratch.file("events.db"));
-    CallTimes calls;
-    for (auto _ : state)
-        calls.time([&] {
-            benchmark::DoNotOptimize(
-                store->append("analytics", "progression", R"({"id":"level_4","status":"Complete"})"));
-        });
-    calls.report(state);
+    timeEachCall(state, [&] {
+        benchmark::DoNotOptimize(store->append("analytics", "progression", R"({"id":"level_4","status":"Complete"})"));
+    });
 }
 BENCHMARK(BM_EventAppend)->UseRealTime();
 
@@ -78,18 +67,15 @@ void BM_LevelEndSave(benchmark::State& state) {
     Scratch scratch("save");
     auto store = PrefStore::open(scratch.file("prefs.db"));
     int level = 0;
-    CallTimes calls;
-    for (auto _ : state)
-        calls.time([&] {
-            ++level;
-            store->transaction([&] {
-                store->setInt("levelIndex", level);
-                store->setInt("coins", level * 150);
-                store->setString("skin", level % 2 ? "skin_gold" : "skin_robot");
-            });
-            store->flush();
+    timeEachCall(state, [&] {
+        ++level;
+        store->transaction([&] {
+            store->setInt("levelIndex", level);
+            store->setInt("coins", level * 150);
+            store->setString("skin", level % 2 ? "skin_gold" : "skin_robot");
         });
-    calls.report(state);
+        store->flush();
+    });
 }
 BENCHMARK(BM_LevelEndSave)->UseRealTime();
 
@@ -97,9 +83,7 @@ void BM_PrefSetInt(benchmark::State& state) {
     Scratch scratch("set");
     auto store = PrefStore::open(scratch.file("prefs.db"));
     int n = 0;
-    CallTimes calls;
-    for (auto _ : state) calls.time([&] { store->setInt("RVFlow2", ++n); });
-    calls.report(state);
+    timeEachCall(state, [&] { store->setInt("RVFlow2", ++n); });
 }
 BENCHMARK(BM_PrefSetInt)->UseRealTime();
 

@@ -10,11 +10,11 @@
 #include <filesystem>
 #include <random>
 #include <string>
-#include <thread>
 
 #include "engine/core/log.h"
 #include "engine/prefs/pref_store.h"
 #include "game/progress.h"
+#include "killed_child.h"
 #include "platform/services.h"
 
 namespace yoink::test {
@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 
 // The child saves level i with i * 150 coins for i = 1, 2, ... and reports each save that has
 // returned; it stops after `saves` saves (never, when 0).
-[[noreturn]] void saveForever(const fs::path& file, int reportFd, int saves = 0) {
+void saveForever(const fs::path& file, const test::Report& report, int saves = 0) {
     log::setStderr(false);
     auto store = PrefStore::open(file);
     platform::services().prefs = store.get();
@@ -35,7 +35,7 @@ namespace fs = std::filesystem;
         p.setLevelIndex(i);
         p.setCoins(i * 150);
         p.save("skin_gold", i % 2 ? "bomb" : "saw");
-        if (write(reportFd, &i, sizeof i) != sizeof i) _exit(2);
+        report(i);
     }
 }
 
@@ -95,22 +95,13 @@ TEST(CrashConsistencyTest, KillNineBeforeEveryStatementOfStartAndSaves) {
             p.save("skin_gold", "saw");
             platform::services().prefs = nullptr;
         }
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(fds[0]);
+        const auto saveThrice = [&](const test::Report& report) {
             gKillAtStatement = k;
             sqlite3_auto_extension(reinterpret_cast<void (*)()>(traceEveryConnection));
-            saveForever(file, fds[1], 3);
-        }
-        close(fds[1]);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        int reported = 2;
-        for (int v; read(fds[0], &v, sizeof v) == sizeof v;) reported = v;
-        close(fds[0]);
+            saveForever(file, report, 3);
+        };
+        const test::ChildRun run = test::runChild(saveThrice, std::nullopt, 2);
+        const int status = run.status, reported = run.reported;
         const Found f = inspect(file);
         ASSERT_TRUE(f.integrityOk) << "statement " << k;
         ASSERT_GE(f.level, reported) << "statement " << k;
@@ -139,24 +130,11 @@ TEST(CrashConsistencyTest, KillNineDuringSavesNeverLeavesAHalfSave) {
     constexpr int kKills = 150;
     int lastReported = 0;
     for (int kill = 0; kill < kKills; ++kill) {
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(fds[0]);
-            saveForever(file, fds[1]);
-        }
-        close(fds[1]);
         // Anywhere from before the store is open to a few saves in; microseconds apart.
-        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 40'000)(rng)));
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        int reported = 0;
-        for (int v; read(fds[0], &v, sizeof v) == sizeof v;) reported = v;
-        close(fds[0]);
-        if (reported) lastReported = reported;
+        const auto after = std::chrono::microseconds(std::uniform_int_distribution<int>(0, 40'000)(rng));
+        const test::ChildRun run =
+            test::runChild([&](const test::Report& report) { saveForever(file, report); }, after);
+        if (run.reported) lastReported = run.reported;
 
         const Found f = inspect(file);
         if (!fs::exists(file)) continue;  // killed before the store was made

@@ -1,16 +1,13 @@
 #include "platform/events/event_store.h"
 
-#include <signal.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <fstream>
 #include <random>
-#include <thread>
 
 #include "held_database.h"
+#include "killed_child.h"
 #include "platform/analytics/game_analytics.h"
 #include "platform/attribution/attribution.h"
 #include "platform/publisher/publisher_sdk.h"
@@ -192,28 +189,18 @@ TEST(EventStoreTest, KillNineNeverLosesAReturnedRowNorDamagesTheFile) {
     std::mt19937 rng(19);
     int next = 1;  // the first row the next child appends
     for (int kill = 0; kill < 60; ++kill) {
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(fds[0]);
+        const auto appendForever = [&](const test::Report& report) {
             log::setStderr(false);
             auto store = EventStore::open(file);
             for (int i = next;; ++i) {
                 if (!store->append("analytics", std::to_string(i))) _exit(3);
-                if (write(fds[1], &i, sizeof i) != sizeof i) _exit(2);
+                report(i);
             }
-        }
-        close(fds[1]);
-        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 20'000)(rng)));
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself: " << status;
-        int reported = next - 1;
-        for (int v; read(fds[0], &v, sizeof v) == sizeof v;) reported = v;
-        close(fds[0]);
+        };
+        const auto after = std::chrono::microseconds(std::uniform_int_distribution<int>(0, 20'000)(rng));
+        const test::ChildRun run = test::runChild(appendForever, after, next - 1);
+        ASSERT_TRUE(WIFSIGNALED(run.status)) << "the child stopped by itself: " << run.status;
+        const int reported = run.reported;
         if (!std::filesystem::exists(file)) continue;
 
         sqlite3* db = nullptr;

@@ -59,16 +59,6 @@ void WalFolder::request() {
     if (here && !foldOn(owner_)) log::errorf("{}: cannot fold the log: {}", file_.string(), sqlite3_errmsg(owner_));
 }
 
-void WalFolder::settle() {
-    std::unique_lock lock(mutex_);
-    served_.wait(lock, [&] { return !pending_ && !folding_; });
-}
-
-int WalFolder::folds() {
-    std::lock_guard lock(mutex_);
-    return folds_;
-}
-
 void WalFolder::serve() {
     sqlite3* conn = nullptr;
     int rc = sqlite3_open_v2(file_.c_str(), &conn, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
@@ -80,7 +70,6 @@ void WalFolder::serve() {
         failure_ = std::string(conn ? sqlite3_errmsg(conn) : "out of memory") + "; folding in the game's thread";
         here_ = true;
         pending_ = false;
-        served_.notify_all();
         lock.unlock();
         sqlite3_close_v2(conn);
         return;
@@ -90,15 +79,11 @@ void WalFolder::serve() {
         wake_.wait(lock, [&] { return pending_ || stop_; });
         if (!pending_) break;  // stopping, with nothing asked for
         pending_ = false;
-        folding_ = true;
         lock.unlock();
         std::string failure;
         if (!foldOn(conn)) failure = sqlite3_errmsg(conn);
         lock.lock();
-        folding_ = false;
-        if (failure.empty()) ++folds_;
-        else failure_ = std::move(failure);
-        served_.notify_all();
+        if (!failure.empty()) failure_ = std::move(failure);
     }
     lock.unlock();
     sqlite3_close_v2(conn);

@@ -31,10 +31,6 @@ public:
     // since the last request or since it started over. Once per step: a log that keeps its
     // length while a fold runs must not set off fold after fold.
     void afterCommit(int logPages);
-    // Waits until the requests made so far are served (tests).
-    void settle();
-    // Folds the thread has completed so far.
-    int folds();
 
 private:
     void serve();
@@ -45,10 +41,9 @@ private:
     int everyPages_;
     int foldAt_;  // the log length of the next request
     std::mutex mutex_;
-    std::condition_variable wake_, served_;
-    bool pending_ = false, folding_ = false, stop_ = false;
-    bool here_ = false;  // the thread could not open the file: the caller folds
-    int folds_ = 0;
+    std::condition_variable wake_;
+    bool pending_ = false, stop_ = false;
+    bool here_ = false;    // the thread could not open the file: the caller folds
     std::string failure_;  // the last fold's error, until request() logs it
     std::thread thread_;
 };

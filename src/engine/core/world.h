@@ -209,7 +209,7 @@ private:
     const TypeList& componentsOf() const {
         auto it = typeLists_.find(typeid(T));
         if (it != typeLists_.end()) return it->second;
-        return buildTypeList(typeid(T), [](Component* c) -> void* { return dynamic_cast<T*>(c); });
+        return buildTypeList(typeid(T), [](Component* c) -> void* { return componentAs<T>(c); });
     }
     const TypeList& buildTypeList(std::type_index type, void* (*cast)(Component*)) const;
     void listComponent(Component& c);

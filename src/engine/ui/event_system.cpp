@@ -10,9 +10,25 @@
 namespace yoink {
 
 EventSystem* EventSystem::current(World& world) {
+    // Asked by every event system's onFrame and by game code on every press and pull: the answer
+    // only moves when something is created, destroyed, activated or enabled.
+    struct Cached {
+        const World* world = nullptr;
+        std::uint64_t version = 0;
+        Ref<EventSystem> found;
+    };
+    static thread_local Cached cache;
+    // A destroy request leaves the structure as it is until the end of the frame: check it here.
+    if (cache.world == &world && cache.version == world.structureVersion())
+        if (EventSystem* e = cache.found.get(); e && e->isActiveAndEnabled()) return e;
+    EventSystem* found = nullptr;
     for (EventSystem* e : world.findObjectsOfType<EventSystem>())
-        if (e->isActiveAndEnabled()) return e;
-    return nullptr;
+        if (e->isActiveAndEnabled()) {
+            found = e;
+            break;
+        }
+    cache = {&world, world.structureVersion(), Ref<EventSystem>(found)};
+    return found;
 }
 
 const std::vector<EventSystem::HitTarget>& EventSystem::hitTargets() const {
@@ -26,7 +42,7 @@ const std::vector<EventSystem::HitTarget>& EventSystem::hitTargets() const {
             if (!st.blocksRaycasts) return;
             const UiRect rect = st.frame.screenRect();
             for (const auto& comp : o.components())
-                if (auto* e = dynamic_cast<UiElement*>(comp.get())) targets_.push_back({e, rect});
+                if (auto* e = componentAs<UiElement>(comp.get())) targets_.push_back({e, rect});
         });
     std::reverse(targets_.begin(), targets_.end());
     // Elements outside every canvas come last. An object is under a canvas when it or an

@@ -123,6 +123,42 @@ TEST_F(RaycastTest, WithoutAnEventSystemNothingIsPressedAndOnlyOneSystemWorks) {
     EXPECT_EQ(clicks, 1);
 }
 
+// The current system is remembered between queries; every way a system can stop or start
+// being eligible must show in the very next answer, mid-frame included.
+TEST_F(RaycastTest, TheCurrentSystemFollowsEveryChangeAtOnce) {
+    EventSystem& second = world.createObject("Second").addComponent<EventSystem>();
+    SceneObject& holder = world.createObject("Holder");
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        std::function<EventSystem*()> expected;
+    };
+    EventSystem* third = nullptr;
+    const Step steps[] = {
+        {"the first made", [] {}, [&] { return events; }},
+        {"first disabled", [&] { events->setEnabled(false); }, [&] { return &second; }},
+        {"first enabled again", [&] { events->setEnabled(true); }, [&] { return events; }},
+        {"first's object inactive", [&] { events->object().setActive(false); }, [&] { return &second; }},
+        {"second's parent inactive",
+         [&] {
+             second.transform().setParent(&holder.transform());
+             holder.setActive(false);
+         },
+         [&]() -> EventSystem* { return nullptr; }},
+        {"a new one", [&] { third = &world.createObject("Third").addComponent<EventSystem>(); }, [&] { return third; }},
+        {"first back", [&] { events->object().setActive(true); }, [&] { return events; }},
+        {"first's destroy requested", [&] { world.destroy(*events); }, [&] { return third; }},
+        {"first removed", [&] { frame(); }, [&] { return third; }},
+        {"second's parent back", [&] { holder.setActive(true); }, [&] { return &second; }},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        EventSystem* want = step.expected();
+        EXPECT_EQ(EventSystem::current(world), want) << step.what;
+        EXPECT_EQ(EventSystem::current(world), want) << step.what << " (asked again)";
+    }
+}
+
 // An element outside every canvas (a custom widget) still counts, under the canvases.
 class Hotspot : public UiElement {
     YOINK_COMPONENT(Hotspot)

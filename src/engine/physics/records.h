@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/physics/body_pool.h"
 #include "engine/physics/bt_convert.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/joint.h"
@@ -69,8 +70,10 @@ struct JointRec {
 
 struct BodyRec {
     Rigidbody* component = nullptr;
-    Transform* transform = nullptr;  // the component's, cached: written every step
-    std::unique_ptr<btRigidBody> body;
+    Transform* transform = nullptr;     // the component's, cached: written every step
+    const Transform* parent = nullptr;  // transform->parent(), read while the structure stays
+    std::uint64_t parentFor = ~0ull;    // ... at this World::structureVersion()
+    BodyPool::Handle body;
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btEmptyShape> empty;
     std::vector<ColliderRec*> solids;    // compound child order

@@ -8,8 +8,8 @@
 namespace yoink::physics_detail {
 
 namespace {
-template <class T>
-void eraseRecord(std::vector<std::unique_ptr<T>>& list, const T& rec) {
+template <class T, class D>
+void eraseRecord(std::vector<std::unique_ptr<T, D>>& list, const T& rec) {
     auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &rec; });
     if (it != list.end()) list.erase(it);
 }
@@ -34,7 +34,7 @@ bool isIdentity(const btTransform& t) { return t.getOrigin().length2() < 1e-12f 
 // ---- records ------------------------------------------------------------------------------
 
 BodyRec& Impl::addBody(Rigidbody& rb) {
-    auto rec = std::make_unique<BodyRec>();
+    auto rec = recordPool.make();
     BodyRec& b = *rec;
     b.component = &rb;
     b.transform = &rb.transform();

@@ -61,10 +61,10 @@ void BM_Sincos(benchmark::State& s, bool ours) {
     run(s, ours ? sincosOurs : systemSincos ? sincosSystem : nullptr, -6.3f, 6.3f);
 }
 
-#define UNARY(fn, lo, hi)                                                                      \
-    void BM_##fn##_ours(benchmark::State& s) { run(s, yoink::pmath::fn, lo, hi); }             \
+#define UNARY(fn, lo, hi)                                                                    \
+    void BM_##fn##_ours(benchmark::State& s) { run(s, yoink::pmath::fn, lo, hi); }           \
     void BM_##fn##_system(benchmark::State& s) { run(s, systemOf<Unary>(#fn "f"), lo, hi); } \
-    BENCHMARK(BM_##fn##_ours);                                                                 \
+    BENCHMARK(BM_##fn##_ours);                                                               \
     BENCHMARK(BM_##fn##_system)
 
 UNARY(sin, -6.3f, 6.3f);

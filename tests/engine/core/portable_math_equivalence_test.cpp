@@ -43,22 +43,24 @@ unsigned threadCount() {
     return static_cast<unsigned>(std::clamp(asked, 1, 64));
 }
 
-// Runs check(i) for i in [0, count) on several threads; returns the number of false answers
-// and the first index (lowest found) that gave one.
+// Runs check(i) for i in [0, count) on several threads, which take blocks of indices in turn
+// (some ranges cost far more than others: huge angles, say); returns the number of false
+// answers and the lowest index that gave one.
 struct Mismatches {
     std::uint64_t count = 0;
     std::uint64_t first = 0;
 };
 
 Mismatches sweep(std::uint64_t count, const std::function<bool(std::uint64_t)>& check) {
-    const unsigned n = threadCount();
-    std::vector<Mismatches> found(n);
+    constexpr std::uint64_t kBlock = 1 << 16;
+    std::atomic<std::uint64_t> next{0};
+    std::vector<Mismatches> found(threadCount());
     std::vector<std::thread> threads;
-    for (unsigned t = 0; t < n; ++t)
-        threads.emplace_back([&, t] {
-            Mismatches& m = found[t];
-            for (std::uint64_t i = count * t / n, end = count * (t + 1) / n; i < end; ++i)
-                if (!check(i) && m.count++ == 0) m.first = i;
+    for (Mismatches& m : found)
+        threads.emplace_back([&] {
+            for (std::uint64_t from; (from = next.fetch_add(kBlock)) < count;)
+                for (std::uint64_t i = from, end = std::min(count, from + kBlock); i < end; ++i)
+                    if (!check(i) && m.count++ == 0) m.first = i;
         });
     for (std::thread& t : threads) t.join();
     Mismatches all;

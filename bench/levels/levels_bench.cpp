@@ -6,7 +6,6 @@
 // The same is measured with ads off (a fill rate of 0), each such run right after an ads-on
 // one so machine noise hits both, and summed up on the last lines. Screen 1280x720, as a window.
 // Pin it to an idle core (taskset -c N) on a shared machine.
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,8 +18,10 @@
 #include "app/game_app.h"
 #include "devtools/autoplay_session.h"
 #include "engine/app/settings.h"
+#include "engine/core/cpu_clock.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/physics/physics_world.h"
 #include "engine/render/screen.h"
 #include "game/game_manager.h"
 
@@ -34,17 +35,13 @@ double percentile(std::vector<double> v, double p) {
 }
 double median(std::vector<double> v) { return percentile(std::move(v), 0.5); }
 
-// This thread's CPU time: time the machine gave to other programs does not count.
-double threadMicros() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) * 1e-3;
-}
+double threadMicros() { return yoink::threadCpuMicros(); }
 
 struct Run {
     yoink::AutoplayReport report;
-    double cpuSeconds = 0;                           // of the whole autoplay
-    std::map<int, std::vector<double>> frameMicros;  // level index -> frame costs in play
+    double cpuSeconds = 0;                            // of the whole autoplay
+    std::map<int, std::vector<double>> frameMicros;   // level index -> frame costs in play
+    std::map<int, std::vector<double>> bulletMicros;  // level index -> Bullet's own step within each
 };
 
 bool play(int levels, std::uint64_t seed, bool ads, Run& run) {
@@ -59,15 +56,24 @@ bool play(int levels, std::uint64_t seed, bool ads, Run& run) {
         if (!game.start()) return false;
         yoink::World& world = game.world();
         yoink::Screen::of(world).setSize(1280, 720);
+        yoink::PhysicsWorld& physics = yoink::PhysicsWorld::of(world);
+        physics.measureSimulation(true);
 
         double t0 = 0;
         const double cpu0 = threadMicros();
         yoink::AutoplayOptions o{.levels = levels};
-        o.beforeFrame = [&](yoink::World&) { t0 = threadMicros(); };
+        o.beforeFrame = [&](yoink::World&) {
+            physics.takeSimulationMicros();
+            t0 = threadMicros();
+        };
         o.afterFrame = [&](yoink::World&) {
             const double us = threadMicros() - t0;
+            const double bullet = physics.takeSimulationMicros();
             yoink::GameManager* gm = yoink::GameManager::Instance();
-            if (gm && gm->currentState() == yoink::GameState::Playing) run.frameMicros[gm->levelIndex()].push_back(us);
+            if (gm && gm->currentState() == yoink::GameState::Playing) {
+                run.frameMicros[gm->levelIndex()].push_back(us);
+                run.bulletMicros[gm->levelIndex()].push_back(bullet);
+            }
         };
         run.report = yoink::runAutoplay(world, o);
         run.cpuSeconds = (threadMicros() - cpu0) * 1e-6;
@@ -76,25 +82,35 @@ bool play(int levels, std::uint64_t seed, bool ads, Run& run) {
     return true;
 }
 
-// Per level, the median over runs of each run's median and p99 frame cost; the worst p99.
-struct Summary {
-    std::vector<std::pair<double, double>> levels;
-    double worstP99 = 0, ratio = 0, wall = 0, cpuRatio = 0;
+// Per level, the median over runs of each run's median and p99 frame cost, and of the p99 of
+// Bullet's own step within a frame (what no change of ours can take below); the worst of each.
+struct LevelFigures {
+    double median = 0, p99 = 0, bulletP99 = 0;
 };
+struct Summary {
+    std::vector<LevelFigures> levels;
+    double worstP99 = 0, worstBulletP99 = 0, ratio = 0, wall = 0, cpuRatio = 0;
+};
+
+const std::vector<double>& of(const std::map<int, std::vector<double>>& m, int level) {
+    static const std::vector<double> none;
+    const auto it = m.find(level);
+    return it == m.end() ? none : it->second;
+}
 
 Summary summarise(const std::vector<Run>& all) {
     Summary s;
     for (const auto& l : all.front().report.levels) {
-        std::vector<double> med, p99;
+        std::vector<double> med, p99, bullet;
         for (const Run& r : all) {
-            auto it = r.frameMicros.find(l.index);
-            const std::vector<double> none;
-            const auto& v = it == r.frameMicros.end() ? none : it->second;
-            med.push_back(percentile(v, 0.5));
-            p99.push_back(percentile(v, 0.99));
+            med.push_back(percentile(of(r.frameMicros, l.index), 0.5));
+            p99.push_back(percentile(of(r.frameMicros, l.index), 0.99));
+            bullet.push_back(percentile(of(r.bulletMicros, l.index), 0.99));
         }
-        s.levels.emplace_back(median(med), median(p99));
-        s.worstP99 = std::max(s.worstP99, median(p99));
+        const LevelFigures f{median(med), median(p99), median(bullet)};
+        s.levels.push_back(f);
+        s.worstP99 = std::max(s.worstP99, f.p99);
+        s.worstBulletP99 = std::max(s.worstBulletP99, f.bulletP99);
     }
     std::vector<double> ratios, walls, cpu;
     for (const Run& r : all) {
@@ -123,15 +139,17 @@ int main(int argc, char** argv) {
     const Summary s = summarise(on), quiet = summarise(off);
     std::printf("bot over %d levels, seed %llu, frames of 1/60 s, ads on, no renderer, median of %d runs\n", levels,
                 static_cast<unsigned long long>(seed), runs);
-    std::printf("%-6s %-5s %8s %8s %10s %10s\n", "level", "won", "seconds", "frames", "median us", "p99 us");
+    std::printf("%-6s %-5s %8s %8s %10s %10s %14s\n", "level", "won", "seconds", "frames", "median us", "p99 us",
+                "bullet p99 us");
     for (std::size_t i = 0; i < first.levels.size(); ++i) {
         const auto& l = first.levels[i];
         const auto it = on.front().frameMicros.find(l.index);
         const std::size_t frames = it == on.front().frameMicros.end() ? 0 : it->second.size();
-        std::printf("%-6d %-5s %8.1f %8zu %10.1f %10.1f\n", l.index + 1, l.won ? "yes" : "no", l.seconds, frames,
-                    s.levels[i].first, s.levels[i].second);
+        std::printf("%-6d %-5s %8.1f %8zu %10.1f %10.1f %14.1f\n", l.index + 1, l.won ? "yes" : "no", l.seconds, frames,
+                    s.levels[i].median, s.levels[i].p99, s.levels[i].bulletP99);
     }
-    std::printf("state %s; worst level p99 %.1f us\n", first.stateHash.c_str(), s.worstP99);
+    std::printf("state %s; worst level p99 %.1f us (Bullet's own step alone: %.1f us)\n", first.stateHash.c_str(),
+                s.worstP99, s.worstBulletP99);
     std::printf(
         "ads off (fill rate 0): %.1f game s in %.2f wall s, %.0fx real time (%.0fx of CPU time); worst level "
         "p99 %.1f us\n",

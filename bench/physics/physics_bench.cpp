@@ -4,15 +4,18 @@
 // the last line is the ratio at the reference size (50). With it: that size alone.
 // Both sides hand Bullet the same numbers, so they run one simulation (each variant line says
 // how far apart their bodies ended: 0 m when they did) and the ratio is the layer's own cost.
-// Each run times every size and variant on both sides, alternating, so machine noise hits
-// both; the table holds the median over the runs (5), of each run's mean over the variants (1).
+// Each run times every size and variant on both sides, stepping them in lockstep, so machine
+// noise hits both; the table holds the median over the runs (5), of each run's mean over the
+// variants (1).
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
+#include "engine/core/cpu_clock.h"
 #include "engine/core/log.h"
 #include "reference_scene.h"
 
@@ -32,18 +35,39 @@ double apart(const bench::Figures& a, const bench::Figures& b) {
     return most;
 }
 
+double threadMs() { return yoink::threadCpuMicros() * 1e-3; }
+
+// Both sides step in lockstep, each step timed on its own and the side going first alternating,
+// so a burst of load from elsewhere on the machine lands on both rather than on one side's run.
 Row measure(int ragdolls, int variants, bool verbose) {
     Row r{ragdolls, 0, 0};
     for (int v = 0; v < variants; ++v) {
-        bench::Figures b = bench::runBare(v, ragdolls);
-        bench::Figures o = bench::runOurs(v, ragdolls);
+        std::unique_ptr<bench::Scene> bare = bench::buildBare(v, ragdolls), ours = bench::buildOurs(v, ragdolls);
+        double bareMs = 0, ourMs = 0;
+        auto timed = [](bench::Scene& scene, double& total) {
+            const double t0 = threadMs();
+            scene.step();
+            total += threadMs() - t0;
+        };
+        for (int s = 0; s < bench::kSteps; ++s) {
+            if (s % 2 == 0) {
+                timed(*bare, bareMs);
+                timed(*ours, ourMs);
+            } else {
+                timed(*ours, ourMs);
+                timed(*bare, bareMs);
+            }
+        }
+        const bench::Figures b = bare->figures(), o = ours->figures();
+        bareMs /= bench::kSteps;
+        ourMs /= bench::kSteps;
         if (verbose)
             std::printf(
                 "  %3d ragdolls, variant %d: bare %.3f ms/step, ours %.3f ms/step, %d/%d asleep at the end "
                 "(bare %d), bodies apart by %g m\n",
-                ragdolls, v, b.msPerStep, o.msPerStep, o.asleep, o.bodies, b.asleep, apart(b, o));
-        r.bare += b.msPerStep / variants;
-        r.ours += o.msPerStep / variants;
+                ragdolls, v, bareMs, ourMs, o.asleep, o.bodies, b.asleep, apart(b, o));
+        r.bare += bareMs / variants;
+        r.ours += ourMs / variants;
     }
     return r;
 }

@@ -1,10 +1,9 @@
 #pragma once
 // The reference physics scene (docs: shared bench scene), as data both runners build from.
 // Capsules stand along their local y axis; `cylinder` is the length between the caps.
-#include <time.h>
-
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -94,24 +93,21 @@ inline LocalLink localLink(const Link& k) {
 // A limb's capsule as a collider sees it: total height, caps included.
 inline float capsuleHeight(const Limb& l) { return l.cylinder + 2 * l.radius; }
 
-// This thread's CPU time in milliseconds: other programs on a busy machine do not count.
-inline double threadMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
-}
-
 struct Figures {
-    double msPerStep = 0;
     int asleep = 0, bodies = 0;
     std::vector<Vec3> ends;  // every body's centre of mass after the last step, in build order
 };
 
-// Each runner builds the scene with `ragdolls` ragdolls (untimed), then times kSteps single
-// steps. Both hand Bullet the same numbers (shapes, margins, damping, joint frames, discrete
-// collision, no per-step bounding-box update of sleeping bodies), so both run the same
-// simulation and the difference in time is the layer's own.
-Figures runBare(int variant, int ragdolls = kRagdolls);
-Figures runOurs(int variant, int ragdolls = kRagdolls);
+// The scene built by one side, ready to step. Both sides hand Bullet the same numbers (shapes,
+// margins, damping, joint frames, discrete collision, no per-step bounding-box update of sleeping
+// bodies), so both run the same simulation and the difference in time is the layer's own.
+class Scene {
+public:
+    virtual ~Scene() = default;
+    virtual void step() = 0;  // one physics step of kStep (ours: one whole World::frame)
+    virtual Figures figures() const = 0;
+};
+std::unique_ptr<Scene> buildBare(int variant, int ragdolls = kRagdolls);
+std::unique_ptr<Scene> buildOurs(int variant, int ragdolls = kRagdolls);
 
 }  // namespace bench

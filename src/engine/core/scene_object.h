@@ -41,7 +41,12 @@ public:
     void setTag(std::string tag) { tag_ = std::move(tag); }
     bool compareTag(std::string_view tag) const { return tag_ == tag; }
     int layer() const { return layer_; }
-    void setLayer(int layer) { layer_ = layer; }
+    void setLayer(int layer) {
+        if (layer_ != layer) ++layerClock_;
+        layer_ = layer;
+    }
+    // Grows whenever any object's layer changes.
+    static std::uint64_t layerClock() { return layerClock_; }
 
     bool activeSelf() const { return activeSelf_; }
     // Kept as a flag: hooks ask it of every component several times a frame.
@@ -131,6 +136,7 @@ private:
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;
+    static inline std::uint64_t layerClock_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;  // activeSelf_ here and on every ancestor
     bool isTemplate_ = false;

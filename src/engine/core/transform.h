@@ -40,6 +40,8 @@ public:
     // clock for all transforms, so stamps of different transforms compare). The world pose
     // can only have changed if poseStamp(), the latest stamp up the parent chain, has.
     std::uint64_t stamp() const { return stamp_; }
+    // The newest stamp of any transform: unchanged, nothing anywhere has moved.
+    static std::uint64_t latestStamp() { return clock_; }
     std::uint64_t poseStamp() const;
 
     Vec3 position() const;

@@ -44,6 +44,15 @@ struct Impl {
     bool queued = false;        // some record is dirty
     bool jointsQueued = false;  // some joint may be buildable or broken
     bool unsorted = false;
+    bool measuring = false;  // time Bullet's step into simulationMicros
+    double simulationMicros = 0;
+
+    // What the records were last matched against: nothing to read again while all are the same.
+    struct Seen {
+        std::uint64_t stamps = ~0ull, layers = 0, structure = 0;
+        float step = 0;
+        bool operator==(const Seen&) const = default;
+    } seen;
 
     // Touching collider pairs after the last step; the other set is the one being filled.
     KeySet touching, touchingNow;
@@ -75,7 +84,9 @@ struct Impl {
     void applyConstraints(BodyRec& b);
     void applyContinuous(BodyRec& b);
     void dropConstraint(JointRec& j);
+    bool simulates(const BodyRec& b) const;
     void take(BodyRec& b);
+    void join(BodyRec& b);  // take, with its pose read first
     void release(BodyRec& b);
     void take(ColliderRec& c);
     void release(ColliderRec& c);
@@ -83,6 +94,7 @@ struct Impl {
     // ---- the step (world_sync.cpp, world_contacts.cpp) -------------------------------
     void step(float dt);
     void syncBeforeStep(float dt);
+    void syncRecords(float dt);
     void placeBody(BodyRec& b, const Pose& pose, bool drive, float dt);
     void placeFollowers(BodyRec& b);
     void writeBack();

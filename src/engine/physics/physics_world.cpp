@@ -1,7 +1,9 @@
 // The service's life, the frame hook, and world-wide settings.
-#include "engine/physics/impl.h"
+#include <algorithm>
+#include <utility>
 
 #include "engine/core/log.h"
+#include "engine/physics/impl.h"
 
 namespace yoink {
 
@@ -113,6 +115,16 @@ void PhysicsWorld::setSleepThresholds(float linear, float angular) {
 
 void PhysicsWorld::flush() { impl_->flush(); }
 
+void PhysicsWorld::measureSimulation(bool on) { impl_->measuring = on; }
+
+double PhysicsWorld::takeSimulationMicros() { return std::exchange(impl_->simulationMicros, 0.0); }
+
 std::size_t PhysicsWorld::bodyCount() const { return impl_->bodies.size(); }
+
+std::size_t PhysicsWorld::simulatedBodyCount() const {
+    impl_->flush();
+    return static_cast<std::size_t>(
+        std::count_if(impl_->bodies.begin(), impl_->bodies.end(), [](const auto& b) { return b->inWorld; }));
+}
 
 }  // namespace yoink

@@ -67,7 +67,15 @@ public:
     // Applies queued changes now (they are also applied before every step and query).
     void flush();
 
+    // Thread CPU time spent inside Bullet's own step since the last call, for benchmarks; always 0
+    // until measureSimulation(true).
+    void measureSimulation(bool on);
+    double takeSimulationMicros();
+
     std::size_t bodyCount() const;
+    // Bodies Bullet steps: a kinematic body with no collider and nothing dynamic jointed to it
+    // touches nothing and is left out.
+    std::size_t simulatedBodyCount() const;
 
 private:
     friend struct physics_detail::Access;

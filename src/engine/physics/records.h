@@ -69,7 +69,9 @@ struct JointRec {
 
 struct BodyRec {
     Rigidbody* component = nullptr;
-    Transform* transform = nullptr;  // the component's, cached: written every step
+    Transform* transform = nullptr;     // the component's, cached: written every step
+    const Transform* parent = nullptr;  // transform->parent(), read while the structure stays
+    std::uint64_t parentFor = ~0ull;    // ... at this World::structureVersion()
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btEmptyShape> empty;

@@ -8,6 +8,9 @@
 //  - Writing the object's transform moves the body: a dynamic body is teleported (keeping its
 //    velocity), a kinematic one is driven there over the next step (so it pushes what it meets).
 //    After each step a dynamic body's pose is written back to its transform.
+//  - A kinematic body with no collider and nothing dynamic jointed to it (a living character's
+//    limp limbs) is left out of the simulation until that changes: its velocity() is the one last
+//    set, not its motion.
 //  - Setters may be called from any hook, also from contact and trigger hooks: shape, mass and
 //    flag changes are applied before the next step or query, never while the solver runs.
 //  - Non-finite arguments are refused with an error in the log; the old value stays.

@@ -136,10 +136,38 @@ void Impl::dropConstraint(JointRec& j) {
 
 // ---- world membership ---------------------------------------------------------------------
 
+// A kinematic body with no colliders and nothing dynamic jointed to it (a living enemy's limbs,
+// a ragdoll's emptied carrier) touches nothing in the simulation; Bullet would still move its box
+// and derive its velocity every step, so it stays out until it matters.
+bool Impl::simulates(const BodyRec& b) const {
+    if (!b.component->isKinematic() || !b.solids.empty() || !b.triggers.empty()) return true;
+    for (const auto& j : joints) {
+        const Joint& comp = *j->component;
+        const Rigidbody* own = comp.object().getComponent<Rigidbody>();
+        const Rigidbody* other = comp.connectedBody.get();
+        const Rigidbody* partner = own == b.component ? other : other == b.component ? own : nullptr;
+        if (partner && !partner->isKinematic()) return true;
+    }
+    return false;
+}
+
 void Impl::take(BodyRec& b) {
-    if (b.inWorld) return;
+    if (b.inWorld || !simulates(b)) return;
     dynamics.addRigidBody(b.body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     b.inWorld = true;
+}
+
+void Impl::join(BodyRec& b) {
+    // Not synced while out: put where its transform is now, at rest.
+    Pose pose = worldPose(*b.transform);
+    if (!finitePose(pose)) return;
+    btTransform t = bodyFrame(b, pose);
+    b.body->setWorldTransform(t);
+    b.body->setInterpolationWorldTransform(t);
+    if (pose.depth != b.pose.depth) unsorted = true;  // reparented while out
+    b.pose = pose;
+    b.poseSeen = b.transform->poseStamp();
+    take(b);
 }
 
 void Impl::release(BodyRec& b) {
@@ -244,6 +272,7 @@ void Impl::rebuildBody(BodyRec& b) {
     b.body->setWorldTransform(t);
     b.body->setInterpolationWorldTransform(t);
     b.pins = t.getOrigin();
+    if (pose.depth != b.pose.depth) unsorted = true;
     b.pose = pose;
     b.tag.layer = rb.object().layer();
     applyFlags(b);
@@ -369,6 +398,9 @@ void Impl::buildJoints() {
         BodyRec* a = own ? Access::rec(*own) : nullptr;
         Rigidbody* other = comp.connectedBody.get();
         BodyRec* b = other ? Access::rec(*other) : nullptr;
+        // A kinematic anchor left out of the world joins it once something dynamic hangs on it.
+        if (a && b && !a->inWorld && !a->dirty && !other->isKinematic()) join(*a);
+        if (a && b && !b->inWorld && !b->dirty && !own->isKinematic()) join(*b);
         // A connected body that was set and has died leaves the joint slack, not pinned in space.
         bool ready = a && a->inWorld && (other ? b && b->inWorld : !comp.connectedBody.lifeShared()) && a != b;
         if (!own && !j.warned) {

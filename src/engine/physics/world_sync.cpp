@@ -1,6 +1,7 @@
 // The step: transforms into bodies, Bullet, bodies back into transforms.
 #include <cmath>
 
+#include "engine/core/cpu_clock.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/physics/impl.h"
@@ -55,23 +56,42 @@ void Impl::step(float dt) {
     if (!(dt > 0)) return;
     flush();
     syncBeforeStep(dt);
+    const double t0 = measuring ? threadCpuMicros() : 0;
     dynamics.stepSimulation(dt, 0, dt);
+    if (measuring) simulationMicros += threadCpuMicros() - t0;
     writeBack();
     reportContacts();
 }
 
 void Impl::syncBeforeStep(float dt) {
+    // No transform written, no layer set and nothing reparented since the last write-back: every
+    // record still matches its object, and the records need not be read at all.
+    const Seen now{Transform::latestStamp(), SceneObject::layerClock(), world.structureVersion(), dt};
+    const bool untouched = now == seen;
+    if (!untouched) syncRecords(dt);
+    flush();
+    for (auto& bp : bodies) {
+        BodyRec& b = *bp;
+        if (!b.triggers.empty()) placeFollowers(b);
+        if (b.tag.dynamic && b.inWorld && b.body->getActivationState() != ISLAND_SLEEPING)
+            b.arrival = b.body->getLinearVelocity();
+        else if (untouched) b.arrival.setZero();  // syncRecords sets it otherwise
+    }
+}
+
+void Impl::syncRecords(float dt) {
     // Only transforms whose pose stamp moved since their record last matched them are read:
     // an unmoved one would give the pose the record holds, bit for bit.
     for (auto& bp : bodies) {
         BodyRec& b = *bp;
         Rigidbody& rb = *b.component;
         b.arrival.setZero();
-        const std::uint64_t stamp = rb.transform().poseStamp();
+        if (!b.inWorld && !b.dirty) continue;  // left out: its pose is read again when it joins
+        const std::uint64_t stamp = b.transform->poseStamp();
         if (stamp == b.poseSeen && !b.badPose) {
             if (rb.object().layer() != b.tag.layer) markDirty(b);
         } else {
-            Pose now = worldPose(rb.transform());
+            Pose now = worldPose(*b.transform);
             if (!finitePose(now)) {
                 if (!b.badPose) log::errorf("Rigidbody on '{}': non-finite transform ignored", rb.object().name());
                 b.badPose = true;
@@ -116,13 +136,6 @@ void Impl::syncBeforeStep(float dt) {
         c.object->setWorldTransform(toBt(now.p + now.q * (c.component->center() * now.s), now.q));
         dynamics.updateSingleAabb(c.object.get());
     }
-    flush();
-    for (auto& bp : bodies) {
-        BodyRec& b = *bp;
-        if (!b.triggers.empty()) placeFollowers(b);
-        if (b.tag.dynamic && b.inWorld && b.body->getActivationState() != ISLAND_SLEEPING)
-            b.arrival = b.body->getLinearVelocity();
-    }
 }
 
 void Impl::placeBody(BodyRec& b, const Pose& pose, bool drive, float dt) {
@@ -154,10 +167,11 @@ void Impl::placeFollowers(BodyRec& b) {
 
 void Impl::writeBack() {
     // Siblings (a ragdoll's limbs) share a parent: its pose is composed once for a run of them.
+    // Within a run it cannot change, as only the siblings themselves are written.
     const Transform* parentSeen = nullptr;
-    std::uint64_t parentStamp = 0;
     Pose up;
     Quat inv{1, 0, 0, 0};
+    const std::uint64_t structure = world.structureVersion();
     for (BodyRec* bp : writeOrder) {
         BodyRec& b = *bp;
         if (!b.inWorld || !b.tag.dynamic || b.body->getActivationState() == ISLAND_SLEEPING) continue;
@@ -179,13 +193,15 @@ void Impl::writeBack() {
             continue;
         }
         Transform& xf = *b.transform;
-        if (Transform* parent = xf.parent()) {
-            const std::uint64_t stamp = parent->poseStamp();
-            if (parent != parentSeen || stamp != parentStamp) {
+        if (b.parentFor != structure) {
+            b.parent = xf.parent();
+            b.parentFor = structure;
+        }
+        if (const Transform* parent = b.parent) {
+            if (parent != parentSeen) {
                 up = worldPose(*parent);
                 inv = glm::inverse(up.q);
                 parentSeen = parent;
-                parentStamp = stamp;
             }
             b.pose = placeUnder(xf, up, inv, p, q);
         } else {
@@ -196,6 +212,7 @@ void Impl::writeBack() {
         // Just written, so the newest stamp anywhere: the chain's latest too.
         b.poseSeen = xf.stamp();
     }
+    seen = {Transform::latestStamp(), SceneObject::layerClock(), structure, world.time().fixedDeltaTime()};
 }
 
 }  // namespace yoink::physics_detail

@@ -180,5 +180,20 @@ TEST_F(ContactTest, TheLayerMatrixDecidesWhichLayersMeet) {
     EXPECT_LT(pos(solid).y, -1);
 }
 
+// In a world at rest nothing moves between steps; a layer change alone must still be seen.
+TEST_F(ContactTest, ALayerChangeInAWorldAtRestAppliesFromTheNextStep) {
+    const int ghosts = 9;
+    physics.setLayersCollide(ghosts, layers::kDefault, false);
+    SceneObject& slab = floor();
+    SceneObject& crate = box({0, 0.5f, 0});
+    seconds(4);
+    ASSERT_TRUE(rb(crate).isSleeping());
+    const float rest = pos(crate).y;
+    slab.setLayer(ghosts);
+    rb(crate).wakeUp();
+    frame();
+    EXPECT_LT(pos(crate).y, rest - 1e-3f);
+}
+
 }  // namespace
 }  // namespace yoink::test

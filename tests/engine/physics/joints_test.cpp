@@ -1,4 +1,5 @@
-// Joints: a ragdoll that settles, hinge limits, links removed at run time, no self-collision.
+// Joints: a ragdoll that settles, hinge limits, links removed at run time, no self-collision, and
+// limp kinematic bodies left out of the simulation until they matter.
 #include "physics_fixture.h"
 #include "reference_ragdoll.h"
 
@@ -79,6 +80,69 @@ TEST_F(JointTest, RemovingAJointOrItsConnectedBodyFreesTheOtherBody) {
     seconds(0.5f);
     EXPECT_LT(pos(hung).y, 4);
     EXPECT_LT(pos(pendant).y, 2.5f);
+}
+
+// A kinematic body with no collider is left out of the simulation, and must come back the
+// moment a collider, a dynamic partner or its own dynamics make it matter.
+TEST_F(JointTest, LimpKinematicBodiesJoinTheSimulationWhenTheyMatter) {
+    auto limp = [&](Vec3 at, const char* name) -> SceneObject& {
+        SceneObject& o = world.createObject(name);
+        o.transform().setPosition(at);
+        o.addComponent<Rigidbody>().setKinematic(true);
+        return o;
+    };
+    SceneObject& upper = limp({0, 5, 0}, "Upper");
+    SceneObject& lower = limp({0, 4, 0}, "Lower");
+    auto& knee = lower.addComponent<HingeJoint>();
+    knee.anchor = {0, 0.5f, 0};
+    knee.connectedBody = Ref<Rigidbody>(rb(upper));
+    // The same with the joint on the anchor's side.
+    SceneObject& hook = limp({-3, 5, 0}, "Hook");
+    SceneObject& pendant = limp({-3, 4, 0}, "Pendant");
+    hook.addComponent<FixedJoint>().connectedBody = Ref<Rigidbody>(rb(pendant));
+    SceneObject& lone = limp({5, 5, 0}, "Lone");
+    seconds(0.2f);
+    EXPECT_EQ(physics.simulatedBodyCount(), 0u);
+
+    // The lower limb goes limp-to-live as a ragdoll's does: collider on, dynamic. The upper one
+    // stays kinematic and collider-less, but now anchors something dynamic.
+    lower.addComponent<CapsuleCollider>();
+    rb(lower).setKinematic(false);
+    rb(pendant).setKinematic(false);
+    // A kinematic body given a collider collides again.
+    lone.addComponent<BoxCollider>();
+    seconds(1);
+    EXPECT_EQ(physics.simulatedBodyCount(), 5u);
+    EXPECT_NEAR(pos(lower).y, 4, 0.05f) << "the knee holds the lower limb under its anchor";
+    EXPECT_NEAR(pos(pendant).y, 4, 0.05f) << "the hook holds the pendant";
+    SceneObject& dropped = box({5, 7, 0});
+    seconds(1);
+    EXPECT_GT(pos(dropped).y, 5.4f) << "the box lands on the kinematic one";
+
+    // A limp body made dynamic falls, with no collider of its own.
+    SceneObject& faller = limp({-5, 5, 0}, "Faller");
+    seconds(0.2f);
+    EXPECT_EQ(physics.simulatedBodyCount(), 6u);
+    rb(faller).setKinematic(false);
+    seconds(0.5f);
+    EXPECT_LT(pos(faller).y, 4.5f);
+}
+
+TEST_F(JointTest, ALimpBodyReparentedWhileLeftOutIsWrittenBackAfterItsNewParent) {
+    SceneObject& child = world.createObject("Child");
+    child.transform().setPosition({0, 11, 0});
+    child.addComponent<Rigidbody>().setKinematic(true);
+    SceneObject& parent = box({0, 10, 0});
+    for (SceneObject* o : {&child, &parent}) rb(*o).setUseGravity(false);
+    seconds(0.1f);
+    child.transform().setParent(&parent.transform(), true);
+    seconds(0.1f);
+    // Both glide side by side from here: the child must keep its place above the parent.
+    rb(child).setKinematic(false);
+    for (SceneObject* o : {&child, &parent}) rb(*o).setVelocity({1, 0, 0});
+    seconds(0.5f);
+    EXPECT_NEAR(pos(parent).x, 0.5f, 1e-3f);
+    EXPECT_NEAR(glm::distance(pos(child), pos(parent) + Vec3{0, 1, 0}), 0, 1e-3f);
 }
 
 TEST_F(JointTest, LinkedBodiesDoNotCollideWithEachOther) {

@@ -1,7 +1,7 @@
 // The portable maths against their frozen reference: the same float, bit for bit, or every
 // replay recorded so far would drift. By default over a spread of all float bit patterns and a
 // sample of argument pairs; with YOINK_EXHAUSTIVE_MATH=1 over all 2^32 floats and 2^32 pairs
-// (several minutes; YOINK_MATH_THREADS threads, 6 unless told).
+// (some 2.5 CPU hours; YOINK_MATH_THREADS threads, 6 unless told).
 #include <gtest/gtest.h>
 
 #include <algorithm>

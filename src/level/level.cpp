@@ -44,9 +44,14 @@ void Level::onCreate() {
 }
 
 int Level::CountAllEnemiesDeadOrAlive() {
+    // From the world's live list of foes rather than a walk of the whole level tree: this runs
+    // every few seconds in play, and only the count matters, not the order.
     int alive = 0;
-    for (LevelFoe* foe : object().getComponentsInChildren<LevelFoe>())
-        if (foe->foeAlive()) ++alive;
+    if (!object().activeInHierarchy()) return aliveEnemiesLastCount = 0;
+    for (LevelFoe* foe : world().findObjectsOfType<LevelFoe>()) {
+        const auto* c = dynamic_cast<const Component*>(foe);
+        if (c && c->object().isDescendantOf(object()) && foe->foeAlive()) ++alive;
+    }
     aliveEnemiesLastCount = alive;
     return alive;
 }

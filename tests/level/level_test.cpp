@@ -29,6 +29,30 @@ TEST_F(LevelTest, CountsActiveEnemiesAndSpawnerCountsAndPaysOneFifty) {
     EXPECT_EQ(level.killedEnemies, 2);
 }
 
+// The alive count reads the world's list of foes: it must still count only this level's
+// living, active enemies as the tree changes.
+TEST_F(LevelTest, TheAliveCountSeesOnlyThisLevelsLivingActiveEnemies) {
+    Level& level = world.instantiate(*levelTemplate("L", 3).getComponent<Level>());
+    Level& other = world.instantiate(*levelTemplate("M", 2).getComponent<Level>());
+    auto mine = level.object().getComponentsInChildren<Enemy>();
+    ASSERT_EQ(mine.size(), 3u);
+    const std::function<void()> changes[] = {
+        [] {},
+        [&] { mine[0]->die(); },
+        [&] { mine[1]->object().setActive(false); },
+        [&] { mine[1]->object().setActive(true); },
+        [&] { mine[2]->transform().setParent(&other.transform()); },
+        [&] { level.object().setActive(false); },
+    };
+    const int expected[] = {3, 2, 1, 2, 1, 0};
+    for (std::size_t i = 0; i < std::size(changes); ++i) {
+        changes[i]();
+        EXPECT_EQ(level.CountAllEnemiesDeadOrAlive(), expected[i]) << "change " << i;
+        EXPECT_EQ(level.aliveEnemiesLastCount, expected[i]) << "change " << i;
+    }
+    EXPECT_EQ(other.CountAllEnemiesDeadOrAlive(), 3);
+}
+
 TEST_F(LevelTest, PeriodicCheckAtFiveSecondsThenEveryThree) {
     Level& level = world.instantiate(*levelTemplate("L", 1, {4}).getComponent<Level>());
     level.object().getComponentInChildren<Enemy>()->die();

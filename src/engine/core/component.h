@@ -9,6 +9,8 @@
 //  - onEnable / onDisable follow the enabled flag and the object's active state.
 //  - onDestroy runs once when the component is removed, if onCreate ran.
 //  - After a destroy has been requested no hook but onDisable / onDestroy runs again.
+#include <array>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -34,6 +36,10 @@ public:                                                                         
     std::unique_ptr<::yoink::Component> makeBlank() const override { return std::make_unique<Type>(); } \
                                                                                                         \
 private:
+
+// The passes a frame runs over its components (onStep, onFrame, onLateFrame).
+inline constexpr std::size_t kHookPasses = 3;
+inline constexpr std::size_t kNoPassSlot = static_cast<std::size_t>(-1);
 
 class Component : public Object {
 public:
@@ -104,8 +110,9 @@ private:
     bool enabled_ = true;
     bool created_ = false;
     bool begun_ = false;
-    bool enabledFired_ = false;                          // onEnable ran and onDisable has not yet
-    std::size_t slot_ = static_cast<std::size_t>(-1);    // index in the world's hook list
+    bool enabledFired_ = false;                        // onEnable ran and onDisable has not yet
+    std::size_t slot_ = static_cast<std::size_t>(-1);  // index in the world's hook list
+    std::array<std::size_t, kHookPasses> passSlots_{kNoPassSlot, kNoPassSlot, kNoPassSlot};  // in its pass lists
     static inline thread_local bool emptyHook_ = false;  // the last hook run was a base one
 };
 

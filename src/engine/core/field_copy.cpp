@@ -11,6 +11,8 @@ namespace yoink {
 namespace {
 class Collector final : public FieldVisitor {
 public:
+    // Room for a typical component's list up front: copies collect two per component.
+    Collector() { out.reserve(24); }
     std::vector<FieldEntry> out;
     void visit(std::string_view name, void* field, const FieldType& type) override {
         out.push_back({name, field, &type});

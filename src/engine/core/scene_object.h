@@ -2,10 +2,14 @@
 // Scene objects: a name, a tag, a layer, an active flag, a transform, components and children.
 // Objects are owned by their scene (roots) or their parent (children); hold them through
 // Ref<SceneObject>, never by raw pointer across frames.
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -24,10 +28,22 @@ template <class T>
 concept NamedFinalComponent = std::is_final_v<T> && std::is_base_of_v<Component, T> && requires {
     requires std::is_same_v<decltype(&T::typeName), std::string_view (T::*)() const>;
 };
+// Any other type: a dynamic_cast's answer depends only on the concrete class of `c`, so each
+// target type remembers, per concrete class met, where the target sits inside it (or that it
+// is not there). The cast searches the class tree and compares type names; the lookup is a hash.
 template <class T>
 T* componentAs(Component* c) {
     if constexpr (NamedFinalComponent<T>) return c->typeName() == T::kTypeName ? static_cast<T*>(c) : nullptr;
-    else return dynamic_cast<T*>(c);
+    else {
+        // The offset may be negative (a T declared before Component among the bases).
+        constexpr std::ptrdiff_t kNotA = PTRDIFF_MIN;
+        static thread_local std::unordered_map<const std::type_info*, std::ptrdiff_t> offsets;
+        char* const base = reinterpret_cast<char*>(c);
+        const auto [it, fresh] = offsets.try_emplace(&typeid(*c), kNotA);
+        if (fresh)
+            if (T* t = dynamic_cast<T*>(c)) it->second = reinterpret_cast<char*>(t) - base;
+        return it->second == kNotA ? nullptr : reinterpret_cast<T*>(base + it->second);
+    }
 }
 
 class SceneObject final : public Object {

@@ -34,18 +34,32 @@ void World::runPhase(Phase phase) {
 }
 
 template <class F>
-void World::forEachRunning(F&& hook, std::uint8_t pass) {
+void World::forEachRunning(F&& hook) {
     // Components created during the pass are not begun yet and wait for the next frame.
     const std::size_t n = hooks_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        if (hooks_[i].empty & pass) continue;
-        Component* c = hooks_[i].component;
+        Component* c = hooks_[i];
+        if (c && c->begun_ && c->isActiveAndEnabled()) hook(*c);
+    }
+}
+
+template <class F>
+void World::runPass(std::size_t pass, F&& hook) {
+    PassList& list = passes_[pass];
+    // By index: hooks may add components (appended past n, they wait for their begin) and
+    // remove others (nulled in place); the list is compacted only between frames.
+    const std::size_t n = list.items.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = list.items[i];
         if (!c || !c->begun_ || !c->isActiveAndEnabled()) continue;
         Component::emptyHook_ = false;
         hook(*c);
-        // By index: the hook may have added components. Only a base hook sets the flag, and it
-        // leaves `c` alive, so the slot still holds it.
-        if (Component::emptyHook_) hooks_[i].empty |= pass;
+        // Only a base hook sets the flag, and it leaves `c` alive and in its place.
+        if (Component::emptyHook_) {
+            list.items[i] = nullptr;
+            c->passSlots_[pass] = kNoPassSlot;
+            ++list.holes;
+        }
     }
 }
 
@@ -64,16 +78,16 @@ void World::frame(float realDelta) {
     const int steps = time_.dueSteps();
     for (int i = 0; i < steps; ++i) {
         time_.enterStep();
-        forEachRunning([](Component& c) { c.onStep(); }, kStepHook);
+        runPass(kStepPass, [](Component& c) { c.onStep(); });
         runPhase(Phase::PhysicsStep);
         time_.exitStep();
     }
 
     runBegins();
-    forEachRunning([](Component& c) { c.onFrame(); }, kFrameHook);
+    runPass(kFramePass, [](Component& c) { c.onFrame(); });
     scheduler_.run(time_);
     runPhase(Phase::Tweens);
-    forEachRunning([](Component& c) { c.onLateFrame(); }, kLateFrameHook);
+    runPass(kLateFramePass, [](Component& c) { c.onLateFrame(); });
     flushDestroyed();
     runPhase(Phase::Render);
     applySceneLoads();

@@ -5,6 +5,7 @@
 // Mutation contract: hooks may create, destroy, activate and instantiate freely. Destroy takes
 // effect at the end of the frame; the frame's remaining hooks of a destroyed component do not
 // run. Scene loads take effect at the end of the frame.
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -209,7 +210,7 @@ private:
     const TypeList& componentsOf() const {
         auto it = typeLists_.find(typeid(T));
         if (it != typeLists_.end()) return it->second;
-        return buildTypeList(typeid(T), [](Component* c) -> void* { return dynamic_cast<T*>(c); });
+        return buildTypeList(typeid(T), [](Component* c) -> void* { return componentAs<T>(c); });
     }
     const TypeList& buildTypeList(std::type_index type, void* (*cast)(Component*)) const;
     void listComponent(Component& c);
@@ -231,8 +232,13 @@ private:
     // After `object` changed its active-in-hierarchy state: enable or disable its subtree.
     void refreshActive(SceneObject& object);
     void runBegins();
+    // Every begun, active and enabled component, in creation order.
     template <class F>
-    void forEachRunning(F&& hook, std::uint8_t pass = 0);
+    void forEachRunning(F&& hook);
+    // The same over one pass's list: only components whose class may override that hook.
+    template <class F>
+    void runPass(std::size_t pass, F&& hook);
+    void unlistHooks(Component& c);
     void flushDestroyed();
     void destroyNow(SceneObject& object);
     void destroyNow(Component& component);
@@ -251,13 +257,16 @@ private:
     Scheduler scheduler_;
     Assets assets_;
 
-    // A component in the hook list, and the passes (bits of kStepHook...) its class leaves alone.
-    struct HookSlot {
-        Component* component;
-        std::uint8_t empty = 0;
+    std::vector<Component*> hooks_;  // every live component, creation order; null where removed
+    // Per pass (onStep, onFrame, onLateFrame), the components that may run it, in creation
+    // order; a component leaves a pass's list once its class turns out to leave that hook alone,
+    // so a pass costs what its overriding components do, not what exists.
+    static constexpr std::size_t kStepPass = 0, kFramePass = 1, kLateFramePass = 2;
+    struct PassList {
+        std::vector<Component*> items;  // null where removed
+        std::size_t holes = 0;
     };
-    static constexpr std::uint8_t kStepHook = 1, kFrameHook = 2, kLateFrameHook = 4;
-    std::vector<HookSlot> hooks_;  // creation order; null where removed
+    std::array<PassList, kHookPasses> passes_;
     mutable std::unordered_map<std::type_index, TypeList> typeLists_;
     std::size_t hookHoles_ = 0;
     std::uint64_t structureVersion_ = 0;

@@ -17,7 +17,11 @@ void forSubtree(SceneObject& root, F&& f) {
 void World::registerComponent(Component& c) {
     if (c.slot_ != kNoSlot || c.typeName() == Transform::kTypeName) return;
     c.slot_ = hooks_.size();
-    hooks_.push_back({&c});
+    hooks_.push_back(&c);
+    for (std::size_t p = 0; p < kHookPasses; ++p) {
+        c.passSlots_[p] = passes_[p].items.size();
+        passes_[p].items.push_back(&c);
+    }
     listComponent(c);
     touchStructure();
 }
@@ -25,8 +29,8 @@ void World::registerComponent(Component& c) {
 const World::TypeList& World::buildTypeList(std::type_index type, void* (*cast)(Component*)) const {
     TypeList& list = typeLists_[type];
     list.cast = cast;
-    for (const HookSlot& h : hooks_)
-        if (Component* c = h.component)
+    for (Component* c : hooks_)
+        if (c)
             if (void* t = cast(c)) list.items.push_back({c, t});
     return list;
 }
@@ -215,12 +219,7 @@ void World::destroyNow(SceneObject& object) {
         if (Component* c = r.get()) {
             scheduler_.stopSequences(*c);
             scheduler_.cancel(*c);
-            if (c->slot_ != kNoSlot) {
-                hooks_[c->slot_] = {nullptr};
-                c->slot_ = kNoSlot;
-                ++hookHoles_;
-                unlistComponent(*c);
-            }
+            unlistHooks(*c);
         }
     // Unlink and free; the destructors mark every Ref into the subtree absent.
     std::unique_ptr<SceneObject> owned;
@@ -243,12 +242,7 @@ void World::destroyNow(Component& component) {
     if (component.created_) component.onDestroy();
     scheduler_.stopSequences(component);
     scheduler_.cancel(component);
-    if (component.slot_ != kNoSlot) {
-        hooks_[component.slot_] = {nullptr};
-        component.slot_ = kNoSlot;
-        ++hookHoles_;
-        unlistComponent(component);
-    }
+    unlistHooks(component);
     auto& list = component.object_->components_;
     for (auto it = list.begin(); it != list.end(); ++it)
         if (it->get() == &component) {
@@ -271,17 +265,41 @@ void World::flushDestroyed() {
     compactHooks();
 }
 
-void World::compactHooks() {
-    // Keep creation order; renumber slots. Only worth it once holes pile up.
-    if (hookHoles_ < 64 && hookHoles_ * 4 < hooks_.size()) return;
-    std::size_t j = 0;
-    for (std::size_t i = 0; i < hooks_.size(); ++i)
-        if (Component* c = hooks_[i].component) {
-            c->slot_ = j;
-            hooks_[j++] = hooks_[i];
+void World::unlistHooks(Component& c) {
+    if (c.slot_ == kNoSlot) return;
+    hooks_[c.slot_] = nullptr;
+    c.slot_ = kNoSlot;
+    ++hookHoles_;
+    for (std::size_t p = 0; p < kHookPasses; ++p)
+        if (std::size_t& slot = c.passSlots_[p]; slot != kNoPassSlot) {
+            passes_[p].items[slot] = nullptr;
+            slot = kNoPassSlot;
+            ++passes_[p].holes;
         }
-    hooks_.resize(j);
-    hookHoles_ = 0;
+    unlistComponent(c);
+}
+
+namespace {
+// Keeps creation order; `renumber(c, j)` tells each kept component its new index. Only worth it
+// once holes pile up.
+template <class Renumber>
+void compact(std::vector<Component*>& list, std::size_t& holes, Renumber renumber) {
+    if (holes < 64 && holes * 4 < list.size()) return;
+    std::size_t j = 0;
+    for (Component* c : list)
+        if (c) {
+            renumber(*c, j);
+            list[j++] = c;
+        }
+    list.resize(j);
+    holes = 0;
+}
+}  // namespace
+
+void World::compactHooks() {
+    compact(hooks_, hookHoles_, [](Component& c, std::size_t j) { c.slot_ = j; });
+    for (std::size_t p = 0; p < kHookPasses; ++p)
+        compact(passes_[p].items, passes_[p].holes, [p](Component& c, std::size_t j) { c.passSlots_[p] = j; });
 }
 
 std::size_t World::liveComponentCount() const { return hooks_.size() - hookHoles_; }

@@ -36,8 +36,10 @@ struct Impl {
     Vec3 gravity{0, -9.81f, 0};
     float linearSleep = 0.8f, angularSleep = 1.0f;  // Bullet's own defaults
 
-    std::vector<std::unique_ptr<BodyRec>> bodies;  // creation order (so Bullet's order is ours)
-    std::vector<BodyRec*> writeOrder;              // ancestors before descendants once sorted
+    Pool<btRigidBody> bodyPool;  // both outlive the records below
+    Pool<BodyRec> recordPool;
+    std::vector<Pool<BodyRec>::Handle> bodies;  // creation order (so Bullet's order is ours)
+    std::vector<BodyRec*> writeOrder;           // ancestors before descendants once sorted
     std::vector<std::unique_ptr<ColliderRec>> colliders;
     std::vector<std::unique_ptr<JointRec>> joints;
     std::uint32_t nextColliderId = 1;

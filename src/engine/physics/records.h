@@ -8,6 +8,7 @@
 #include "engine/physics/bt_convert.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/joint.h"
+#include "engine/physics/pool.h"
 #include "engine/physics/rigidbody.h"
 
 namespace yoink::physics_detail {
@@ -68,28 +69,30 @@ struct JointRec {
 };
 
 struct BodyRec {
-    Rigidbody* component = nullptr;
+    // Read or written every step, so kept together at the front.
+    Pool<btRigidBody>::Handle body;
     Transform* transform = nullptr;     // the component's, cached: written every step
     const Transform* parent = nullptr;  // transform->parent(), read while the structure stays
     std::uint64_t parentFor = ~0ull;    // ... at this World::structureVersion()
-    std::unique_ptr<btRigidBody> body;
-    std::unique_ptr<btCompoundShape> compound;
-    std::unique_ptr<btEmptyShape> empty;
-    std::vector<ColliderRec*> solids;    // compound child order
-    std::vector<ColliderRec*> triggers;  // followers with their own objects
-    // Shapes of removed colliders, kept until the compound stops pointing at them.
-    std::vector<std::unique_ptr<btCollisionShape>> retired;
-    Pose pose;                   // the pose last applied or written back
-    std::uint64_t poseSeen = 0;  // the transform's pose stamp when `pose` last matched it
-    btVector3 com{0, 0, 0};      // centre of mass offset, object frame, world units
-    btVector3 pins{0, 0, 0};     // frozen position coordinates
-    btVector3 arrival{0, 0, 0};  // linear velocity going into the last step
-    float dampingStep = 0;       // fixed step the damping was converted for
-    int frozen = 0;              // the component's frozen position axes, as last applied
+    std::uint64_t poseSeen = 0;         // the transform's pose stamp when `pose` last matched it
+    Pose pose;                          // the pose last applied or written back
+    btVector3 com{0, 0, 0};             // centre of mass offset, object frame, world units
+    btVector3 arrival{0, 0, 0};         // linear velocity going into the last step
+    btVector3 pins{0, 0, 0};            // frozen position coordinates
+    int frozen = 0;                     // the component's frozen position axes, as last applied
+    float dampingStep = 0;              // fixed step the damping was converted for
     bool inWorld = false;
     bool dirty = true;     // shape, mass and flags to be rebuilt
     bool badPose = false;  // a non-finite transform was reported and is being ignored
     Tag tag;
+
+    Rigidbody* component = nullptr;
+    std::vector<ColliderRec*> solids;    // compound child order
+    std::vector<ColliderRec*> triggers;  // followers with their own objects
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btEmptyShape> empty;
+    // Shapes of removed colliders, kept until the compound stops pointing at them.
+    std::vector<std::unique_ptr<btCollisionShape>> retired;
 };
 
 // Friend of the components: the only way the internals reach their private state.

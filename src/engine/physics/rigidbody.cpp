@@ -151,7 +151,9 @@ void Rigidbody::setAngularVelocity(Vec3 w) {
 }
 
 Vec3 Rigidbody::worldCenterOfMass() const {
-    if (rec_ && !rec_->dirty) return physics_detail::toVec(rec_->body->getWorldTransform().getOrigin());
+    // A body left out of the world is not moved with its transform.
+    if (rec_ && !rec_->dirty && rec_->inWorld)
+        return physics_detail::toVec(rec_->body->getWorldTransform().getOrigin());
     return transform().transformPoint(centerOfMass_);
 }
 

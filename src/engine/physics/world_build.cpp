@@ -8,8 +8,8 @@
 namespace yoink::physics_detail {
 
 namespace {
-template <class T>
-void eraseRecord(std::vector<std::unique_ptr<T>>& list, const T& rec) {
+template <class T, class D>
+void eraseRecord(std::vector<std::unique_ptr<T, D>>& list, const T& rec) {
     auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &rec; });
     if (it != list.end()) list.erase(it);
 }
@@ -34,13 +34,13 @@ bool isIdentity(const btTransform& t) { return t.getOrigin().length2() < 1e-12f 
 // ---- records ------------------------------------------------------------------------------
 
 BodyRec& Impl::addBody(Rigidbody& rb) {
-    auto rec = std::make_unique<BodyRec>();
+    auto rec = recordPool.make();
     BodyRec& b = *rec;
     b.component = &rb;
     b.transform = &rb.transform();
     b.empty = std::make_unique<btEmptyShape>();
     btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, b.empty.get(), btVector3(1, 1, 1));
-    b.body = std::make_unique<btRigidBody>(info);
+    b.body = bodyPool.make(info);
     b.body->setUserPointer(&b.tag);
     b.body->setLinearVelocity(toBt(Access::cachedVelocity(rb)));
     b.body->setAngularVelocity(toBt(Access::cachedAngularVelocity(rb)));

@@ -172,8 +172,17 @@ void Impl::writeBack() {
     Pose up;
     Quat inv{1, 0, 0, 0};
     const std::uint64_t structure = world.structureVersion();
-    for (BodyRec* bp : writeOrder) {
-        BodyRec& b = *bp;
+    const std::size_t n = writeOrder.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        // The records, Bullet's bodies and the transforms are far apart in memory: ask for the
+        // ones a few bodies ahead while this one is worked on.
+        if (i + 8 < n) __builtin_prefetch(writeOrder[i + 8]);
+        if (i + 4 < n) {
+            const BodyRec& ahead = *writeOrder[i + 4];
+            __builtin_prefetch(ahead.body.get());
+            __builtin_prefetch(ahead.transform, 1);
+        }
+        BodyRec& b = *writeOrder[i];
         if (!b.inWorld || !b.tag.dynamic || b.body->getActivationState() == ISLAND_SLEEPING) continue;
         btTransform t = b.body->getWorldTransform();
         if (b.frozen) {

@@ -100,26 +100,45 @@ void MeshRenderer::gather(std::vector<MeshDraw>& out) const {
 
 // ---- SkinnedMeshRenderer --------------------------------------------------------------
 
-namespace {
-Mat4 partMatrix(const SkinPart& part) {
-    Mat4 local = glm::translate(Mat4(1), part.offset) * glm::mat4_cast(eulerToQuat(part.rotation));
-    return part.bone->localToWorld() * local;
-}
-}  // namespace
-
 void SkinnedMeshRenderer::fields(FieldList& f) {
     f("parts", parts);
     Renderer::fields(f);
 }
 
+const SkinnedMeshRenderer::PartCache& SkinnedMeshRenderer::cacheFor(std::size_t i) const {
+    if (cache_.size() != parts.size()) cache_.resize(parts.size());
+    const SkinPart& part = parts[i];
+    PartCache& c = cache_[i];
+    if (!c.made || !(c.shape == part.mesh)) {
+        c.mesh = meshFor(part.mesh);
+        c.shape = part.mesh;
+    }
+    if (!c.made || c.offset != part.offset || c.rotation != part.rotation) {
+        c.local = glm::translate(Mat4(1), part.offset) * glm::mat4_cast(eulerToQuat(part.rotation));
+        c.offset = part.offset;
+        c.rotation = part.rotation;
+    }
+    c.made = true;
+    return c;
+}
+
+const MeshData* SkinnedMeshRenderer::placed(std::size_t i, Mat4& model) const {
+    const SkinPart& part = parts[i];
+    if (!part.bone) return nullptr;
+    const PartCache& c = cacheFor(i);
+    if (!c.mesh) return nullptr;
+    model = part.bone->localToWorld() * c.local;
+    return c.mesh.get();
+}
+
 Bounds SkinnedMeshRenderer::bounds() const {
     Bounds out;
     bool any = false;
-    for (const SkinPart& part : parts) {
-        if (!part.bone) continue;
-        auto mesh = meshFor(part.mesh);
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        Mat4 model;
+        const MeshData* mesh = placed(i, model);
         if (!mesh) continue;
-        Bounds b = mesh->bounds.transformed(partMatrix(part));
+        Bounds b = mesh->bounds.transformed(model);
         if (!any) out = b;
         else out.encapsulate(b);
         any = true;
@@ -132,13 +151,13 @@ Bounds SkinnedMeshRenderer::bounds() const {
 }
 
 void SkinnedMeshRenderer::gather(std::vector<MeshDraw>& out) const {
-    for (const SkinPart& part : parts) {
-        if (!part.bone) continue;
-        // meshFor is a cache lookup; the shared mesh outlives the frame.
-        auto mesh = meshFor(part.mesh);
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        Mat4 model;
+        // The shared mesh outlives the frame: the cache holds it.
+        const MeshData* mesh = placed(i, model);
         if (!mesh) continue;
-        out.push_back(drawOf(*mesh, partMatrix(part)));
-        if (part.accent && material) out.back().color = material->accented();
+        out.push_back(drawOf(*mesh, model));
+        if (parts[i].accent && material) out.back().color = material->accented();
     }
 }
 

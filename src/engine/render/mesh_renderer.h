@@ -100,6 +100,21 @@ public:
     void fields(FieldList& f) override;
     Bounds bounds() const override;
     void gather(std::vector<MeshDraw>& out) const override;
+
+private:
+    // A part's mesh and its matrix in the bone's space, made again only when the part's mesh,
+    // offset or rotation differ from what they were made from (bounds are asked every frame).
+    struct PartCache {
+        MeshShape shape;
+        Vec3 offset{0, 0, 0}, rotation{0, 0, 0};
+        Mat4 local{1};
+        std::shared_ptr<const MeshData> mesh;
+        bool made = false;
+    };
+    const PartCache& cacheFor(std::size_t part) const;
+    // The part's model matrix, or null when its bone is gone or its mesh unknown.
+    const MeshData* placed(std::size_t part, Mat4& model) const;
+    mutable std::vector<PartCache> cache_;
 };
 
 }  // namespace yoink

@@ -23,8 +23,9 @@ void walkNode(const SceneObject& o, NodeState st, bool visual, bool root, Visit&
         if (o.getComponent<Canvas>()) return;
         st.frame = uiChildFrame(st.frame, o, visual);
     }
-    for (const CanvasGroup* g : o.getComponents<CanvasGroup>()) {
-        if (!g->enabled()) continue;
+    for (const auto& c : o.components()) {
+        const CanvasGroup* g = componentAs<CanvasGroup>(c.get());
+        if (!g || !g->enabled()) continue;
         st.alpha *= g->alpha;
         st.interactable = st.interactable && g->interactable;
         st.blocksRaycasts = st.blocksRaycasts && g->blocksRaycasts;

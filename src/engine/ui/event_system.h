@@ -15,9 +15,11 @@
 // widget. Only one event system works at a time; with none, nothing is pressed and
 // isPointerOver has no one to ask (callers decide what that means).
 //
-// Cost: the canvases are walked once per frame into a list of hit rectangles (again only if
-// objects or components appear, go, or change activity meanwhile); each query then scans
-// that list. A widget moved by code during the frame answers from where it was at the walk.
+// Cost: the canvases are walked into a list of hit rectangles, kept while nothing it was made
+// from has changed: the structure (objects or components appearing, going, changing activity),
+// and, checked once per frame, each walked object's rect transform values and scale, the
+// canvas groups' raycast blocking, the canvases' orders and root frames. Each query scans the
+// list. A widget moved by code during the frame answers from where it was at the walk.
 #include <cstdint>
 #include <vector>
 
@@ -31,6 +33,8 @@ namespace yoink {
 
 class World;
 class Selectable;
+class Canvas;
+class CanvasGroup;
 
 class EventSystem final : public Component {
     YOINK_COMPONENT(EventSystem)
@@ -56,14 +60,39 @@ private:
         UiElement* element;
         UiRect rect;
     };
-    // Every element that could be hit, topmost first; rebuilt when the frame or the world's
-    // structure has moved on.
+    // Every element that could be hit, topmost first; rebuilt when what it was made from
+    // has changed.
     const std::vector<HitTarget>& hitTargets() const;
+    void rebuildTargets() const;
+    // Whether the layout inputs recorded at the last walk are still as they were.
+    bool layoutUnchanged() const;
+
+    // What a walked object's frame was made from.
+    struct NodeInputs {
+        const RectTransform* rect;  // null: the object fills its parent
+        const Transform* transform;
+        std::uint64_t stamp;
+        Vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
+    };
+    struct GroupInput {
+        const CanvasGroup* group;
+        bool blocksRaycasts;
+    };
+    struct CanvasInput {
+        const Canvas* canvas;
+        int sortingOrder;
+        UiFrame root;
+    };
 
     Ref<Selectable> pressed_;
     mutable std::vector<HitTarget> targets_;
+    mutable std::size_t walkedTargets_ = 0;  // the rest lie outside every canvas
+    mutable std::vector<NodeInputs> nodes_;
+    mutable std::vector<GroupInput> groups_;
+    mutable std::vector<CanvasInput> canvases_;
     mutable std::int64_t targetsFrame_ = -1;
     mutable std::uint64_t targetsVersion_ = 0;
+    mutable bool targetsMade_ = false;
 };
 
 }  // namespace yoink

@@ -16,6 +16,18 @@ class MarkedTag final : public Tagged, public Marker {
     YOINK_COMPONENT(MarkedTag)
 };
 
+// Shapes of class a cast meets: an interface laid out before Component (the component sits
+// past it), one after it, a subclass that names no type of its own.
+class Before {
+public:
+    virtual ~Before() = default;
+    int padding = 0;
+};
+class BeforeTag : public Before, public Tagged {
+    YOINK_COMPONENT(BeforeTag)
+};
+class SubTag : public Tagged {};
+
 using CachesTest = WorldTest;
 
 // The flag as it would be walked up the parents.
@@ -76,6 +88,38 @@ TEST_F(CachesTest, FoundComponentsStayLiveAfterTheFirstQuery) {
     // Found by name when final, cast otherwise: both ways agree.
     EXPECT_EQ(a.getComponent<Tagged>(), &last);
     EXPECT_EQ(a.getComponent<MarkedTag>(), nullptr);
+}
+
+// getComponent of a non-final type remembers each concrete class's answer: it must give what a
+// dynamic_cast gives, for every class, object and target, the first time and every time after.
+template <class T>
+void expectCastsAgree(const std::vector<Component*>& all) {
+    for (int round = 0; round < 2; ++round)
+        for (Component* c : all)
+            EXPECT_EQ(componentAs<T>(c), dynamic_cast<T*>(c))
+                << typeid(T).name() << " of " << c->object().name() << ", round " << round;
+}
+
+TEST_F(CachesTest, RememberedCastsAgreeWithDynamicCasts) {
+    std::vector<Component*> all;
+    for (int i = 0; i < 2; ++i) {  // two objects of each class: the offset is per class, not per object
+        SceneObject& o = world.createObject("O" + std::to_string(i));
+        for (Component* c : std::initializer_list<Component*>{&o.addComponent<Tagged>(), &o.addComponent<MarkedTag>(),
+                                                              &o.addComponent<BeforeTag>(), &o.addComponent<SubTag>()})
+            all.push_back(c);
+        all.push_back(&o.transform());
+    }
+    ASSERT_NE(static_cast<void*>(dynamic_cast<Before*>(all[2])), static_cast<void*>(all[2]));
+    expectCastsAgree<Tagged>(all);
+    expectCastsAgree<Marker>(all);
+    expectCastsAgree<Before>(all);
+    expectCastsAgree<SubTag>(all);
+    expectCastsAgree<BeforeTag>(all);
+    expectCastsAgree<Component>(all);
+    // The per-type lists cast the same way.
+    EXPECT_EQ(world.findObjectsOfType<Before>(),
+              (std::vector<Before*>{dynamic_cast<Before*>(all[2]), dynamic_cast<Before*>(all[7])}));
+    EXPECT_EQ(world.findObjectsOfType<Tagged>().size(), 8u);
 }
 
 TEST_F(CachesTest, APoseStampMovesWithEveryWriteUpTheChain) {

@@ -54,6 +54,34 @@ TEST_F(HooksTest, PassesSkipHooksAClassLeavesAloneAndKeepTheRestThroughCompactio
     EXPECT_EQ(j, (Journal{"a.step", "a.frame", "f.frame", "a.late"}));
 }
 
+// A hook that changes the components after it in the same pass: the pass sees each change at
+// once and never runs what is gone, disabled or not yet begun.
+TEST_F(HooksTest, ChangesMadeMidPassShowToTheRestOfThatPass) {
+    auto& a = add(world.createObject("a"), "a");
+    auto& b = add(world.createObject("b"), "b");
+    SceneObject& cObject = world.createObject("c");
+    add(cObject, "c");
+    auto& e = add(world.createObject("e"), "e");
+    frame();
+    bool done = false;
+    a.atFrame = [&](Recorder&) {
+        if (std::exchange(done, true)) return;
+        b.setEnabled(false);
+        world.destroyImmediate(cObject);
+        add(world.createObject("d"), "d");
+        e.object().setActive(false);
+        e.object().setActive(true);  // back before its turn: it runs
+    };
+    j.clear();
+    frame();
+    EXPECT_EQ(j, (Journal{"a.step", "b.step", "c.step", "e.step", "a.frame", "b.disable", "c.disable", "c.destroy",
+                          "d.create", "d.enable", "e.disable", "e.enable", "e.frame", "a.late", "e.late"}));
+    j.clear();
+    frame();
+    EXPECT_EQ(j, (Journal{"d.begin", "a.step", "e.step", "d.step", "a.frame", "e.frame", "d.frame", "a.late", "e.late",
+                          "d.late"}));
+}
+
 TEST_F(HooksTest, ObjectsCreatedDuringBeginBeginInTheSameFrameBeforeTheirFirstFrame) {
     auto& o = world.createObject("a");
     auto& a = add(o, "a");

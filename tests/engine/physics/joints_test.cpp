@@ -103,6 +103,10 @@ TEST_F(JointTest, LimpKinematicBodiesJoinTheSimulationWhenTheyMatter) {
     SceneObject& lone = limp({5, 5, 0}, "Lone");
     seconds(0.2f);
     EXPECT_EQ(physics.simulatedBodyCount(), 0u);
+    // Left out, a body still answers where it is.
+    lone.transform().setPosition({5, 6, 0});
+    frame();
+    EXPECT_NEAR(glm::distance(rb(lone).worldCenterOfMass(), Vec3{5, 6, 0}), 0, 1e-5f);
 
     // The lower limb goes limp-to-live as a ragdoll's does: collider on, dynamic. The upper one
     // stays kinematic and collider-less, but now anchors something dynamic.

@@ -154,5 +154,53 @@ TEST_F(RendererTest, SkinnedPartsFollowTheirBonesAndCopiesFollowTheCopiedBones) 
     EXPECT_TRUE(draws.empty());
 }
 
+// A part's mesh and bone-space matrix are kept between frames: every edit of a part must show
+// in the next bounds and draws, as a renderer made fresh with the edited parts sees them.
+TEST_F(RendererTest, EditedSkinPartsShowAtOnce) {
+    SceneObject& root = world.createObject("Enemy");
+    SceneObject& arm = world.createObject("Arm", &root);
+    arm.transform().setLocalPosition({1, 0, 0});
+    auto& skin = root.addComponent<SkinnedMeshRenderer>();
+    skin.parts.push_back({Ref<Transform>(arm.transform()), shape("box", {1, 1, 1}), {}, {}});
+    SceneObject& fresh = world.createObject("Fresh");
+    const std::function<void()> edits[] = {
+        [&] {
+            skin.parts[0].offset = {0, 2, 0};
+        },
+        [&] {
+            skin.parts[0].rotation = {0, 0, 90};
+        },
+        [&] {
+            skin.parts[0].mesh = shape("box", {4, 1, 1});
+        },
+        [&] {
+            skin.parts.push_back({Ref<Transform>(arm.transform()), shape("sphere", {}, 2), {0, -3, 0}, {}});
+        },
+        [&] { skin.parts.erase(skin.parts.begin()); },
+        [&] {
+            arm.transform().setLocalPosition({0, 0, 5});
+        },
+    };
+    int i = 0;
+    for (auto& edit : edits) {
+        (void)skin.bounds();  // made from the parts as they were
+        edit();
+        auto& twin = fresh.addComponent<SkinnedMeshRenderer>();
+        twin.parts = skin.parts;
+        const Bounds want = twin.bounds(), got = skin.bounds();
+        EXPECT_EQ(got.min, want.min) << "edit " << i;
+        EXPECT_EQ(got.max, want.max) << "edit " << i;
+        std::vector<MeshDraw> a, b;
+        skin.gather(a);
+        twin.gather(b);
+        ASSERT_EQ(a.size(), b.size()) << "edit " << i;
+        for (std::size_t k = 0; k < a.size(); ++k) {
+            EXPECT_EQ(a[k].mesh, b[k].mesh) << "edit " << i;
+            EXPECT_EQ(a[k].model, b[k].model) << "edit " << i;
+        }
+        ++i;
+    }
+}
+
 }  // namespace
 }  // namespace yoink

@@ -90,6 +90,87 @@ TEST_F(RaycastTest, OnlyLiveTargetsOfActiveCanvasesAreHit) {
     }
 }
 
+// The hit list is kept across frames while nothing it was made from changes: each layout
+// input, edited by code, must show in hits from the next frame (and not before).
+TEST_F(RaycastTest, LayoutEditsShowFromTheNextFrame) {
+    auto* rt = buttonImage->object().getComponent<RectTransform>();
+    CanvasGroup& group = panel->object().addComponent<CanvasGroup>();
+    struct Case {
+        const char* what;
+        std::function<void()> change, undo;
+        Vec2 at;
+        UiElement* expected;
+    };
+    const Case cases[] = {
+        {"moved",
+         [&] {
+             rt->anchoredPosition = {100, 250};
+         },
+         [&] {
+             rt->anchoredPosition = {100, 100};
+         },
+         {150, 270},
+         buttonImage},
+        {"resized",
+         [&] {
+             rt->sizeDelta = {200, 250};
+         },
+         [&] {
+             rt->sizeDelta = {200, 100};
+         },
+         {150, 270},
+         buttonImage},
+        {"pivot",
+         [&] {
+             rt->pivot = {0, 1};
+         },
+         [&] {
+             rt->pivot = {0, 0};
+         },
+         {150, 50},
+         buttonImage},
+        {"anchors",
+         [&] {
+             rt->setAnchors({0.5f, 0}, {0.5f, 0});
+         },
+         [&] {
+             rt->setAnchors({0, 0}, {0, 0});
+         },
+         {350, 180},
+         buttonImage},
+        {"scaled",
+         [&] {
+             buttonImage->transform().setLocalScale({2, 2, 1});
+         },
+         [&] {
+             buttonImage->transform().setLocalScale({1, 1, 1});
+         },
+         {150, 270},
+         buttonImage},
+        {"group stops blocking",
+         [&] { group.blocksRaycasts = false; },
+         [&] { group.blocksRaycasts = true; },
+         {50, 50},
+         nullptr},
+        {"canvas order", [&] { high->sortingOrder = -1; }, [&] { high->sortingOrder = 1; }, {50, 350}, panel},
+        {"canvas scale", [&] { low->scaleFactor = 2; }, [&] { low->scaleFactor = 1; }, {600, 50}, cover},
+    };
+    frame();
+    for (const Case& c : cases) {
+        UiElement* before = top(c.at);
+        ASSERT_NE(before, c.expected) << c.what;
+        c.change();
+        EXPECT_EQ(top(c.at), before) << c.what << ": this frame keeps its walk";
+        frame();
+        EXPECT_EQ(top(c.at), c.expected) << c.what;
+        frame();
+        EXPECT_EQ(top(c.at), c.expected) << c.what << ", a frame later";
+        c.undo();
+        frame();
+        EXPECT_EQ(top(c.at), before) << c.what << " undone";
+    }
+}
+
 TEST_F(RaycastTest, APressGoesOnlyToTheWidgetOnTop) {
     auto& button = buttonImage->object().addComponent<Button>();
     int clicks = 0;
@@ -121,6 +202,42 @@ TEST_F(RaycastTest, WithoutAnEventSystemNothingIsPressedAndOnlyOneSystemWorks) {
     EXPECT_EQ(EventSystem::current(world), nullptr);
     tap({150, 150});
     EXPECT_EQ(clicks, 1);
+}
+
+// The current system is remembered between queries; every way a system can stop or start
+// being eligible must show in the very next answer, mid-frame included.
+TEST_F(RaycastTest, TheCurrentSystemFollowsEveryChangeAtOnce) {
+    EventSystem& second = world.createObject("Second").addComponent<EventSystem>();
+    SceneObject& holder = world.createObject("Holder");
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        std::function<EventSystem*()> expected;
+    };
+    EventSystem* third = nullptr;
+    const Step steps[] = {
+        {"the first made", [] {}, [&] { return events; }},
+        {"first disabled", [&] { events->setEnabled(false); }, [&] { return &second; }},
+        {"first enabled again", [&] { events->setEnabled(true); }, [&] { return events; }},
+        {"first's object inactive", [&] { events->object().setActive(false); }, [&] { return &second; }},
+        {"second's parent inactive",
+         [&] {
+             second.transform().setParent(&holder.transform());
+             holder.setActive(false);
+         },
+         [&]() -> EventSystem* { return nullptr; }},
+        {"a new one", [&] { third = &world.createObject("Third").addComponent<EventSystem>(); }, [&] { return third; }},
+        {"first back", [&] { events->object().setActive(true); }, [&] { return events; }},
+        {"first's destroy requested", [&] { world.destroy(*events); }, [&] { return third; }},
+        {"first removed", [&] { frame(); }, [&] { return third; }},
+        {"second's parent back", [&] { holder.setActive(true); }, [&] { return &second; }},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        EventSystem* want = step.expected();
+        EXPECT_EQ(EventSystem::current(world), want) << step.what;
+        EXPECT_EQ(EventSystem::current(world), want) << step.what << " (asked again)";
+    }
 }
 
 // An element outside every canvas (a custom widget) still counts, under the canvases.

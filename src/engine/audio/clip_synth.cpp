@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/audio/oscillator.h"
+
 namespace yoink {
 
 namespace {
@@ -50,27 +52,43 @@ AudioClip clipOf(std::string_view name, std::vector<float> samples) {
     return c;
 }
 
-// Adds one note: `wave` takes the phase in cycles.
+// What a decay with time constant `decay` seconds multiplies each sample by: e^-a for a tiny a,
+// from its series.
+double decayStep(float decay) {
+    const double a = 1.0 / (kRate * static_cast<double>(decay));
+    return 1 - a * (1 - a / 2 * (1 - a / 3 * (1 - a / 4)));
+}
+
+// Adds one note: `wave` reads the oscillator at the note's pitch. The pitch and the decay are
+// stepped per sample, not evaluated: the music loop has hundreds of thousands of note samples.
 template <class Wave>
 void addNote(std::vector<float>& out, float start, float length, float hz, float gain, float attack, float decay,
              Wave wave) {
     const std::size_t first = samplesFor(start), n = samplesFor(length);
+    Oscillator pitch(static_cast<double>(hz) / kRate);
+    const double fade = decay > 0 ? decayStep(decay) : 1;
+    double level = 1;
     for (std::size_t i = 0; i < n && first + i < out.size(); ++i) {
         const float t = static_cast<float>(i) / kRate;
-        const float env = window(t, length, attack, length * 0.3f) * (decay > 0 ? std::exp(-t / decay) : 1.0f);
-        out[first + i] += gain * env * wave(hz * t);
+        const float env = window(t, length, attack, length * 0.3f) * static_cast<float>(level);
+        out[first + i] += gain * env * static_cast<float>(wave(pitch));
+        pitch.step();
+        level *= fade;
     }
 }
 
-float softSine(float cycles) {
-    const float p = kTau * cycles;
-    return std::sin(p) + 0.25f * std::sin(2 * p);
-}
+// sin p + sin 2p / 4 (types, not functions, so that each note's loop has its wave inline).
+struct SoftSine {
+    double operator()(const Oscillator& o) const { return o.sin() + 0.5 * o.sin() * o.cos(); }
+};
 
-float pluck(float cycles) {
-    const float p = kTau * cycles;
-    return std::sin(p) + std::sin(3 * p) / 9.0f + std::sin(5 * p) / 25.0f;
-}
+// sin p + sin 3p / 9 + sin 5p / 25, from sin p alone.
+struct Pluck {
+    double operator()(const Oscillator& o) const {
+        const double s = o.sin(), s2 = s * s;
+        return s + s * (3 - 4 * s2) / 9 + s * (5 - 20 * s2 + 16 * s2 * s2) / 25;
+    }
+};
 
 }  // namespace
 
@@ -83,14 +101,14 @@ AudioClip synthMusicLoop() {
     Noise noise;
     for (int b = 0; b < 4; ++b) {
         const float t0 = bar * static_cast<float>(b);
-        for (int note : chords[b]) addNote(out, t0, bar, midiToHz(note), 0.10f, 0.25f, 0, softSine);
+        for (int note : chords[b]) addNote(out, t0, bar, midiToHz(note), 0.10f, 0.25f, 0, SoftSine{});
         for (int k = 0; k < 2; ++k)
             addNote(out, t0 + 2 * beat * static_cast<float>(k), 2 * beat, midiToHz(chords[b][0] - 12), 0.32f, 0.01f,
-                    0.35f, pluck);
+                    0.35f, Pluck{});
         const int pattern[8] = {0, 1, 2, 1, 0, 2, 1, 2};
         for (int k = 0; k < 8; ++k)
             addNote(out, t0 + eighth * static_cast<float>(k), eighth, midiToHz(chords[b][pattern[k]] + 12), 0.12f,
-                    0.005f, 0.09f, pluck);
+                    0.005f, 0.09f, Pluck{});
         for (int k = 0; k < 4; ++k) {
             const std::size_t first = samplesFor(t0 + beat * static_cast<float>(k) + beat / 2);
             for (std::size_t i = 0; i < samplesFor(0.03f); ++i) {

@@ -1,140 +1,161 @@
 #include "engine/core/portable_math.h"
 
 #include <cmath>
-#include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <iterator>
 #include <limits>
 
+#include "engine/core/portable_math_series.h"
+#include "engine/core/portable_math_tables.h"
+
 // Built with -ffp-contract=off (engine/core/CMakeLists.txt): every operation rounds on its own,
-// the same on every target. Only exact library calls are used here (sqrt, ldexp, frexp, fmod,
-// rint).
+// the same on every target.
+//
+// Each function first takes a short path (fewer terms, a table, no halving loop) whose double
+// lies within a known number of units in its last place of the long series' double. When no
+// float rounding boundary lies that close, both round to the same float; otherwise, a few times
+// in a million, the series gives the answer. The slacks below are several times the worst
+// difference, and tests/engine/core holds the check over every float.
 namespace yoink::pmath {
 
 namespace {
 
-constexpr double kPi = 0x1.921fb54442d18p+1;
-constexpr double kHalfPi = 0x1.921fb54442d18p+0;
-constexpr double kQuarterPi = 0x1.921fb54442d18p-1;
-constexpr double kTwoOverPi = 0x1.45f306dc9c883p-1;
-// pi/2 in three parts; the first two end in zero bits, so k times them is exact for |k| < 2^20.
-constexpr double kHalfPi1 = 0x1.921fb544p+0;
-constexpr double kHalfPi2 = 0x1.0b4611a6p-34;
-constexpr double kHalfPi3 = 0x1.3198a2e037073p-69;
-constexpr double kLn2 = 0x1.62e42fefa39efp-1;
-constexpr double kLn2Hi = 0x1.62e42fefa38p-1;  // k times it is exact for |k| < 2^11
-constexpr double kLn2Lo = 0x1.ef35793c76730p-45;
-constexpr double kInvLn2 = 0x1.71547652b82fep+0;
-constexpr double kLn10 = 0x1.26bb1bbb55516p+1;
+using namespace series;
+using namespace tables;
+
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
-// Taylor series on |r| <= pi/4: the first left-out term is below 1e-16 of the result.
-double sinKernel(double r) {
-    const double r2 = r * r;
-    double p = -1.0 / 1307674368000.0;
-    p = p * r2 + 1.0 / 6227020800.0;
-    p = p * r2 - 1.0 / 39916800.0;
-    p = p * r2 + 1.0 / 362880.0;
-    p = p * r2 - 1.0 / 5040.0;
-    p = p * r2 + 1.0 / 120.0;
-    p = p * r2 - 1.0 / 6.0;
-    return r + r * r2 * p;
+constexpr std::uint64_t kTrigSlack = 1 << 11;
+constexpr std::uint64_t kAtanSlack = 1 << 11;
+constexpr std::uint64_t kExpSlack = 1 << 10;
+constexpr std::uint64_t kLogSlack = 1 << 10;
+// pow's logarithm is off by a few units, which its product with y carries into the exponent.
+constexpr std::uint64_t kPowSlack = 1 << 13;
+
+// True when every double within `slack` units in the last place of v rounds to the float v
+// rounds to: v is a normal float's size and its 29 bits below a float's last place are not
+// within `slack` of a halfway point.
+bool roundsSafely(double v, std::uint64_t slack) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    const std::uint64_t exponent = (bits >> 52) & 0x7ff;
+    if (exponent < 1023 - 126 || exponent > 1023 + 127) return false;
+    constexpr std::uint64_t kHalfway = std::uint64_t{1} << 28;
+    return (bits & 0x1fffffff) - (kHalfway - slack) > 2 * slack;
 }
 
-double cosKernel(double r) {
-    const double r2 = r * r;
-    double p = 1.0 / 20922789888000.0;
-    p = p * r2 - 1.0 / 87178291200.0;
-    p = p * r2 + 1.0 / 479001600.0;
-    p = p * r2 - 1.0 / 3628800.0;
-    p = p * r2 + 1.0 / 40320.0;
-    p = p * r2 - 1.0 / 720.0;
-    p = p * r2 + 1.0 / 24.0;
-    p = p * r2 - 0.5;
-    return 1.0 + r2 * p;
+// The polynomials are near-minimax fits (Chebyshev economised) written in Estrin's form: fewer
+// dependent steps than a Taylor series in Horner's.
+
+// |r| <= pi/4; within 2^-45 of sin r, relatively.
+double sinShort(double r) {
+    const double z = r * r, z2 = z * z;
+    const double p = (-0x1.5555555555167p-3 + 0x1.1111110fd2b5dp-7 * z) +
+                     z2 * ((-0x1.a019fd986e698p-13 + 0x1.71d9a7d1c33a3p-19 * z) + z2 * -0x1.aa2757b5990c7p-26);
+    return r + r * z * p;
 }
 
-// The nearest whole number, ties to even, as rint in the default rounding mode but without
-// its call: adding 1.5 * 2^52 leaves no bits below the units.
-double roundNearest(double v) {
-    if (!(std::fabs(v) < 0x1p51)) return v;
-    constexpr double kShift = 0x1.8p52;
-    return (v + kShift) - kShift;
+// |r| <= pi/4; within 2^-51 of cos r.
+double cosShort(double r) {
+    const double z = r * r, z2 = z * z;
+    const double p = (-0x1.ffffffffffffap-2 + 0x1.555555555411fp-5 * z) +
+                     z2 * ((-0x1.6c16c1691abb6p-10 + 0x1.a019fc779d9c2p-16 * z) +
+                           z2 * (-0x1.27e0f38a18c89p-22 + 0x1.1c0594d1f3164p-29 * z));
+    return 1 + z * p;
 }
 
-// x = r + q * pi/2 with |r| <= pi/4; q in 0..3. Huge angles are first folded into one turn
-// (deterministic, if not exact: no game angle comes near).
-double reduce(double x, int& q) {
-    if (std::fabs(x) > 0x1p19) x = std::fmod(x, 2 * kPi);
-    const double k = roundNearest(x * kTwoOverPi);
-    q = static_cast<int>(static_cast<std::int64_t>(k) & 3);
-    return ((x - k * kHalfPi1) - k * kHalfPi2) - k * kHalfPi3;
-}
-
-// sin x for finite x; `quarter` 1 gives cos x (a quarter turn on).
-double sinTurned(double x, int quarter) {
-    int q = 0;
-    const double r = reduce(x, q);
+// sin (quarter 0) or cos (quarter 1) of r + q pi/2, from the values at r.
+double turned(double s, double c, int q, int quarter) {
     q = (q + quarter) & 3;
-    const double v = (q & 1) ? cosKernel(r) : sinKernel(r);
+    const double v = (q & 1) ? c : s;
     return q & 2 ? -v : v;
 }
 
-// atan for finite a >= 0: folded onto [0, 1], then halved twice (atan t = 2 atan(t / (1 +
-// sqrt(1 + t^2)))) onto [0, tan(pi/16)], where the series needs eleven terms.
-double atanPositive(double a) {
+// sin or cos of a finite x: only the kernel the quadrant needs.
+float sinOrCos(float x, int quarter) {
+    int q = 0;
+    const double r = reduce(x, q);
+    const int turn = (q + quarter) & 3;
+    double v = (turn & 1) ? cosShort(r) : sinShort(r);
+    if (!roundsSafely(v, kTrigSlack)) v = (turn & 1) ? cosSeries(r) : sinSeries(r);
+    return static_cast<float>(turn & 2 ? -v : v);
+}
+
+// atan a for finite a >= 0, folded onto [0, 1] and then taken from the nearest sixteenth c:
+// atan a = atan c + atan t, t = (a - c) / (1 + a c), |t| <= 1/32. Within 2^-47 relatively.
+double atanShort(double a) {
     const bool inverted = a > 1;
     if (inverted) a = 1 / a;
-    for (int i = 0; i < 2; ++i) a = a / (1 + std::sqrt(1 + a * a));
-    const double a2 = a * a;
-    // 1/23, 1/21, ... 1/1 (compile-time divisions: the same bits everywhere).
-    constexpr double kOdd[] = {1.0 / 23, 1.0 / 21, 1.0 / 19, 1.0 / 17, 1.0 / 15, 1.0 / 13,
-                               1.0 / 11, 1.0 / 9,  1.0 / 7,  1.0 / 5,  1.0 / 3,  1.0};
-    double p = kOdd[0];
-    for (std::size_t i = 1; i < std::size(kOdd); ++i) p = kOdd[i] - a2 * p;
-    const double r = 4 * a * p;
+    const double k = roundNearest(a * 16);
+    const double c = k * 0.0625;
+    const double t = (a - c) / (1 + a * c);  // a - c is exact
+    const double z = t * t;
+    const double p = -0x1.555555554716ap-2 + z * (0x1.999991980d712p-3 + z * -0x1.243cf259bad84p-3);
+    const double r = kAtanOfSixteenths[static_cast<int>(k)] + (t + t * z * p);
     return inverted ? kHalfPi - r : r;
 }
 
-// p * 2^k, exact while the result is a normal number (ldexp's answer, without its call).
-double scale(double p, int k) {
-    if (k < -1000 || k > 1000) return std::ldexp(p, k);
-    const std::uint64_t bits = static_cast<std::uint64_t>(k + 1023) << 52;
-    double two;
-    std::memcpy(&two, &bits, sizeof two);
-    return p * two;
+// 2^(k/32) e^r for |r| <= ln2/64 and |k| < 2^13; within 2^-50 relatively.
+double expSteps(double r, std::int64_t k) {
+    const double r2 = r * r;
+    const double p = 1 + r +
+                     r2 * ((0x1.fffffffff573dp-2 + 0x1.555555554dccap-3 * r) +
+                           r2 * (0x1.5555acf8ea265p-5 + 0x1.11114faa7a52ep-7 * r));
+    std::uint64_t bits;
+    std::memcpy(&bits, &kExp2Steps[k & 31], sizeof bits);
+    bits += static_cast<std::uint64_t>(k >> 5) << 52;
+    double step;
+    std::memcpy(&step, &bits, sizeof step);
+    return step * p;
 }
 
-// e^x for finite x: x = k ln2 + r, |r| <= ln2 / 2.
-double expDouble(double x) {
-    if (x > 710) return std::numeric_limits<double>::infinity();
-    if (x < -746) return 0;
-    const double k = roundNearest(x * kInvLn2);
-    const double r = (x - k * kLn2Hi) - k * kLn2Lo;
-    // 1/13!, 1/12!, ... 1/0!
-    constexpr double kInvFactorial[] = {
-        1.0 / 6227020800, 1.0 / 479001600, 1.0 / 39916800, 1.0 / 3628800, 1.0 / 362880, 1.0 / 40320, 1.0 / 5040,
-        1.0 / 720,        1.0 / 120,       1.0 / 24,       1.0 / 6,       1.0 / 2,      1.0,         1.0};
-    double p = kInvFactorial[0];
-    for (std::size_t i = 1; i < std::size(kInvFactorial); ++i) p = p * r + kInvFactorial[i];
-    return scale(p, static_cast<int>(k));
+// e^x for |x| < kExpShortRange: x = k ln2/32 + r.
+constexpr double kExpShortRange = 104;  // past both ends of the floats' e^x
+
+double expShort(double x) {
+    constexpr double kLn2Over32Hi = 0x1.62e42fefa2000p-6;  // 40 bits: k times it is exact
+    constexpr double kLn2Over32Lo = 0x1.9ef35793c7673p-46;
+    const double k = roundNearest(x * 0x1.71547652b82fep+5);
+    const double r = (x - k * kLn2Over32Hi) - k * kLn2Over32Lo;
+    return expSteps(r, static_cast<std::int64_t>(k));
 }
 
-// ln x for finite x > 0, as e ln2 + ln m with m in [sqrt(1/2), sqrt(2)) and
-// ln m = 2 atanh(s), s = (m - 1) / (m + 1).
-double logDouble(double x, int& e) {
-    double m = std::frexp(x, &e);
-    if (m < 0x1.6a09e667f3bcdp-1) m *= 2, e -= 1;
-    const double f = m - 1;
-    const double s = f / (2 + f), s2 = s * s;
-    constexpr double kOdd[] = {1.0 / 21, 1.0 / 19, 1.0 / 17, 1.0 / 15, 1.0 / 13, 1.0 / 11,
-                               1.0 / 9,  1.0 / 7,  1.0 / 5,  1.0 / 3,  1.0};
-    double p = kOdd[0];
-    for (std::size_t i = 1; i < std::size(kOdd); ++i) p = p * s2 + kOdd[i];
-    return 2 * s * p;
+// ln x = e ln2 + m.
+struct LogParts {
+    int e;
+    double m;
+    double ln() const { return e * kLn2Hi + (e * kLn2Lo + m); }
+};
+
+// For a normal float x > 0: x = 2^e m with m in [sqrt(1/2), sqrt(2)) read from the bits, and
+// ln m = -ln(step) + ln(1 + u), u = m step - 1 exact, |u| < 2^-8. Within 2^-50 relatively.
+LogParts logShort(float x) {
+    std::uint32_t ix;
+    std::memcpy(&ix, &x, sizeof ix);
+    const std::uint32_t offset = ix - 0x3f3504f4;  // the float nearest above sqrt(1/2)
+    const int e = static_cast<std::int32_t>(offset) >> 23;
+    const std::uint32_t j = (offset >> 16) & 127;
+    const std::uint32_t mBits = ix - (static_cast<std::uint32_t>(e) << 23);
+    float m;
+    std::memcpy(&m, &mBits, sizeof m);
+    const double u = static_cast<double>(m) * kLogSteps[j] - 1;
+    const double z = u * u;
+    const double p = u - 0.5 * z +
+                     u * z *
+                         ((0x1.555555553f23fp-2 + -0x1.ffffffff9ee7ep-3 * u) +
+                          z * (0x1.999adbeb119dfp-3 + -0x1.5556b5de9ba5ap-3 * u));
+    return {e, kMinusLogOfSteps[j] + p};
 }
+
+// The same split from the series.
+LogParts logLong(float x) {
+    LogParts l;
+    l.m = logSeries(x, l.e);
+    return l;
+}
+
+bool isNormal(float x) { return std::fabs(x) >= std::numeric_limits<float>::min(); }
 
 // The special values shared by the logarithms; false when x needs the real work.
 bool logSpecial(float x, float& out) {
@@ -150,29 +171,48 @@ bool logSpecial(float x, float& out) {
 float sin(float x) {
     if (x == 0) return x;  // keeps the sign of zero
     if (!std::isfinite(x)) return kNaN;
-    return static_cast<float>(sinTurned(x, 0));
+    return sinOrCos(x, 0);
 }
 
 float cos(float x) {
     if (!std::isfinite(x)) return kNaN;
-    return static_cast<float>(sinTurned(x, 1));
+    return sinOrCos(x, 1);
 }
 
 void sincos(float x, float* s, float* c) {
-    *s = sin(x);
-    *c = cos(x);
+    if (x == 0 || !std::isfinite(x)) {
+        *s = sin(x);
+        *c = cos(x);
+        return;
+    }
+    int q = 0;
+    const double r = reduce(x, q);
+    const double sr = sinShort(r), cr = cosShort(r);
+    double vs = turned(sr, cr, q, 0), vc = turned(sr, cr, q, 1);
+    if (!roundsSafely(vs, kTrigSlack)) vs = sinTurned(r, q, 0);
+    if (!roundsSafely(vc, kTrigSlack)) vc = sinTurned(r, q, 1);
+    *s = static_cast<float>(vs);
+    *c = static_cast<float>(vc);
 }
 
 float tan(float x) {
     if (x == 0) return x;
     if (!std::isfinite(x)) return kNaN;
-    return static_cast<float>(sinTurned(x, 0) / sinTurned(x, 1));
+    int q = 0;
+    const double r = reduce(x, q);
+    const double sr = sinShort(r), cr = cosShort(r);
+    const double v = turned(sr, cr, q, 0) / turned(sr, cr, q, 1);
+    if (roundsSafely(v, kTrigSlack)) return static_cast<float>(v);
+    return static_cast<float>(sinTurned(r, q, 0) / sinTurned(r, q, 1));
 }
 
 float atan(float x) {
     if (x == 0 || std::isnan(x)) return x;
     if (std::isinf(x)) return static_cast<float>(std::copysign(kHalfPi, x));
-    return static_cast<float>(std::copysign(atanPositive(std::fabs(static_cast<double>(x))), x));
+    const double a = std::fabs(static_cast<double>(x));
+    double v = atanShort(a);
+    if (!roundsSafely(v, kAtanSlack)) v = atanSeries(a);
+    return static_cast<float>(std::copysign(v, x));
 }
 
 float atan2(float y, float x) {
@@ -186,8 +226,13 @@ float atan2(float y, float x) {
     } else if (x == 0 || std::isinf(y)) {
         a = kHalfPi;
     } else {
-        a = atanPositive(std::fabs(static_cast<double>(y)) / std::fabs(static_cast<double>(x)));
+        const double ratio = std::fabs(static_cast<double>(y)) / std::fabs(static_cast<double>(x));
+        a = atanShort(ratio);
         if (x < 0) a = kPi - a;
+        if (!roundsSafely(a, kAtanSlack)) {
+            a = atanSeries(ratio);
+            if (x < 0) a = kPi - a;
+        }
     }
     return static_cast<float>(std::copysign(a, y));
 }
@@ -196,8 +241,13 @@ float asin(float x) {
     if (x == 0 || std::isnan(x)) return x;
     const double d = std::fabs(static_cast<double>(x));
     if (d > 1) return kNaN;
-    const double a = d == 1 ? kHalfPi : atanPositive(d / std::sqrt((1 - d) * (1 + d)));
-    return static_cast<float>(std::copysign(a, x));
+    double v = kHalfPi;
+    if (d != 1) {
+        const double a = d / std::sqrt((1 - d) * (1 + d));
+        v = atanShort(a);
+        if (!roundsSafely(v, kAtanSlack)) v = atanSeries(a);
+    }
+    return static_cast<float>(std::copysign(v, x));
 }
 
 float acos(float x) {
@@ -206,54 +256,72 @@ float acos(float x) {
     if (std::fabs(d) > 1) return kNaN;
     if (d == -1) return static_cast<float>(kPi);
     // 2 atan(sqrt((1 - x) / (1 + x))): no cancellation near either end.
-    return static_cast<float>(2 * atanPositive(std::sqrt((1 - d) / (1 + d))));
+    const double a = std::sqrt((1 - d) / (1 + d));
+    const double v = 2 * atanShort(a);
+    if (roundsSafely(v, kAtanSlack)) return static_cast<float>(v);
+    return static_cast<float>(2 * atanSeries(a));
 }
 
 float exp(float x) {
     if (std::isnan(x)) return x;
     if (std::isinf(x)) return x > 0 ? x : 0.0f;
-    return static_cast<float>(expDouble(x));
+    if (std::fabs(x) < kExpShortRange) {
+        const double v = expShort(x);
+        if (roundsSafely(v, kExpSlack)) return static_cast<float>(v);
+    }
+    return static_cast<float>(expSeries(x));
 }
 
 float exp2(float x) {
     if (std::isnan(x)) return x;
     if (x > 200) return kInf;
     if (x < -200) return 0;
-    // Whole powers of two come out exact.
-    const double k = roundNearest(x);
-    return static_cast<float>(scale(expDouble((x - k) * kLn2), static_cast<int>(k)));
+    // x 32 = k + f exactly; whole powers of two come out exact.
+    const double y = static_cast<double>(x) * 32, k = roundNearest(y);
+    const double v = expSteps((y - k) * 0x1.62e42fefa39efp-6, static_cast<std::int64_t>(k));
+    if (roundsSafely(v, kExpSlack)) return static_cast<float>(v);
+    const double whole = roundNearest(x);
+    return static_cast<float>(scale(expSeries((x - whole) * kLn2), static_cast<int>(whole)));
 }
 
 float log(float x) {
     float out;
     if (logSpecial(x, out)) return out;
-    int e;
-    const double m = logDouble(x, e);
-    return static_cast<float>(e * kLn2Hi + (e * kLn2Lo + m));
+    if (isNormal(x)) {
+        const double v = logShort(x).ln();
+        if (roundsSafely(v, kLogSlack)) return static_cast<float>(v);
+    }
+    return static_cast<float>(logLong(x).ln());
 }
 
 float log2(float x) {
     float out;
     if (logSpecial(x, out)) return out;
-    int e;
-    const double m = logDouble(x, e);
-    return static_cast<float>(e + m / kLn2);
+    if (isNormal(x)) {
+        const LogParts l = logShort(x);
+        const double v = l.e + l.m * kInvLn2;
+        if (roundsSafely(v, kLogSlack)) return static_cast<float>(v);
+    }
+    const LogParts l = logLong(x);
+    return static_cast<float>(l.e + l.m / kLn2);
 }
 
 float log10(float x) {
     float out;
     if (logSpecial(x, out)) return out;
-    int e;
-    const double m = logDouble(x, e);
-    return static_cast<float>((e * kLn2Hi + (e * kLn2Lo + m)) / kLn10);
+    if (isNormal(x)) {
+        const double v = logShort(x).ln() * 0x1.bcb7b1526e50ep-2;  // 1 / ln 10
+        if (roundsSafely(v, kLogSlack)) return static_cast<float>(v);
+    }
+    return static_cast<float>(logLong(x).ln() / kLn10);
 }
 
 float pow(float x, float y) {
     if (y == 0 || x == 1) return 1;
     if (std::isnan(x) || std::isnan(y)) return x + y;
-    const bool yInt = std::isinf(y) || y == std::rint(y);
+    const bool yInt = std::isinf(y) || y == roundNearest(y);
     // Floats this large are all even.
-    const bool yOdd = yInt && !std::isinf(y) && std::fabs(y) < 0x1p24f && std::fmod(y, 2.0f) != 0;
+    const bool yOdd = yInt && !std::isinf(y) && std::fabs(y) < 0x1p24f && (static_cast<std::int32_t>(y) & 1);
     if (x == 0) {
         if (y < 0) return yOdd ? std::copysign(kInf, x) : kInf;
         return yOdd ? x : 0.0f;
@@ -274,10 +342,14 @@ float pow(float x, float y) {
         if (yOdd) sign = -1;
         x = -x;
     }
-    int e;
-    const double m = logDouble(x, e);
-    const double lnx = e * kLn2Hi + (e * kLn2Lo + m);
-    return static_cast<float>(sign * expDouble(y * lnx));
+    if (isNormal(x)) {
+        const double t = y * logShort(x).ln();
+        if (std::fabs(t) < kExpShortRange) {
+            const double v = sign * expShort(t);
+            if (roundsSafely(v, kPowSlack)) return static_cast<float>(v);
+        }
+    }
+    return static_cast<float>(sign * expSeries(y * logLong(x).ln()));
 }
 
 }  // namespace yoink::pmath

@@ -1,6 +1,7 @@
 #include "locale/locale_manager.h"
 
-#include <regex>
+#include <optional>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "locale/language_helper.h"
@@ -9,6 +10,18 @@
 namespace yoink {
 
 namespace {
+
+// Where the pattern \{([^)]*)\} first matches, as [first brace, last brace]: from the leftmost
+// '{' that has a '}' after it with no ')' in between, greedily to the last such '}'.
+std::optional<std::pair<std::size_t, std::size_t>> firstPlaceholder(std::string_view s) {
+    for (std::size_t open = s.find('{'); open != std::string_view::npos; open = s.find('{', open + 1)) {
+        const std::size_t stop = s.find(')', open + 1);
+        const std::string_view run = s.substr(open + 1, stop == std::string_view::npos ? stop : stop - open - 1);
+        if (const std::size_t close = run.rfind('}'); close != std::string_view::npos)
+            return std::pair{open, open + 1 + close};
+    }
+    return std::nullopt;
+}
 
 // Every non-overlapping occurrence, left to right; the replacement is never searched again.
 std::string replaceAll(std::string_view text, std::string_view needle, std::string_view replacement) {
@@ -64,21 +77,12 @@ std::string LocaleManager::fixText(std::string_view input, bool toUpper) const {
     if (input.size() > kMaxPlaceholderInput) {
         log::warnf("[LOCALIZATION] text of {} bytes is too long for placeholders; left as is", input.size());
     } else {
-        static const std::regex placeholder("\\{([^)]*)\\}");
-        const std::string searched(input);
-        std::smatch match;
-        bool found = false;
-        try {
-            found = std::regex_search(searched, match, placeholder);
-        } catch (const std::regex_error& e) {
-            log::errorf("[LOCALIZATION] placeholder search failed: {}", e.what());
-        }
-        if (found) {
-            // Group 0 wrapped in braces again never occurs in authored text; group 1 is the id.
-            for (std::size_t group = 0; group < match.size(); ++group) {
-                const std::string value = match[group].str();
-                out = replaceAll(out, "{" + value + "}", getText(value, false));
-            }
+        if (const auto at = firstPlaceholder(input)) {
+            // The whole match wrapped in braces again never occurs in authored text; the inner
+            // run is the id.
+            const std::string_view whole = input.substr(at->first, at->second - at->first + 1);
+            for (const std::string_view value : {whole, whole.substr(1, whole.size() - 2)})
+                out = replaceAll(out, "{" + std::string(value) + "}", getText(value, false));
         }
     }
     return toUpper ? upperCaseText(out) : out;

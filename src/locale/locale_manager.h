@@ -34,8 +34,7 @@ public:
 
     void setLanguage(std::string code) { langCode = std::move(code); }
 
-    // The standard regex engine recurses once per character matched; past a few thousand
-    // characters it overflows the stack. Authored labels are a few words.
+    // Authored labels are a few words; anything this long is no label and is taken as it is.
     static constexpr std::size_t kMaxPlaceholderInput = 1024;
 
 private:

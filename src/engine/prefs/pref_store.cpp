@@ -62,7 +62,6 @@ struct PrefDb {
     sqlite3* conn = nullptr;
     sqlite3_stmt* stmts[StmtCount] = {};
     BusyWait wait;
-    int walPages = 0;                   // pages in the write-ahead log after the last commit
     std::unique_ptr<WalFolder> folder;  // files only
 
     PrefDb() = default;
@@ -163,13 +162,6 @@ Attempt prepareAll(std::unique_ptr<PrefDb> db) {
     return {std::move(db), SQLITE_OK, {}};
 }
 
-int onCommit(void* self, sqlite3*, const char*, int pages) {
-    auto* db = static_cast<PrefDb*>(self);
-    db->walPages = pages;
-    if (db->folder) db->folder->afterCommit(pages);
-    return SQLITE_OK;
-}
-
 // Opens, checks and configures one database; `file` empty means in memory.
 Attempt openDb(const fs::path& file, int busyMs = kBusyTimeoutMs) {
     const bool onDisk = !file.empty();
@@ -200,7 +192,6 @@ Attempt openDb(const fs::path& file, int busyMs = kBusyTimeoutMs) {
         rc = queryFirst(db->conn, "PRAGMA journal_mode=WAL", &mode);
         if (rc != SQLITE_OK) return failed(rc, db->message());
         if (mode != "wal") return failed(SQLITE_ERROR, "cannot switch to WAL (journal mode " + mode + ")");
-        sqlite3_wal_hook(db->conn, onCommit, db.get());
     }
     // NORMAL: a commit is in the system's hands when the call returns, so a crash or kill of the
     // game loses nothing; the disk is synced when the log is folded (flush()), off this thread.
@@ -610,9 +601,7 @@ std::vector<std::string> PrefStore::keys() const {
 
 void PrefStore::flush() {
     if (db_ && retry_ && transactionDepth_ == 0) retryFile();
-    if (!db_ || !persistent_ || !db_->folder || db_->walPages == 0) return;
-    db_->folder->request();
-    db_->walPages = 0;  // the next commit tells how much is left
+    if (db_ && persistent_ && db_->folder) db_->folder->requestIfLogged();
 }
 
 }  // namespace yoink

@@ -9,9 +9,21 @@
 namespace yoink {
 
 WalFolder::WalFolder(std::filesystem::path file, sqlite3* owner, int everyPages)
-    : file_(std::move(file)), owner_(owner), everyPages_(everyPages), foldAt_(everyPages) {}
+    : file_(std::move(file)), owner_(owner), everyPages_(everyPages), foldAt_(everyPages) {
+    sqlite3_wal_hook(owner_, onCommit, this);
+}
+
+int WalFolder::onCommit(void* self, sqlite3*, const char*, int logPages) {
+    static_cast<WalFolder*>(self)->afterCommit(logPages);
+    return SQLITE_OK;
+}
+
+void WalFolder::requestIfLogged() {
+    if (logged_) request();
+}
 
 void WalFolder::afterCommit(int logPages) {
+    logged_ = true;
     if (logPages < foldAt_ - everyPages_) foldAt_ = everyPages_;  // folded: the log started over
     if (logPages < foldAt_) return;
     foldAt_ = logPages + everyPages_;
@@ -19,6 +31,7 @@ void WalFolder::afterCommit(int logPages) {
 }
 
 WalFolder::~WalFolder() {
+    sqlite3_wal_hook(owner_, nullptr, nullptr);
     if (!thread_.joinable()) return;
     {
         std::lock_guard lock(mutex_);
@@ -36,6 +49,7 @@ bool WalFolder::foldOn(sqlite3* conn) {
 }
 
 void WalFolder::request() {
+    logged_ = false;
 #ifdef __EMSCRIPTEN__
     const bool here = true;
 #else

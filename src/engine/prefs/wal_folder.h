@@ -15,8 +15,9 @@ namespace yoink {
 
 class WalFolder {
 public:
-    // `owner` is the store's connection to `file`; it must outlive the folder. `everyPages`:
-    // see afterCommit().
+    // `owner` is the store's connection to `file`; it must outlive the folder, which takes its
+    // commit hook. A fold is asked for each time the log has grown by `everyPages` since the
+    // last request or since it started over.
     WalFolder(std::filesystem::path file, sqlite3* owner, int everyPages);
     // Waits for a fold under way, then closes the folder's connection: the owner's close is
     // then the last one and folds what is left.
@@ -27,19 +28,22 @@ public:
     // Folds soon and returns at once; requests made while one waits are one fold. A failure of
     // an earlier fold is logged here, on the caller's thread (the log is not thread-safe).
     void request();
-    // For the owner's commit hook: asks for a fold each time the log has grown by `everyPages`
-    // since the last request or since it started over. Once per step: a log that keeps its
-    // length while a fold runs must not set off fold after fold.
-    void afterCommit(int logPages);
+    // The same, only when something was committed since the last request.
+    void requestIfLogged();
 
 private:
+    static int onCommit(void* self, sqlite3*, const char*, int logPages);
+    // Once per step: a log that keeps its length while a fold runs must not set off fold after
+    // fold.
+    void afterCommit(int logPages);
     void serve();
     bool foldOn(sqlite3* conn);
 
     std::filesystem::path file_;
     sqlite3* owner_;
     int everyPages_;
-    int foldAt_;  // the log length of the next request
+    int foldAt_;           // the log length of the next request
+    bool logged_ = false;  // a commit since the last request
     std::mutex mutex_;
     std::condition_variable wake_;
     bool pending_ = false, stop_ = false;

@@ -122,14 +122,8 @@ bool prepare(EventStore::Db& db, const char* path) { return prepareCode(db, path
 // grown this much, instead of inside the append that reaches SQLite's own bound.
 constexpr int kFoldPages = 256;
 
-int onCommit(void* self, sqlite3*, const char*, int pages) {
-    static_cast<EventStore::Db*>(self)->folder->afterCommit(pages);
-    return SQLITE_OK;
-}
-
 void foldAway(EventStore::Db& db, const std::filesystem::path& file) {
     db.folder = std::make_unique<WalFolder>(file, db.handle, kFoldPages);
-    sqlite3_wal_hook(db.handle, onCommit, &db);
 }
 
 // <file>.corrupt-<UTC time to the millisecond>[-n]: never the name of an earlier copy.

@@ -141,11 +141,14 @@ void Impl::dropConstraint(JointRec& j) {
 // and derive its velocity every step, so it stays out until it matters.
 bool Impl::simulates(const BodyRec& b) const {
     if (!b.component->isKinematic() || !b.solids.empty() || !b.triggers.empty()) return true;
+    // Pointer comparisons first: a level's worth of limp limbs asks this of every joint.
+    const SceneObject& mine = b.component->object();
     for (const auto& j : joints) {
         const Joint& comp = *j->component;
-        const Rigidbody* own = comp.object().getComponent<Rigidbody>();
         const Rigidbody* other = comp.connectedBody.get();
-        const Rigidbody* partner = own == b.component ? other : other == b.component ? own : nullptr;
+        const Rigidbody* partner = &comp.object() == &mine ? other
+                                   : other == b.component  ? comp.object().getComponent<Rigidbody>()
+                                                           : nullptr;
         if (partner && !partner->isKinematic()) return true;
     }
     return false;

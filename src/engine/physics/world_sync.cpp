@@ -60,6 +60,8 @@ void Impl::step(float dt) {
     dynamics.stepSimulation(dt, 0, dt);
     if (measuring) simulationMicros += threadCpuMicros() - t0;
     writeBack();
+    // Before the contact hooks, which may change anything.
+    seen = {Transform::latestStamp(), SceneObject::layerClock(), world.structureVersion(), dt};
     reportContacts();
 }
 
@@ -221,7 +223,6 @@ void Impl::writeBack() {
         // Just written, so the newest stamp anywhere: the chain's latest too.
         b.poseSeen = xf.stamp();
     }
-    seen = {Transform::latestStamp(), SceneObject::layerClock(), structure, world.time().fixedDeltaTime()};
 }
 
 }  // namespace yoink::physics_detail

@@ -35,8 +35,6 @@ double percentile(std::vector<double> v, double p) {
 }
 double median(std::vector<double> v) { return percentile(std::move(v), 0.5); }
 
-double threadMicros() { return yoink::threadCpuMicros(); }
-
 struct Run {
     yoink::AutoplayReport report;
     double cpuSeconds = 0;                            // of the whole autoplay
@@ -60,14 +58,14 @@ bool play(int levels, std::uint64_t seed, bool ads, Run& run) {
         physics.measureSimulation(true);
 
         double t0 = 0;
-        const double cpu0 = threadMicros();
+        const double cpu0 = yoink::threadCpuMicros();
         yoink::AutoplayOptions o{.levels = levels};
         o.beforeFrame = [&](yoink::World&) {
             physics.takeSimulationMicros();
-            t0 = threadMicros();
+            t0 = yoink::threadCpuMicros();
         };
         o.afterFrame = [&](yoink::World&) {
-            const double us = threadMicros() - t0;
+            const double us = yoink::threadCpuMicros() - t0;
             const double bullet = physics.takeSimulationMicros();
             yoink::GameManager* gm = yoink::GameManager::Instance();
             if (gm && gm->currentState() == yoink::GameState::Playing) {
@@ -76,7 +74,7 @@ bool play(int levels, std::uint64_t seed, bool ads, Run& run) {
             }
         };
         run.report = yoink::runAutoplay(world, o);
-        run.cpuSeconds = (threadMicros() - cpu0) * 1e-6;
+        run.cpuSeconds = (yoink::threadCpuMicros() - cpu0) * 1e-6;
     }
     std::filesystem::remove_all(dir);
     return true;

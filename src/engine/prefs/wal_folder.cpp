@@ -35,6 +35,9 @@ WalFolder::~WalFolder() {
     if (!thread_.joinable()) return;
     {
         std::lock_guard lock(mutex_);
+        // One last fold, after every commit: a fold that ran beside a commit may have stopped
+        // short of it, and the owner's close folds nothing while another program reads the file.
+        pending_ = true;
         stop_ = true;
     }
     wake_.notify_one();

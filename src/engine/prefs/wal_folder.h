@@ -19,8 +19,8 @@ public:
     // commit hook. A fold is asked for each time the log has grown by `everyPages` since the
     // last request or since it started over.
     WalFolder(std::filesystem::path file, sqlite3* owner, int everyPages);
-    // Waits for a fold under way, then closes the folder's connection: the owner's close is
-    // then the last one and folds what is left.
+    // Folds once more, after the owner's last commit, then closes the folder's connection: the
+    // owner's close is then the last one and folds anything left.
     ~WalFolder();
     WalFolder(const WalFolder&) = delete;
     WalFolder& operator=(const WalFolder&) = delete;

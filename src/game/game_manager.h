@@ -5,6 +5,17 @@
 // (FrameRatePolicy) and the rules that need the higher layers (GameRules, the level loop
 // beside it). One instance for the run, reached through Instance(); later copies that arrive
 // with a reloaded scene remove themselves.
+//
+// Names. Every public field, signal and operation here keeps the game design's own name letter
+// for letter (`Levels`, `RVFlow`, `ShowDebugInfo`, `TransitionAndShowInterstitial`, ...): the
+// scenes' data and the screens' bindings name them, so their mixed case stays. Names in lower
+// camel case with no counterpart there (`progress()`, `flow()`, `frameRate()`, `registered()`,
+// `startGameOver()`) are this code's own.
+//
+// Instance() is null until the manager's own creation hook registered it: in the Boot scene, in
+// a world with no Main scene yet, and in tests that build no manager. It stays set for the rest
+// of the run (the object survives scene loads) and turns null again only when the world that
+// holds it goes away. Callers outside the manager's scene test it.
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,20 +70,37 @@ public:
     Color rayColor;
     AssetRef<TextAsset> localeJson;
 
-    // ---- the run: live links set by the parts that make them ----
-    bool haptics = true;                          // the settings' switch
-    Ref<Level> level;                             // the level being played (the main scene makes it)
-    Ref<Player> player;                           // this scene's player (registers itself)
-    std::vector<Ref<Level>> Levels;               // the run's level list (the level loop assigns it)
-    Ref<Component> mainUI;                        // the screen-space UI's MainUI (the screens hide it by its object)
-    AssetRef<HandSkin> handSkin;                  // the worn skin
-    std::vector<AssetRef<HandSkin>> sortedSkins;  // by unlock level
-    Ref<PlayerItem> playerItem;                   // the chosen power-up
+    // ---- the run: live links, each with the writers named (everyone else only reads) ----
+    // The settings' haptics switch: loaded at creation; then only the settings panel.
+    bool haptics = true;
+    // The level being played: only the main scene, when it builds the level.
+    Ref<Level> level;
+    // This scene's player: only the player itself, at its begin.
+    Ref<Player> player;
+    // The run's level list: only the level loop (AssignLevelGroup, at creation).
+    std::vector<Ref<Level>> Levels;
+    // The screen-space UI's MainUI (the screens hide it by its object): only MainUI, at its begin.
+    Ref<Component> mainUI;
+    // The worn skin: loaded at creation; then the player's choices, in the shop (select) and on
+    // the unlock screen (unlock), through unlockSkin or directly; the main scene puts
+    // overrideHandSkin (the debug menu's) in its place.
+    AssetRef<HandSkin> handSkin;
+    // allSkins by unlock level: only at creation.
+    std::vector<AssetRef<HandSkin>> sortedSkins;
+    // The chosen power-up: loaded at creation; then only the upgrade panel (and the debug menu's
+    // reset).
+    Ref<PlayerItem> playerItem;
+    // Rewarded-video features and the shop button: only the level loop, at creation.
     bool RVFlow = false;
     bool RVShop = false;
+    // The first bomb was just bought: set by the upgrade panel, cleared by the in-level HUD.
     bool firstUnlockBoom = false;
+    // A reward was watched this level: set by the screens that give rewards (unlock screen,
+    // shop, win screen), cleared by the main scene and the win screen at their start.
     bool RewardedWatchedInLevel = false;
+    // Cleared by the level loop when a start press lands outside the UI; nothing reads it.
     bool clickUI = false;
+    // The texts of the device's language: made at creation.
     std::unique_ptr<LocaleManager> localeManager;
 
     void fields(FieldList& f) override;

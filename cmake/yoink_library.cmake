@@ -2,20 +2,18 @@
 #
 #   yoink_library(<target> [INTERFACE]
 #                 [SOURCES <file>...]
-#                 [FOLDERS <folder>...]       folders under src/ (default: the current one)
 #                 [INCLUDE_ROOT <dir>]        a folder whose headers are included by bare name
 #                 [DEPS <target>...]          public: our headers include theirs
 #                 [PRIVATE_DEPS <target>...]) only our sources include theirs
 #
-# The include root is build/include/<target>/, holding one link per folder of the library
+# The library's folder is the current one, under src/. Its include root is
+# build/include/<target>/, holding a link to that folder
 # (build/include/yoink_engine_core/engine/core -> src/engine/core), exported PUBLIC. A file sees
 # the headers of its own library and of the libraries it links, written as from src/
 # ("engine/core/world.h"); a header of a library it does not link is not found. A folder that
 # holds another library's folder (src/platform holds platform/events) is linked entry by entry,
 # leaving the other library's folder out.
 #
-# Several folders for one target (FOLDERS) is for the game code while it is still one library;
-# the layer check tolerates include cycles between the folders of such a target only.
 # Several targets may share one folder (src/locale): the layer check gives a header to the target
 # that compiles the source file of the same name, else to the first target of the folder.
 #
@@ -25,7 +23,7 @@
 set(YOINK_INCLUDE_ROOTS ${PROJECT_BINARY_DIR}/include)
 
 function(yoink_library name)
-  cmake_parse_arguments(L "INTERFACE" "INCLUDE_ROOT" "SOURCES;FOLDERS;DEPS;PRIVATE_DEPS" ${ARGN})
+  cmake_parse_arguments(L "INTERFACE" "INCLUDE_ROOT" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
   if(L_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "yoink_library(${name}): unknown arguments ${L_UNPARSED_ARGUMENTS}")
   endif()
@@ -41,25 +39,14 @@ function(yoink_library name)
   endif()
 
   if(L_INCLUDE_ROOT)
-    if(L_FOLDERS)
-      message(FATAL_ERROR "yoink_library(${name}): FOLDERS and INCLUDE_ROOT exclude each other")
-    endif()
     target_include_directories(${name} ${scope} ${L_INCLUDE_ROOT})
   else()
-    if(NOT L_FOLDERS)
-      file(RELATIVE_PATH here ${PROJECT_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
-      if(here STREQUAL "" OR here MATCHES "^\\.\\.")
-        message(FATAL_ERROR "yoink_library(${name}): ${CMAKE_CURRENT_SOURCE_DIR} is not a folder under src/; "
-                            "give FOLDERS or INCLUDE_ROOT")
-      endif()
-      set(L_FOLDERS ${here})
+    file(RELATIVE_PATH here ${PROJECT_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
+    if(here STREQUAL "" OR here MATCHES "^\\.\\.")
+      message(FATAL_ERROR "yoink_library(${name}): ${CMAKE_CURRENT_SOURCE_DIR} is not a folder under src/; "
+                          "give INCLUDE_ROOT")
     endif()
-    foreach(folder IN LISTS L_FOLDERS)
-      if(NOT IS_DIRECTORY ${PROJECT_SOURCE_DIR}/src/${folder})
-        message(FATAL_ERROR "yoink_library(${name}): no folder src/${folder}")
-      endif()
-    endforeach()
-    set_property(TARGET ${name} PROPERTY YOINK_FOLDERS ${L_FOLDERS})
+    set_property(TARGET ${name} PROPERTY YOINK_FOLDERS ${here})
     set_property(GLOBAL APPEND PROPERTY YOINK_LIBRARIES ${name})
     target_include_directories(${name} ${scope} ${YOINK_INCLUDE_ROOTS}/${name})
   endif()

@@ -9,6 +9,8 @@
 #include <random>
 #include <sstream>
 
+#include "temp_dir.h"
+
 namespace yoink::format_assets {
 namespace {
 
@@ -112,7 +114,8 @@ std::string slurp(const std::filesystem::path& p) {
 }
 
 TEST(FormatAssets, TheToolRewritesFilesInPlaceAndLeavesBrokenOnesAlone) {
-    auto dir = std::filesystem::temp_directory_path() / ("yoink-format-" + std::to_string(::getpid()));
+    const test::TempDir tmp("format");
+    const auto& dir = tmp.path();
     std::filesystem::create_directories(dir / "sub");
     const std::string broken = "{\"name\": \"Oops\",,}";
     std::ofstream(dir / "sub" / "a.json") << R"({"name": "A", "id": "a"})";
@@ -126,7 +129,6 @@ TEST(FormatAssets, TheToolRewritesFilesInPlaceAndLeavesBrokenOnesAlone) {
     EXPECT_EQ(slurp(dir / "b.json"), broken);
     std::filesystem::remove(dir / "b.json");
     EXPECT_EQ(std::system((tool + " --check " + dir.string() + quiet).c_str()), 0);
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

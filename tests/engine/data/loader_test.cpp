@@ -4,6 +4,7 @@
 
 #include "engine/core/signal.h"
 #include "engine/data/tags_and_layers.h"
+#include "temp_dir.h"
 #include "world_fixture.h"
 
 namespace yoink::test {
@@ -256,8 +257,8 @@ TEST_F(LoaderTest, ABadFieldLeavesTheDefaultAndTheRestLoads) {
 }
 
 TEST_F(LoaderTest, InstancesOverrideTheirTemplatesFieldsAndLoadInDependencyOrder) {
-    auto dir = std::filesystem::temp_directory_path() / ("yoink-loader-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const TempDir tmp("loader");
+    const auto& dir = tmp.path();
     // "a_level" sorts first but needs "z_enemy".
     std::ofstream(dir / "a_level.json") << R"({"template": "Level", "root": {"name": "Level", "children": [
               {"instance": "Enemy", "name": "Fast", "transform": {"position": [5, 0, 0]},
@@ -287,7 +288,6 @@ TEST_F(LoaderTest, InstancesOverrideTheirTemplatesFieldsAndLoadInDependencyOrder
               world.findTemplate("Bullet"));
     EXPECT_EQ(world.findTemplate("Loop"), nullptr);
     EXPECT_EQ(logs.count("its instances form a cycle"), 2);
-    std::filesystem::remove_all(dir);
 }
 
 TEST_F(LoaderTest, AnInstanceOverridesItsCopysChildrenByPath) {
@@ -326,8 +326,8 @@ TEST_F(LoaderTest, AnInstanceOverridesItsCopysChildrenByPath) {
 
 TEST_F(LoaderTest, AssetRecordsNameTemplatesAndEachOtherAcrossFiles) {
     ASSERT_TRUE(loader.loadTemplateText(kBullet, "bullet.json"));
-    auto dir = std::filesystem::temp_directory_path() / ("yoink-assets-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const TempDir tmp("assets");
+    const auto& dir = tmp.path();
     std::ofstream(dir / "a.json")
         << R"({"assets": [{"name": "Night", "type": "Theme", "fields": {"top": [0, 0, 1], "fallback": "Day"}}]})";
     std::ofstream(dir / "b.json")
@@ -340,13 +340,12 @@ TEST_F(LoaderTest, AssetRecordsNameTemplatesAndEachOtherAcrossFiles) {
     ASSERT_TRUE(night->fallback);
     EXPECT_EQ(night->fallback->scenery.get(), world.findTemplate("Bullet"));
     EXPECT_EQ(logs.count("unknown asset type 'Mood'"), 1);
-    std::filesystem::remove_all(dir);
 }
 
 TEST_F(LoaderTest, ScenesLoadThroughTheCatalogue) {
     ASSERT_TRUE(loader.loadTemplateText(kBullet, "bullet.json"));
-    auto dir = std::filesystem::temp_directory_path() / ("yoink-scene-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const TempDir tmp("scene");
+    const auto& dir = tmp.path();
     std::ofstream(dir / "main.json") << R"({"scene": "Main", "objects": [
         {"name": "Player", "tag": "Player", "components": [{"type": "Walker", "bullet": {"template": "Bullet"}, "buddy": {"object": "pal"}}]},
         {"name": "Pal", "id": "pal", "components": [{"type": "Walker"}]}]})";
@@ -360,7 +359,6 @@ TEST_F(LoaderTest, ScenesLoadThroughTheCatalogue) {
     EXPECT_EQ(player->getComponent<Walker>()->buddy.get(), world.find("Pal")->getComponent<Walker>());
     EXPECT_FALSE(world.loadSceneNow("Broken"));
     EXPECT_EQ(world.activeScene().name(), "Main");
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -31,9 +31,9 @@ struct ShippedGameOptions {
     std::string language;  // the device's language ("" keeps it); the test's end restores it
     app::Settings settings;
     int width = Screen::kDefaultWidth, height = Screen::kDefaultHeight;
-    bool draw = false;             // frames drawn even without YOINK_SHOTS (when headless GL is there)
-    platform::Services services;   // those set replace the app's own: the test's recording doubles
-    std::string shotPrefix;        // before each screenshot's name
+    bool draw = false;            // frames drawn even without YOINK_SHOTS (when headless GL is there)
+    platform::Services services;  // those set replace the app's own: the test's recording doubles
+    std::string shotPrefix;       // before each screenshot's name
 };
 
 // Keys written into the store before the first scene: a returning player.

@@ -65,6 +65,8 @@ TEST_F(EnemyDamageTest, AThreePointEnemyDiesOnTheThirdHardHitAndItsBarShrinks) {
         hit(e, 14);
         frame();
         EXPECT_TRUE(e.isAlive);
+        ASSERT_TRUE(barRef);
+        ASSERT_TRUE(bar->overRect);
         EXPECT_NEAR(bar->overRect->localScale().x, share, 1e-6);
     }
     hit(e, 14);

@@ -42,6 +42,10 @@ TEST_F(PlayerTest, DeathDropsTheHandAndTumblesTheCamera) {
     player->Hit(4);
     EXPECT_TRUE(player->isDead);
     EXPECT_FALSE(pointer->target);
+    // What the hand held is let go with its weight back: it falls instead of hanging in the air.
+    EXPECT_FALSE(box.getComponent<Grabbable>()->isGrabbed);
+    EXPECT_TRUE(box.getComponent<Rigidbody>()->useGravity());
+    const float heldAt = box.transform().position().y;
     EXPECT_FALSE(pointer->enabled());
     EXPECT_FALSE(pointer->AimLine->enabled());
     EXPECT_NE(cam->object().getComponent<Rigidbody>(), nullptr);
@@ -52,6 +56,7 @@ TEST_F(PlayerTest, DeathDropsTheHandAndTumblesTheCamera) {
     float y = cam->transform().position().y;
     frames(30);
     EXPECT_LT(cam->transform().position().y, y);
+    EXPECT_LT(box.transform().position().y, heldAt - 0.1f);
     player->Hit(100);  // the dead ignore hits
     EXPECT_EQ(player->health, 0);
     frames(60);

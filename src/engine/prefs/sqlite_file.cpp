@@ -51,7 +51,8 @@ std::optional<fs::path> freeAsideName(const fs::path& file, std::string_view sta
     const std::string base = ".corrupt-" + std::string(stamp);
     for (int n = 1; n <= kAsideNames; ++n) {
         const fs::path name = withSuffix(file, n == 1 ? base : base + "-" + std::to_string(n));
-        if (!occupied(name) && !occupied(withSuffix(name, kCompanions[0])) && !occupied(withSuffix(name, kCompanions[1])))
+        if (!occupied(name) && !occupied(withSuffix(name, kCompanions[0])) &&
+            !occupied(withSuffix(name, kCompanions[1])))
             return name;
     }
     return std::nullopt;
@@ -61,8 +62,8 @@ std::optional<fs::path> moveAside(const fs::path& file, std::string_view who, st
     const std::string stamp = utcStamp();
     const std::optional<fs::path> target = freeAsideName(file, stamp);
     if (!target) {
-        *error = "no free name for " + file.string() + ".corrupt-" + stamp + " after " +
-                 std::to_string(kAsideNames) + " tries";
+        *error = "no free name for " + file.string() + ".corrupt-" + stamp + " after " + std::to_string(kAsideNames) +
+                 " tries";
         return std::nullopt;
     }
     std::error_code ec;

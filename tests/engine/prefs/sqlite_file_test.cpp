@@ -79,8 +79,7 @@ TEST_F(SqliteFileTest, MovesTheFileAndItsCompanionsToAStampedName) {
     const auto moved = moveAside(file_, "test", &error);
     ASSERT_TRUE(moved.has_value()) << error;
     // Players and tools find earlier copies by this name.
-    EXPECT_TRUE(std::regex_match(moved->filename().string(),
-                                 std::regex(R"(store\.db\.corrupt-\d{8}T\d{6}\.\d{3}Z)")))
+    EXPECT_TRUE(std::regex_match(moved->filename().string(), std::regex(R"(store\.db\.corrupt-\d{8}T\d{6}\.\d{3}Z)")))
         << *moved;
     EXPECT_EQ(read(*moved), "main");
     EXPECT_EQ(read(withSuffix(*moved, "-wal")), "log");

@@ -1,5 +1,6 @@
 #include "engine/fx/feedbacks.h"
 #include "hand_fixture.h"
+#include "player/hand_poses.h"
 #include "player/power_ups.h"
 
 namespace yoink::test {
@@ -65,7 +66,7 @@ TEST_F(PlayerTest, DeathDropsTheHandAndTumblesTheCamera) {
 
 TEST_F(PlayerTest, AWinnerCannotDieAndGivesAThumbUp) {
     gm->SetState(GameState::Win);
-    EXPECT_TRUE(animator->GetBool("ThumbUp"));
+    EXPECT_TRUE(animator->GetBool(hand_anim::kThumbUp));
     EXPECT_FALSE(pointer->AimLine->enabled());
     player->Hit(100);
     EXPECT_LE(player->health, 0);

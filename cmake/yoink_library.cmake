@@ -14,8 +14,8 @@
 # holds another library's folder (src/platform holds platform/events) is linked entry by entry,
 # leaving the other library's folder out.
 #
-# Several targets may share one folder (src/locale): the layer check gives a header to the target
-# that compiles the source file of the same name, else to the first target of the folder.
+# A folder holds one library: a second yoink_library() in it stops the configure, so a header's
+# library is always its folder's.
 #
 # Call yoink_finish_libraries() once, after every add_subdirectory: it makes the links and writes
 # the folder and link map the layer check reads.
@@ -46,6 +46,11 @@ function(yoink_library name)
       message(FATAL_ERROR "yoink_library(${name}): ${CMAKE_CURRENT_SOURCE_DIR} is not a folder under src/; "
                           "give INCLUDE_ROOT")
     endif()
+    get_property(owner GLOBAL PROPERTY YOINK_LIBRARY_OF_${here})
+    if(owner)
+      message(FATAL_ERROR "yoink_library(${name}): src/${here} already holds ${owner}; one library per folder")
+    endif()
+    set_property(GLOBAL PROPERTY YOINK_LIBRARY_OF_${here} ${name})
     set_property(TARGET ${name} PROPERTY YOINK_FOLDERS ${here})
     set_property(GLOBAL APPEND PROPERTY YOINK_LIBRARIES ${name})
     target_include_directories(${name} ${scope} ${YOINK_INCLUDE_ROOTS}/${name})

@@ -39,7 +39,7 @@ struct Options {
     std::string eventsFormat = "table", eventsSince;
     bool temporaryProfile = false;
     std::string iconDir, iconName = "yoink";
-    std::vector<int> iconSizes;
+    std::vector<int> iconSizes;  // --sizes (parse starts it at the hicolor sizes)
 };
 
 // The exit status of a run that ends early; empty while it goes on.

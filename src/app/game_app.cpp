@@ -34,7 +34,6 @@
 
 #include "locale/locale_manager.h"
 #include "locale/locale_source.h"
-#include "locale/localize.h"
 
 namespace yoink {
 
@@ -52,7 +51,6 @@ GameApp::GameApp(GameOptions options) : options_(std::move(options)), world_(std
     registerTweenComponents(registry_);
     registerAnimComponents(registry_);
     registerFxComponents(registry_);
-    registerLocaleComponents(registry_);
     registerGameComponents(registry_);
     if (options_.registerMore) options_.registerMore(registry_);
     loader_ = std::make_unique<DataLoader>(*world_, registry_);

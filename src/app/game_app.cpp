@@ -34,7 +34,6 @@
 
 #include "locale/locale_manager.h"
 #include "locale/locale_source.h"
-#include "locale/localize.h"
 
 namespace yoink {
 
@@ -48,7 +47,6 @@ void registerEngineAndGameComponents(ComponentRegistry& registry) {
     registerTweenComponents(registry);
     registerAnimComponents(registry);
     registerFxComponents(registry);
-    registerLocaleComponents(registry);
     registerGameComponents(registry);
 }
 

@@ -19,6 +19,7 @@
 #include "engine/ui/rect_transform.h"
 #include "game/game_manager.h"
 #include "game/tags_layers.h"
+#include "game/ui_camera.h"
 #include "level/level.h"
 #include "player/gravity_gun_pointer.h"
 #include "player/player.h"
@@ -42,8 +43,7 @@ Vec3 centreOf(SceneObject& o) {
 // Where a press lands on nothing that would swallow it: no UI, no world-space button.
 bool freeSpot(World& world, Vec2 p) {
     if (EventSystem* ui = EventSystem::current(world); ui && ui->isPointerOver(p)) return false;
-    SceneObject* camObj = world.findWithTag("UICamera");
-    if (Camera* cam = camObj ? camObj->getComponent<Camera>() : nullptr) {
+    if (Camera* cam = uiCamera(world)) {
         Vec3 w = cam->screenToWorldPoint({p.x, p.y, 10});
         if (physics2d::anyOverlap(world, {w.x, w.y})) return false;
     }

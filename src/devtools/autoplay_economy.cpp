@@ -8,6 +8,7 @@
 #include "game/game_manager.h"
 #include "game/player_item.h"
 #include "game/progress.h"
+#include "game/ui_camera.h"
 #include "player/player.h"
 #include "player/power_ups.h"
 #include "ui/player_items_ui.h"
@@ -19,8 +20,7 @@
 namespace yoink {
 
 std::optional<Vec2> AutoplayEconomy::screenPointOf(const SceneObject& o) const {
-    SceneObject* camObj = world_.findWithTag("UICamera");
-    Camera* cam = camObj ? camObj->getComponent<Camera>() : nullptr;
+    Camera* cam = uiCamera(world_);
     if (!cam || !o.activeInHierarchy()) return std::nullopt;
     Vec3 s = cam->worldToScreenPoint(o.transform().position());
     Screen& screen = Screen::of(world_);

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "enemies/enemy_health_bar.h"
+#include "enemies/enemy_pose_driver.h"
 #include "enemies/in_game_ui_marker.h"
 #include "enemies/weapon.h"
 #include "engine/anim/animator.h"
@@ -75,8 +76,8 @@ void Enemy::onBegin() {
     if (body) body->setConstraints(freeze::kRotation);
     object().setLayer(layers::kEnemy);
     if (animatorOn()) {
-        animator->SetFloat("RunSpeed", runSpeed);
-        animator->SetFloat("Offset", world().random().range(0.0f, 1.0f));
+        animator->SetFloat(enemy_anim::kRunSpeed, runSpeed);
+        animator->SetFloat(enemy_anim::kOffset, world().random().range(0.0f, 1.0f));
     }
     makeLimbsInert();
     equip();
@@ -110,7 +111,7 @@ void Enemy::equip() {
         if (!carried(shieldOfChoice.get()))
             shieldOfChoice = Ref<SceneObject>(world().instantiate(*shieldOfChoice, &shieldHolder->object()));
         if (auto* s = shieldOfChoice->getComponent<Shield>()) s->enemy = Ref<Enemy>(*this);
-        if (animator) animator->SetBool("Shield", true);
+        if (animator) animator->SetBool(enemy_anim::kShield, true);
     }
 }
 
@@ -144,7 +145,7 @@ void Enemy::onFrame() {
         const Vec3 toTarget = target - pos;
         if (!isAttacking) {
             face(transform(), lookRotation(toTarget) * angleAxis(180, vec3::up));
-            if (animatorOn()) animator->SetFloat("RunSpeed", runSpeed);
+            if (animatorOn()) animator->SetFloat(enemy_anim::kRunSpeed, runSpeed);
         } else {
             if (gm->player) gm->player->Hit(4);
             if (runSpeed > 0.01f) runSpeed -= 0.02f;
@@ -159,7 +160,7 @@ void Enemy::onFrame() {
             isAttacking = false;
             invoke("resetAttack", 2);
         }
-        if (animator) animator->SetFloat("RunSpeed", 0);
+        if (animator) animator->SetFloat(enemy_anim::kRunSpeed, 0);
     }
     if (isShooter && gun) gun->transform().setRotation(lookRotation(target - gun->transform().position()));
     if (pos.y < -1) {
@@ -170,7 +171,7 @@ void Enemy::onFrame() {
 
 void Enemy::shootingClock(float now) {
     if (nextShotTime == -1) {
-        if (animator) animator->SetTrigger("Gun");
+        if (animator) animator->SetTrigger(enemy_anim::kGun);
         nextShotTime = now + shootStartDelay;
     }
     if (now <= nextShotTime) return;
@@ -199,7 +200,7 @@ void Enemy::onStep() {
 void Enemy::onTriggerEnter(const Ref<Collider>& other) {
     if (!other || !other->object().compareTag(tags::kPlayer) || isAttacking) return;
     isAttacking = true;
-    if (animatorOn()) animator->SetTrigger("Punch");
+    if (animatorOn()) animator->SetTrigger(enemy_anim::kPunch);
 }
 
 void Enemy::fixRotation() {
@@ -212,8 +213,8 @@ void Enemy::shoot() {
 
 void Enemy::resetAttack() {
     if (!animatorOn()) return;
-    animator->ResetTrigger("Punch");
-    animator->SetTrigger("Running");
+    animator->ResetTrigger(enemy_anim::kPunch);
+    animator->SetTrigger(enemy_anim::kRunning);
 }
 
 }  // namespace yoink

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "enemies/enemy.h"
+#include "enemies/enemy_pose_driver.h"
 #include "enemies/in_game_ui_marker.h"
 #include "enemies/weapon.h"
 #include "engine/anim/animator.h"
@@ -52,8 +53,8 @@ void Enemy::onContact(const Contact& contact) {
         if (!isFalling) return;
         isFalling = false;
         if (animatorOn()) {
-            animator->ResetTrigger("Falling");
-            animator->SetTrigger("Running");
+            animator->ResetTrigger(enemy_anim::kFalling);
+            animator->SetTrigger(enemy_anim::kRunning);
         }
         heavyHaptic();
     }
@@ -102,8 +103,8 @@ void Enemy::OnGrab() {
     cancelInvoke();
     if (body) body->setConstraints(freeze::kNone);
     if (animatorOn()) {
-        animator->SetFloat("RunSpeed", 1);
-        animator->SetTrigger("Falling");
+        animator->SetFloat(enemy_anim::kRunSpeed, 1);
+        animator->SetTrigger(enemy_anim::kFalling);
     }
     if (isShooter && WarningUIMarker) WarningUIMarker->object().setActive(false);
     preTarget.reset();
@@ -135,7 +136,7 @@ void Enemy::LooseShield() {
     shieldOfChoice->setLayer(layers::kDefault);
     shieldOfChoice.reset();
     Animator* a = animator ? animator.get() : object().getComponentInChildren<Animator>(true);
-    if (a) a->SetBool("Shield", false);
+    if (a) a->SetBool(enemy_anim::kShield, false);
 }
 
 void Enemy::LooseWeapon() {
@@ -143,8 +144,8 @@ void Enemy::LooseWeapon() {
     if (isShooter) {
         isShooter = false;
         if (animator) {
-            animator->ResetTrigger("Gun");
-            animator->SetTrigger("Running");
+            animator->ResetTrigger(enemy_anim::kGun);
+            animator->SetTrigger(enemy_anim::kRunning);
         }
     }
     weaponOfChoice.reset();
@@ -153,7 +154,7 @@ void Enemy::LooseWeapon() {
 
 // Back on its feet, facing the player (kept for level data; the game never calls it).
 void Enemy::revive() {
-    if (animatorOn()) animator->SetFloat("RunSpeed", 1);
+    if (animatorOn()) animator->SetFloat(enemy_anim::kRunSpeed, 1);
     transform().setRotation(identityQuat());
     isAlive = true;
     if (body) {

@@ -10,6 +10,7 @@
 namespace yoink {
 
 using namespace enemy_pose;
+using namespace enemy_anim;
 
 namespace {
 constexpr float kTau = 6.2831853f;
@@ -33,6 +34,7 @@ void EnemyPoseDriver::fields(FieldList& f) {
 
 void EnemyPoseDriver::onBegin() {
     animator = Ref<Animator>(getComponent<Animator>());
+    if (animator) animator->declare(enemy_anim::kParameters);
     const std::array<Ref<Transform>*, kBones> refs{&pelvis,    &torso,     &head,      &upperArmL,
                                                    &lowerArmL, &upperArmR, &lowerArmR, &upperLegL,
                                                    &lowerLegL, &upperLegR, &lowerLegR};
@@ -58,25 +60,25 @@ void EnemyPoseDriver::readTriggers(Animator& a) {
         state_ = s;
         stateTime_ = 0;
     };
-    if (a.ConsumeTrigger("Falling")) enter(State::Fall);
-    if (a.ConsumeTrigger("Punch")) enter(State::Punch);
-    if (a.ConsumeTrigger("Running")) {
+    if (a.ConsumeTrigger(kFalling)) enter(State::Fall);
+    if (a.ConsumeTrigger(kPunch)) enter(State::Punch);
+    if (a.ConsumeTrigger(kRunning)) {
         enter(State::Run);
         aiming_ = false;
     }
-    if (a.ConsumeTrigger("Gun")) aiming_ = true;
+    if (a.ConsumeTrigger(kGun)) aiming_ = true;
 }
 
 Pose EnemyPoseDriver::target(const Animator& a) const {
     Pose p;
     switch (state_) {
-        case State::Run: p = run(phase_, a.GetFloat("RunSpeed") * 1.4f, clock_); break;
+        case State::Run: p = run(phase_, a.GetFloat(kRunSpeed) * 1.4f, clock_); break;
         case State::Punch: p = punch(stateTime_); break;
         case State::Fall: p = fall(stateTime_); break;
     }
     if (state_ != State::Fall) {
         if (aiming_) aimArm(p);
-        if (a.GetBool("Shield")) shieldArm(p);
+        if (a.GetBool(kShield)) shieldArm(p);
     }
     return p;
 }
@@ -85,11 +87,11 @@ void EnemyPoseDriver::onFrame() {
     if (!animator || !animator->enabled() || !stepped_) return;
     Animator& a = *animator;
     const float dt = world().time().deltaTime() * a.speed;
-    if (clock_ == 0) phase_ = a.GetFloat("Offset") * kTau;  // enemies begin out of step
+    if (clock_ == 0) phase_ = a.GetFloat(kOffset) * kTau;  // enemies begin out of step
     readTriggers(a);
     clock_ += dt;
     stateTime_ += dt;
-    const float speed = std::max(0.0f, a.GetFloat("RunSpeed"));
+    const float speed = std::max(0.0f, a.GetFloat(kRunSpeed));
     phase_ = std::fmod(phase_ + kTau * strideRate * std::clamp(speed, 0.3f, 2.5f) * dt, kTau);
     const Pose want = target(a);
     const float k = 1 - std::exp(-blendSpeed * dt);

@@ -1,6 +1,7 @@
 // The ragdoll: inert limbs while the enemy lives, physics at death, a frozen pose once it lies
 // still.
 #include "enemies/enemy.h"
+#include "enemies/enemy_pose_driver.h"
 #include "enemies/weapon.h"
 #include "engine/anim/animator.h"
 #include "engine/core/log.h"
@@ -81,7 +82,7 @@ void Enemy::freezeRagdoll() {
 }
 
 void Enemy::afterDeath() {
-    if (animatorOn()) animator->SetFloat("RunSpeed", 0.1f);
+    if (animatorOn()) animator->SetFloat(enemy_anim::kRunSpeed, 0.1f);
 }
 
 void Enemy::changeLayerAfterDeath() { object().setLayer(layers::kDeadEnemy); }

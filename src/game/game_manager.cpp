@@ -10,6 +10,7 @@
 #include "game/game_rules.h"
 #include "game/platform_bridge.h"
 #include "game/transition.h"
+#include "game/ui_camera.h"
 #include "locale/locale_manager.h"
 #include "platform/analytics/game_analytics.h"
 #include "platform/services.h"
@@ -132,8 +133,7 @@ bool GameManager::IsPointerOverUIElement(Vec2 position) {
 }
 
 bool GameManager::isMousePositionOver2DCollider() {
-    SceneObject* camObj = world().findWithTag("UICamera");
-    Camera* cam = camObj ? camObj->getComponent<Camera>() : nullptr;
+    Camera* cam = uiCamera(world());
     if (!cam) return false;
     Vec3 m = world().input().mousePosition();
     Vec3 p = cam->screenToWorldPoint({m.x, m.y, 10});

@@ -17,6 +17,7 @@
 #include "game/game_manager.h"
 #include "game/tags_layers.h"
 #include "player/grabbable.h"
+#include "player/hand_poses.h"
 #include "services/sound_manger.h"
 
 namespace yoink {
@@ -49,7 +50,7 @@ Vec2 GravityGunPointer::screenSize() const {
     return {static_cast<float>(s.width()), static_cast<float>(s.height())};
 }
 
-void GravityGunPointer::setPose(const char* on, const char* off) {
+void GravityGunPointer::setPose(std::string_view on, std::string_view off) {
     if (!animator) return;
     animator->SetBool(on, true);
     animator->SetBool(off, false);
@@ -79,13 +80,13 @@ void GravityGunPointer::onStep() {
     if (gm && gm->currentState() != GameState::Playing && gm->isMousePositionOver2DCollider()) return;
     Input& in = world().input();
     if (in.getMouseButtonUp(0)) {
-        setPose("Idle", "Point");
+        setPose(hand_anim::kIdle, hand_anim::kPoint);
         showAimLine(false);
         mouseDown = false;
         if (isAttracting) isLaunching = true;
     }
     if (in.getMouseButtonDown(0) && !(gm && gm->isMousePositionOverUI())) {
-        setPose("Point", "Idle");
+        setPose(hand_anim::kPoint, hand_anim::kIdle);
         showAimLine(true);
         isAttracting = true;
         mouseWasDownThisFrame = true;
@@ -98,17 +99,17 @@ void GravityGunPointer::onStep() {
         isAttracting = true;
     }
     if (isAttracting && !isLaunching && !in.getMouseButton(0)) {
-        setPose("Idle", "Point");
+        setPose(hand_anim::kIdle, hand_anim::kPoint);
         showAimLine(false);
         isLaunching = true;
     }
     // Desktop poses for captures.
     if (in.getKeyDown(key::O)) {
-        if (animator) animator->SetBool("OK", true);
+        if (animator) animator->SetBool(hand_anim::kOK, true);
         if (LookAt) LookAt->lookAt(Vec3{-50, 1000, 0});
     }
     if (in.getKeyDown(key::T)) {
-        if (animator) animator->SetBool("ThumbUp", true);
+        if (animator) animator->SetBool(hand_anim::kThumbUp, true);
         if (LookAt) LookAt->lookAt(Vec3{-50, 1000, 0});
     }
     if (isAttracting) Attract();
@@ -191,7 +192,7 @@ void GravityGunPointer::grab(SceneObject& hit, Vec2 m, Vec2 size) {
         grabbed->transform().setPosition(
             moveTowards(grabbed->transform().position(), FloatPoint->position(), kPullPerStep));
     body->setUseGravity(false);
-    if (animator) animator->SetBool("Point", true);
+    if (animator) animator->SetBool(hand_anim::kPoint, true);
     showAimLine(true);
     if (auto* g = grabbed->getComponent<Grabbable>()) g->OnGrab();
     grabDirectOffset = mouseWasDownThisFrame
@@ -235,7 +236,7 @@ void GravityGunPointer::Release() {
 }
 
 void GravityGunPointer::ThumbsUp() {
-    if (animator) animator->SetBool("ThumbUp", true);
+    if (animator) animator->SetBool(hand_anim::kThumbUp, true);
     if (LookAt) LookAt->lookAt(Vec3{-50, 1000, 0});
 }
 

@@ -3,6 +3,8 @@
 // first "CanGrab" object the ray meets, pulls it to the float point and holds it weightless;
 // when the finger lifts it lets go, throwing the object if it reached the float point.
 // All of its work runs in the physics step.
+#include <string_view>
+
 #include "engine/core/component.h"
 
 namespace yoink {
@@ -43,7 +45,7 @@ protected:
 private:
     // Takes hold of `hit` (or the shield it carries) in the step the ray meets it.
     void grab(SceneObject& hit, Vec2 pointer, Vec2 screen);
-    void setPose(const char* on, const char* off);
+    void setPose(std::string_view on, std::string_view off);
     void showAimLine(bool on);
     // Turns LookAt toward `point`, then by the hand's fixed offset in its own frame.
     void aimHandAt(Vec3 point);

@@ -60,6 +60,7 @@ void ease(const std::vector<Ref<Transform>>& bones, const FingerPose& pose, floa
 
 void HandPoses::onBegin() {
     animator = Ref<Animator>(getComponent<Animator>());
+    if (animator) animator->declare(hand_anim::kParameters);
     pose_ = wanted();
     snapTo(pose_);
 }
@@ -67,9 +68,9 @@ void HandPoses::onBegin() {
 HandPose HandPoses::wanted() const {
     const Animator* a = animator.get();
     if (!a) return HandPose::Idle;
-    if (a->GetBool("ThumbUp")) return HandPose::ThumbUp;
-    if (a->GetBool("OK")) return HandPose::OK;
-    if (a->GetBool("Point")) return HandPose::Point;
+    if (a->GetBool(hand_anim::kThumbUp)) return HandPose::ThumbUp;
+    if (a->GetBool(hand_anim::kOK)) return HandPose::OK;
+    if (a->GetBool(hand_anim::kPoint)) return HandPose::Point;
     return HandPose::Idle;
 }
 

@@ -1,14 +1,27 @@
 #pragma once
-// The hand's pose driver: reads the hand animator's pose bools each frame and eases the finger
-// and thumb bones toward that pose. Several bools may be on at once (the pointer sets some and
-// never clears others): ThumbUp wins over OK, OK over Point, Point over Idle; none on is Idle.
+// The hand's pose driver: reads the hand animator's pose bools (hand_anim, declared when it
+// begins) each frame and eases the finger and thumb bones toward that pose. Several bools may be
+// on at once (the pointer sets some and never clears others): ThumbUp wins over OK, OK over
+// Point, Point over Idle; none on is Idle.
 #include <vector>
 
+#include "engine/anim/animator.h"
 #include "engine/core/component.h"
 
 namespace yoink {
 
-class Animator;
+// The hand animator's parameters, all bools: GravityGunPointer writes them, HandPoses reads them
+// (all but Idle, which is what none on means).
+namespace hand_anim {
+inline constexpr std::string_view kIdle = "Idle";
+inline constexpr std::string_view kPoint = "Point";
+inline constexpr std::string_view kOK = "OK";
+inline constexpr std::string_view kThumbUp = "ThumbUp";
+
+using Type = AnimatorParameter::Type;
+inline constexpr AnimatorParameter kParameters[] = {
+    {kIdle, Type::Bool}, {kPoint, Type::Bool}, {kOK, Type::Bool}, {kThumbUp, Type::Bool}};
+}  // namespace hand_anim
 
 enum class HandPose { Idle, Point, ThumbUp, OK };
 

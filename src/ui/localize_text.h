@@ -7,7 +7,7 @@
 namespace yoink {
 
 // Fills the UiText or WorldText on its object from `text`, whose {id} placeholder names a
-// locale entry, once at begin.
+// locale entry, once at begin. A later change of language does not touch a placed text.
 class LocalizeText : public Component {
     YOINK_COMPONENT(LocalizeText)
 public:
@@ -20,6 +20,13 @@ public:
 
 protected:
     void onBegin() override;
+};
+
+// The older name, upper case unless told otherwise; kept so data naming it still loads.
+class Localize final : public LocalizeText {
+    YOINK_COMPONENT(Localize)
+public:
+    Localize() { upperCase = true; }
 };
 
 }  // namespace yoink

@@ -59,6 +59,7 @@ void registerScreenComponents(ComponentRegistry& r) {
     r.add<PortraitRect>();
     r.add<PortraitPlacement>();
     r.add<LocalizeText>();
+    r.add<Localize>();
     r.add<ManagerLink>();
     r.add<ClickSound>();
     r.add<ScreenFade>();

@@ -3,6 +3,7 @@
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
+#include "game/ui_camera.h"
 
 namespace yoink {
 
@@ -19,8 +20,7 @@ void ScreenAnchor::fields(FieldList& f) {
 
 void ScreenAnchor::onBegin() {
     if (!viewCamera)
-        if (SceneObject* o = world().findWithTag("UICamera"))
-            if (Camera* c = o->getComponent<Camera>()) viewCamera = Ref<Camera>(*c);
+        if (Camera* c = uiCamera(world())) viewCamera = Ref<Camera>(*c);
     faceCamera();
 }
 

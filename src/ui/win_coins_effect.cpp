@@ -6,6 +6,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
 #include "engine/tween/tween_shortcuts.h"
+#include "game/ui_camera.h"
 
 namespace yoink {
 
@@ -19,11 +20,10 @@ void WinCoinsEffect::operations(OperationList& ops) {
 }
 
 Vec3 WinCoinsEffect::targetPoint() const {
-    if (SceneObject* camObj = world().findWithTag("UICamera"))
-        if (Camera* cam = camObj->getComponent<Camera>()) {
-            Vec2 screen = Screen::of(world()).size();
-            return cam->screenToWorldPoint({screen.x - 30, screen.y - 100, 10});
-        }
+    if (Camera* cam = uiCamera(world())) {
+        Vec2 screen = Screen::of(world()).size();
+        return cam->screenToWorldPoint({screen.x - 30, screen.y - 100, 10});
+    }
     return {3, 6.8f, transform().position().z};
 }
 

@@ -17,7 +17,6 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_text.h"
 #include "locale/locale_manager.h"
-#include "locale/localize.h"
 #include "platform/publisher/house_ads.h"
 #include "platform/publisher/house_ads_views.h"
 #include "platform/services.h"
@@ -120,13 +119,12 @@ protected:
     // Every template label that names an id: on its rectangle, or on the world button it labels.
     void checkLabels(const SceneObject& o) {
         const auto* lt = o.getComponent<LocalizeText>();
-        const auto* lz = o.getComponent<Localize>();
-        const std::string authored = lt ? lt->text : lz ? lz->text : "";
+        const std::string authored = lt ? lt->text : "";
         if (!authored.empty()) {
             static const std::regex placeholder("\\{([^)]*)\\}");
             std::smatch m;
             if (std::regex_search(authored, m, placeholder)) shown.insert(m[1]);
-            const std::string value = locale.fixText(authored, lt ? lt->upperCase : lz->upperCase);
+            const std::string value = locale.fixText(authored, lt->upperCase);
             if (o.getComponent<UiText>()) {
                 checkUi(o, value);
             } else {

@@ -8,6 +8,7 @@
 #include "engine/render/camera.h"
 #include "engine/ui/rect_transform.h"
 #include "game/game_manager.h"
+#include "game/ui_camera.h"
 
 namespace yoink::test {
 
@@ -42,7 +43,8 @@ void ScreenDriver::clickButton(const std::string& path) {
 
 void ScreenDriver::clickWorld(SceneObject& button) {
     ASSERT_TRUE(button.activeInHierarchy()) << button.name();
-    Camera* cam = world().findWithTag("UICamera")->getComponent<Camera>();
+    Camera* cam = uiCamera(world());
+    ASSERT_NE(cam, nullptr);
     Vec3 s = cam->worldToScreenPoint(button.transform().position());
     click({s.x, s.y});
 }

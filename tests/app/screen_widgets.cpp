@@ -15,6 +15,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/ui_text.h"
+#include "game/ui_camera.h"
 #include "ui/simple_button.h"
 #include "ui/text_shadow.h"
 
@@ -167,9 +168,8 @@ const Cover* coveredBy(const Seen& s, const std::vector<Cover>& covers, const Ui
 std::vector<ScreenWidget> visibleWidgets(World& world) {
     std::vector<Seen> seen;
     std::vector<Cover> covers;
-    if (SceneObject* o = world.findWithTag("UICamera"))
-        if (const Camera* cam = o->getComponent<Camera>(); cam && cam->isActiveAndEnabled())
-            for (SceneObject* root : world.roots()) gatherWorld(*root, *cam, seen, covers);
+    if (const Camera* cam = uiCamera(world); cam && cam->isActiveAndEnabled())
+        for (SceneObject* root : world.roots()) gatherWorld(*root, *cam, seen, covers);
     int order = 0;
     for (const Canvas* c : Canvas::allInOrder(world)) gatherCanvas(*c, order, seen, covers);
 

@@ -79,6 +79,12 @@ layer_case(upward_include_by_relative_path
   FILES engine/input/input.h [=[#include "../core/world.h"]=]
   EXPECT "src/engine/input/input.h: #include \"../core/world.h\": rule 'links'")
 
+# A file directly in src/ (main.cpp) finds its includes from src/ and is held to its links.
+layer_case(file_directly_in_src
+  MAP "set(LAYER_SEES_exe input)\nset(LAYER_FILE_main.cpp exe)"
+  FILES main.cpp [=[#include "engine/core/world.h"]=]
+  EXPECT "src/main.cpp: #include \"engine/core/world.h\": rule 'links': exe does not link core")
+
 # Even with a link edge, the engine never includes game code.
 layer_case(engine_includes_game
   MAP "set(LAYER_SEES_core input game)"

@@ -16,6 +16,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 #include "game/game_manager.h"
+#include "game/ui_camera.h"
 #include "level/level.h"
 #include "level/level_loop.h"
 #include "locale/locale_manager.h"
@@ -78,9 +79,9 @@ protected:
     void press(const std::string& name) {
         SceneObject* o = world().find(name);
         ASSERT_NE(o, nullptr) << name;
-        SceneObject* camObj = world().findWithTag("UICamera");
-        ASSERT_NE(camObj, nullptr);
-        Vec3 s = camObj->getComponent<Camera>()->worldToScreenPoint(o->transform().position());
+        Camera* cam = uiCamera(world());
+        ASSERT_NE(cam, nullptr);
+        Vec3 s = cam->worldToScreenPoint(o->transform().position());
         tapAt({s.x, s.y});
     }
     DebugMenu& menu() { return *world().findObjectsOfType<DebugMenu>().front(); }

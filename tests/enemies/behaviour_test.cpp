@@ -24,14 +24,14 @@ TEST_F(EnemyBehaviourTest, RunsLevelAtTheDefaultTargetOnlyWhilePlaying) {
     Vec3 moved = e.transform().position() - start;
     EXPECT_NEAR(glm::length(Vec3{moved.x, 0, moved.z}), 10 * 0.02f, 0.01f);
     EXPECT_NEAR(glm::dot(flat(moved), toTarget), 1, 1e-3);
-    EXPECT_FLOAT_EQ(e.animatorInUse()->GetFloat("RunSpeed"), 1);
+    EXPECT_FLOAT_EQ(e.animatorInUse()->GetFloat(enemy_anim::kRunSpeed), 1);
     // Waiting: no running and "RunSpeed" 0.
     gm->SetState(GameState::Start);
     frame();
     const Vec3 stopped = e.transform().position();
     frames(10);
     EXPECT_NEAR(glm::distance(stopped, e.transform().position()), 0, 1e-3);
-    EXPECT_FLOAT_EQ(e.animatorInUse()->GetFloat("RunSpeed"), 0);
+    EXPECT_FLOAT_EQ(e.animatorInUse()->GetFloat(enemy_anim::kRunSpeed), 0);
 }
 
 TEST_F(EnemyBehaviourTest, AWaypointIsDroppedWithinItsRadius) {
@@ -62,7 +62,7 @@ TEST_F(EnemyBehaviourTest, APunchHitsFourAFrameAndThePlayerDiesOnThe25th) {
     frame();
     touchPlayer(e);
     EXPECT_TRUE(e.attacking());
-    EXPECT_TRUE(e.animatorInUse()->IsTriggerSet("Punch"));
+    EXPECT_TRUE(e.animatorInUse()->IsTriggerSet(enemy_anim::kPunch));
     frames(24);
     EXPECT_EQ(player->health, 4);
     EXPECT_FALSE(player->isDead);
@@ -121,10 +121,10 @@ TEST_F(EnemyBehaviourTest, LeavingPlayWhilePunchingEndsTheAttackAndResetsTwoSeco
         EXPECT_FALSE(e.attacking());
         if (grabbedMeanwhile) e.OnGrab();
         frames(98);
-        EXPECT_FALSE(a.IsTriggerSet("Running"));
+        EXPECT_FALSE(a.IsTriggerSet(enemy_anim::kRunning));
         frames(2);
-        EXPECT_EQ(a.IsTriggerSet("Running"), !grabbedMeanwhile);
-        EXPECT_EQ(a.IsTriggerSet("Punch"), grabbedMeanwhile);
+        EXPECT_EQ(a.IsTriggerSet(enemy_anim::kRunning), !grabbedMeanwhile);
+        EXPECT_EQ(a.IsTriggerSet(enemy_anim::kPunch), grabbedMeanwhile);
         world.destroy(e.object());
         frame();
     }
@@ -171,7 +171,7 @@ TEST_F(ShooterTest, TheClockStartsWithPlayAndDecidesAfterTheDelayThenEveryInterv
     auto d = run(e, 13);
     ASSERT_EQ(d.size(), 4u);  // the clock set, then decisions at 2, 7, 12 s
     EXPECT_NEAR(d[0].at, playFrom, 1e-4);
-    EXPECT_TRUE(e.animatorInUse()->IsTriggerSet("Gun"));
+    EXPECT_TRUE(e.animatorInUse()->IsTriggerSet(enemy_anim::kGun));
     // Each decision comes on the first frame after it is due, and the next is due an interval on.
     EXPECT_GE(d[1].at - playFrom, 2 - 1e-4);
     EXPECT_LE(d[1].at - playFrom, 2.021f);

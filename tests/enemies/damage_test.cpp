@@ -65,6 +65,8 @@ TEST_F(EnemyDamageTest, AThreePointEnemyDiesOnTheThirdHardHitAndItsBarShrinks) {
         hit(e, 14);
         frame();
         EXPECT_TRUE(e.isAlive);
+        ASSERT_TRUE(barRef);
+        ASSERT_TRUE(bar->overRect);
         EXPECT_NEAR(bar->overRect->localScale().x, share, 1e-6);
     }
     hit(e, 14);
@@ -98,8 +100,8 @@ TEST_F(EnemyDamageTest, WithinHalfASecondOfTheGrabTheEnemyKeepsRunningOnNoPoints
     EXPECT_TRUE(e.isAlive);
     EXPECT_FALSE(e.falling());
     EXPECT_EQ(e.hitPoints, 0);
-    EXPECT_TRUE(e.animatorInUse()->IsTriggerSet("Running"));
-    EXPECT_FALSE(e.animatorInUse()->IsTriggerSet("Falling"));
+    EXPECT_TRUE(e.animatorInUse()->IsTriggerSet(enemy_anim::kRunning));
+    EXPECT_FALSE(e.animatorInUse()->IsTriggerSet(enemy_anim::kFalling));
     seconds(0.5f);
     hit(e, 5);  // soft: nothing
     EXPECT_TRUE(e.isAlive);
@@ -280,8 +282,8 @@ TEST_F(EnemyDamageTest, GrabbingCancelsPendingCallsAndReleasingStartsTheFall) {
     EXPECT_FALSE(e.WarningUIMarker->object().activeSelf());
     EXPECT_FALSE(e.preTarget);
     EXPECT_EQ(e.ownBody()->constraints(), 0);
-    EXPECT_TRUE(e.animatorInUse()->IsTriggerSet("Falling"));
-    EXPECT_FLOAT_EQ(e.animatorInUse()->GetFloat("RunSpeed"), 1);
+    EXPECT_TRUE(e.animatorInUse()->IsTriggerSet(enemy_anim::kFalling));
+    EXPECT_FLOAT_EQ(e.animatorInUse()->GetFloat(enemy_anim::kRunSpeed), 1);
     seconds(1.2f);  // past the shot and fixRotation
     EXPECT_EQ(world.findObjectsOfType<Bullet>().size(), 0u);
     EXPECT_EQ(e.ownBody()->constraints(), 0);
@@ -295,12 +297,12 @@ TEST_F(EnemyDamageTest, LosingTheShieldOrTheWeapon) {
     frame();
     SceneObject& shield = *e.shieldOfChoice;
     EXPECT_EQ(shield.getComponent<Shield>()->enemy.get(), &e);
-    EXPECT_TRUE(e.animatorInUse()->GetBool("Shield"));
+    EXPECT_TRUE(e.animatorInUse()->GetBool(enemy_anim::kShield));
     shield.setLayer(layers::kEnemy);
     e.LooseShield();
     EXPECT_FALSE(e.shieldOfChoice);
     EXPECT_EQ(shield.layer(), 0);
-    EXPECT_FALSE(e.animatorInUse()->GetBool("Shield"));
+    EXPECT_FALSE(e.animatorInUse()->GetBool(enemy_anim::kShield));
     // A hard hit now costs a point.
     hit(e, 20);
     EXPECT_EQ(e.hitPoints, 2);
@@ -308,7 +310,7 @@ TEST_F(EnemyDamageTest, LosingTheShieldOrTheWeapon) {
     e.LooseWeapon();
     EXPECT_FALSE(e.shooter());
     EXPECT_FALSE(e.heldGun());
-    EXPECT_TRUE(e.animatorInUse()->IsTriggerSet("Running"));
+    EXPECT_TRUE(e.animatorInUse()->IsTriggerSet(enemy_anim::kRunning));
     EXPECT_EQ(e.runSpeed, 0);
     frame();
     EXPECT_FALSE(marker);

@@ -71,7 +71,7 @@ Enemy& EnemyTest::makeEnemy(float x, float z, const EnemyRecipe& recipe) {
     cap.setRadius(0.25f);
     cap.setHeight(1.7f);
     o.addComponent<Rigidbody>();
-    if (recipe.animator) o.addComponent<Animator>();
+    if (recipe.animator) o.addComponent<Animator>().declare(enemy_anim::kParameters);  // as the rig's driver does
     auto& hand = world.createObject("Hand", &o);
     hand.transform().setLocalPosition({-0.3f, 0.3f, -0.4f});
     auto& e = o.addComponent<Enemy>();

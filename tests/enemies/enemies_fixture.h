@@ -5,6 +5,7 @@
 #include "enemies/bullet.h"
 #include "enemies/enemy.h"
 #include "enemies/enemy_health_bar.h"
+#include "enemies/enemy_pose_driver.h"
 #include "enemies/in_game_ui_marker.h"
 #include "enemies/weapon.h"
 #include "engine/core/contact.h"

@@ -95,7 +95,7 @@ TEST_F(GunTest, ACaughtBulletLivesTwoSecondsFromItsRelease) {
     EXPECT_FALSE(b.getComponent<Rigidbody>()->isKinematic());
     b.getComponent<Rigidbody>()->setUseGravity(false);
     seconds(10);
-    EXPECT_TRUE(alive);
+    ASSERT_TRUE(alive);  // b is used below
     b.OnRelease();
     seconds(1.96f);
     EXPECT_TRUE(alive);

@@ -173,6 +173,38 @@ TEST(CrashReporterTest, AMalformedAppIdIsAWarningAndReportsStillCompleteLocally)
     EXPECT_FALSE(fields.contains("app_id"));
 }
 
+// Reports that waited over several runs come out oldest first: in the log, completed() and the
+// event store, whatever order the folder lists them in.
+TEST(CrashReporterTest, SeveralWaitingReportsAreHandledOldestFirst) {
+    auto dir = freshDir("several");
+    std::filesystem::create_directories(dir / "crashes");
+    const struct {
+        long long pid, time;
+    } runs[] = {{3999991, 1'700'000'300}, {3999992, 1'700'000'100}, {3999993, 1'700'000'200}};
+    for (const auto& r : runs)
+        std::ofstream(dir / "crashes" / ("pending-" + std::to_string(r.pid) + ".txt"))
+            << "yoink-crash 1\npid " << r.pid << "\ntime " << r.time << "\nsignal 11\nframes 0\nmaps\nend\n";
+
+    log::Capture logs;
+    log::setStderr(false);
+    auto store = EventStore::inMemory();
+    DesktopCrashReporter next(dir, store.get());
+    next.initialize("");
+    const std::vector<std::string> oldestFirst = {"-3999992.txt", "-3999993.txt", "-3999991.txt"};
+    ASSERT_EQ(next.completed().size(), 3u);
+    std::vector<std::string> logged;
+    for (const auto& l : logs.lines())
+        if (l.text.starts_with("crash in an earlier run")) logged.push_back(l.text);
+    ASSERT_EQ(logged.size(), 3u);
+    const auto rows = store->rows("crash");
+    ASSERT_EQ(rows.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_THAT(next.completed()[i].file.string(), ::testing::EndsWith(oldestFirst[i])) << i;
+        EXPECT_THAT(logged[i], ::testing::EndsWith(oldestFirst[i])) << i;
+        EXPECT_THAT(rows[i].fields, HasSubstr(oldestFirst[i])) << i;
+    }
+}
+
 TEST(CrashReporterTest, ACleanRunLeavesNothingAndAKilledRunsEmptyFileIsTidiedAway) {
     auto dir = freshDir("clean");
     {

@@ -94,7 +94,7 @@ TEST(EventStoreTest, ABusyStoreIsKeptAndTwoDamagedOnesNeverShareAName) {
               SQLITE_OK);
     {
         log::Capture logs;
-        auto store = EventStore::open(file);
+        auto store = EventStore::open(file, test::kHeldWaitMs);
         EXPECT_FALSE(store->persistent());
         EXPECT_EQ(logs.count("moved aside"), 0);
     }
@@ -127,7 +127,7 @@ std::vector<std::string> names(const EventStore& store) {
 TEST(EventStoreTest, EventsWhileAnotherProgramHoldsTheStoreWaitOnceAndLandInOrder) {
     auto file = tempFile("held.db");
     std::filesystem::remove(file);
-    auto store = EventStore::open(file);
+    auto store = EventStore::open(file, test::kHeldWaitMs);
     ASSERT_TRUE(store->append("analytics", "before"));
 
     log::Capture logs;
@@ -150,7 +150,7 @@ TEST(EventStoreTest, EventsWhileAnotherProgramHoldsTheStoreWaitOnceAndLandInOrde
 TEST(EventStoreTest, EventsHeldInMemoryAreWrittenWhenTheStoreCloses) {
     auto file = tempFile("held-close.db");
     std::filesystem::remove(file);
-    auto store = EventStore::open(file);
+    auto store = EventStore::open(file, test::kHeldWaitMs);
     HeldDatabase other(file);
     store->append("analytics", "first");
     store->append("publisher", "second");

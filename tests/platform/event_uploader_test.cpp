@@ -272,5 +272,16 @@ TEST(EventUploaderTest, SettingsTurnItOnAndBadValuesAreWarnings) {
     EXPECT_EQ(logs.count("event upload to https://collector.example every"), 1);
 }
 
+// The wait before a retry: upload_backoff after the first failure (docs/settings.md), doubled
+// at each further one, never past upload_backoff_max, and no overflow in a long outage.
+TEST(EventUploaderTest, TheRetryWaitStartsAtTheBackoffAndDoublesUpToItsCap) {
+    const UploadConfig c{.backoff = 1, .backoffMax = 300};
+    const struct {
+        int failures;
+        double ceiling;
+    } cases[] = {{1, 1}, {2, 2}, {3, 4}, {9, 256}, {10, 300}, {1'000'000, 300}};
+    for (const auto& k : cases) EXPECT_DOUBLE_EQ(c.retryCeiling(k.failures), k.ceiling) << k.failures << " failures";
+}
+
 }  // namespace
 }  // namespace yoink::platform

@@ -34,8 +34,8 @@ protected:
 };
 
 TEST_F(HandPosesTest, PointStraightensTheIndexAndCurlsTheOthersWithinASecond) {
-    animator.SetBool("Idle", false);
-    animator.SetBool("Point", true);
+    animator.SetBool(hand_anim::kIdle, false);
+    animator.SetBool(hand_anim::kPoint, true);
     frame();
     // Eased, not snapped: one frame in, the middle finger is on its way.
     EXPECT_GT(curl(poses.middle[0]), 15);
@@ -49,8 +49,8 @@ TEST_F(HandPosesTest, PointStraightensTheIndexAndCurlsTheOthersWithinASecond) {
         EXPECT_GT(bend((*f)[1]), 90);
     }
     // Back to the open hand once pointing ends.
-    animator.SetBool("Point", false);
-    animator.SetBool("Idle", true);
+    animator.SetBool(hand_anim::kPoint, false);
+    animator.SetBool(hand_anim::kIdle, true);
     frames(50);
     EXPECT_LT(curl(poses.middle[0]), 20);
 }
@@ -66,10 +66,10 @@ TEST_F(HandPosesTest, ThePoseOfHighestRankAmongTheBoolsWins) {
         {true, true, true, true, HandPose::ThumbUp},  {false, false, false, true, HandPose::ThumbUp},
     };
     for (const Case& c : cases) {
-        animator.SetBool("Idle", c.idle);
-        animator.SetBool("Point", c.point);
-        animator.SetBool("OK", c.ok);
-        animator.SetBool("ThumbUp", c.thumbUp);
+        animator.SetBool(hand_anim::kIdle, c.idle);
+        animator.SetBool(hand_anim::kPoint, c.point);
+        animator.SetBool(hand_anim::kOK, c.ok);
+        animator.SetBool(hand_anim::kThumbUp, c.thumbUp);
         frame();
         EXPECT_EQ(poses.pose(), c.expected) << c.idle << c.point << c.ok << c.thumbUp;
     }
@@ -81,7 +81,7 @@ TEST_F(HandPosesTest, ADisabledAnimatorHoldsTheHandAndMissingBonesAreSkipped) {
     frame();
     animator.setEnabled(false);
     const Quat held = poses.middle[0]->localRotation();
-    animator.SetBool("ThumbUp", true);
+    animator.SetBool(hand_anim::kThumbUp, true);
     frames(20);
     EXPECT_LT(angleBetween(poses.middle[0]->localRotation(), held), 1e-3f);
     animator.setEnabled(true);

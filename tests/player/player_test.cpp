@@ -1,5 +1,6 @@
 #include "engine/fx/feedbacks.h"
 #include "hand_fixture.h"
+#include "player/hand_poses.h"
 #include "player/power_ups.h"
 
 namespace yoink::test {
@@ -42,6 +43,10 @@ TEST_F(PlayerTest, DeathDropsTheHandAndTumblesTheCamera) {
     player->Hit(4);
     EXPECT_TRUE(player->isDead);
     EXPECT_FALSE(pointer->target);
+    // What the hand held is let go with its weight back: it falls instead of hanging in the air.
+    EXPECT_FALSE(box.getComponent<Grabbable>()->isGrabbed);
+    EXPECT_TRUE(box.getComponent<Rigidbody>()->useGravity());
+    const float heldAt = box.transform().position().y;
     EXPECT_FALSE(pointer->enabled());
     EXPECT_FALSE(pointer->AimLine->enabled());
     EXPECT_NE(cam->object().getComponent<Rigidbody>(), nullptr);
@@ -52,6 +57,7 @@ TEST_F(PlayerTest, DeathDropsTheHandAndTumblesTheCamera) {
     float y = cam->transform().position().y;
     frames(30);
     EXPECT_LT(cam->transform().position().y, y);
+    EXPECT_LT(box.transform().position().y, heldAt - 0.1f);
     player->Hit(100);  // the dead ignore hits
     EXPECT_EQ(player->health, 0);
     frames(60);
@@ -60,7 +66,7 @@ TEST_F(PlayerTest, DeathDropsTheHandAndTumblesTheCamera) {
 
 TEST_F(PlayerTest, AWinnerCannotDieAndGivesAThumbUp) {
     gm->SetState(GameState::Win);
-    EXPECT_TRUE(animator->GetBool("ThumbUp"));
+    EXPECT_TRUE(animator->GetBool(hand_anim::kThumbUp));
     EXPECT_FALSE(pointer->AimLine->enabled());
     player->Hit(100);
     EXPECT_LE(player->health, 0);

@@ -1,8 +1,10 @@
 #include "enemies/enemy.h"
+#include "enemies/enemy_pose_driver.h"
 #include "engine/physics2d/collider2d.h"
 #include "engine/ui/event_system.h"
 #include "game/tags_layers.h"
 #include "hand_fixture.h"
+#include "player/hand_poses.h"
 
 namespace yoink::test {
 namespace {
@@ -25,7 +27,7 @@ TEST_F(PointerTest, APressOnAPropGrabsItInTheFirstStepAndPullsItTwice) {
     EXPECT_TRUE(box.getComponent<Grabbable>()->isGrabbed);
     EXPECT_FALSE(box.getComponent<Rigidbody>()->useGravity());
     EXPECT_NEAR(glm::distance(start, box.transform().position()), 0.7f, 1e-3);
-    EXPECT_TRUE(animator->GetBool("Point"));
+    EXPECT_TRUE(animator->GetBool(hand_anim::kPoint));
     EXPECT_EQ(haptics.calls(), (std::vector<platform::HapticKind>{platform::HapticKind::MediumImpact}));
     // The hand aims at half the touch's offset from the centre added to the touch.
     Vec3 p = cam->screenToWorldPoint({1.5f * at.x - 200, at.y + 30, 3});
@@ -134,7 +136,7 @@ TEST_F(PointerTest, GrabbingAShieldedEnemyTearsTheShieldOff) {
     enemyObj.addComponent<CapsuleCollider>();
     enemyObj.addComponent<Rigidbody>().setKinematic(true);
     auto& anim = enemyObj.addComponent<Animator>();
-    anim.SetBool("Shield", true);
+    anim.SetBool(enemy_anim::kShield, true);
     auto& holder = world.createObject("ShieldHolder", &enemyObj);
     holder.transform().setLocalPosition({0, 0, -0.6f});
     auto& shield = world.createObject("Shield", &holder);
@@ -154,7 +156,7 @@ TEST_F(PointerTest, GrabbingAShieldedEnemyTearsTheShieldOff) {
     ASSERT_NE(shield.getComponent<Rigidbody>(), nullptr);
     EXPECT_NE(shield.getComponent<Grabbable>(), nullptr);
     EXPECT_FALSE(enemy.shieldOfChoice);
-    EXPECT_FALSE(anim.GetBool("Shield"));
+    EXPECT_FALSE(anim.GetBool(enemy_anim::kShield));
     EXPECT_FALSE(enemy.isGrabbed);
     EXPECT_NEAR(glm::distance(enemyObj.transform().position(), enemyAt), 0, 1e-4);
 }

@@ -95,6 +95,31 @@ TEST_F(BombTest, ExplodesOnAHardEnoughContactAndDamagesByDistance) {
     EXPECT_TRUE(far3->noSleep);
 }
 
+// The blast pushes from below the bomb: what stands beside it goes up and away, never down into
+// the floor.
+TEST_F(BombTest, ABlastThrowsWhatIsBesideItUpAndOut) {
+    auto body = [&](float x) {
+        auto& o = world.createObject("Beside");
+        o.transform().setPosition({x, 1, 8});
+        o.addComponent<SphereCollider>().setRadius(0.2f);
+        auto& b = o.addComponent<Rigidbody>();
+        b.setKinematic(false);
+        return &b;
+    };
+    Rigidbody* left = body(-0.8f);
+    Rigidbody* right = body(0.8f);
+    frame();
+    auto& blast = world.createObject("Blast").addComponent<Explosion>();
+    blast.transform().setPosition({0, 1, 8});
+    blast.radius = 3;
+    frame();  // it explodes at its begin; the push lands in the next step
+    frame();
+    EXPECT_GT(left->velocity().y, 1);
+    EXPECT_GT(right->velocity().y, 1);
+    EXPECT_LT(left->velocity().x, -0.5f);
+    EXPECT_GT(right->velocity().x, 0.5f);
+}
+
 TEST_F(PowerUpTest, TheSawFliesStraightUngrabbableAfterItIsLetGo) {
     SceneObject& saw = prop({0, 0.3f, 6});
     auto& item = saw.addComponent<PlayerItemBuzzSaw>();

@@ -9,6 +9,10 @@
 
 namespace yoink::test {
 
+// The lock wait the tests give a store: one short nap, then it plays on as it would after the
+// game's full second.
+constexpr int kHeldWaitMs = 10;
+
 class HeldDatabase {
 public:
     explicit HeldDatabase(const std::filesystem::path& file) {

@@ -7,19 +7,23 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <fstream>
-#include <optional>
 #include <system_error>
 #include <utility>
 
 #include "engine/core/log.h"
 #include "engine/prefs/busy_wait.h"
+#include "engine/prefs/sqlite_file.h"
 #include "engine/prefs/wal_folder.h"
 
 namespace fs = std::filesystem;
 
 namespace yoink {
+
+using sqlite_file::isBusy;
+using sqlite_file::kCompanions;
+using sqlite_file::occupied;
+using sqlite_file::withSuffix;
 
 namespace {
 
@@ -33,10 +37,6 @@ constexpr const char* kStmtSql[StmtCount] = {
     "DELETE FROM prefs",
     "SELECT key FROM prefs ORDER BY key",
 };
-
-// Only another process holding the file can make us wait; a short wait beats moving it aside.
-// Once a write has waited this long the store stops waiting (see detach()).
-constexpr int kBusyTimeoutMs = 1000;
 
 // Folding the log into the main file syncs the disk twice, so it runs on the folder's thread:
 // at each flush() with something new in the log, and whenever commits without a flush have
@@ -112,10 +112,7 @@ struct Attempt {
 };
 
 // The caller's connection closes as it returns, before any rename of the file.
-Attempt failed(int code, std::string error) {
-    const int primary = code & 0xff;
-    return {nullptr, code, std::move(error), primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT};
-}
+Attempt failed(int code, std::string error) { return {nullptr, code, std::move(error), sqlite_file::isDamaged(code)}; }
 
 // Runs a pragma or statement and returns its first text column, if any.
 int queryFirst(sqlite3* conn, const char* sql, std::string* first) {
@@ -162,8 +159,9 @@ Attempt prepareAll(std::unique_ptr<PrefDb> db) {
     return {std::move(db), SQLITE_OK, {}};
 }
 
-// Opens, checks and configures one database; `file` empty means in memory.
-Attempt openDb(const fs::path& file, int busyMs = kBusyTimeoutMs) {
+// Opens, checks and configures one database; `file` empty means in memory, which nothing else
+// can hold: its wait does not matter.
+Attempt openDb(const fs::path& file, int busyMs) {
     const bool onDisk = !file.empty();
     if (onDisk && !looksLikeSqlite(file)) return failed(SQLITE_NOTADB, "not an SQLite database");
     auto db = std::make_unique<PrefDb>();
@@ -225,7 +223,7 @@ std::string uriPath(const fs::path& file) {
 
 // A store in memory holding every key `src` holds, keeping track of what is written to it.
 Attempt memoryCopy(sqlite3* src) {
-    Attempt mem = openDb({});
+    Attempt mem = openDb({}, 0);
     if (!mem.db) return mem;
     sqlite3_backup* b = sqlite3_backup_init(mem.db->conn, "main", src, "main");
     int rc = b ? sqlite3_backup_step(b, -1) : sqlite3_errcode(mem.db->conn);
@@ -239,7 +237,7 @@ Attempt memoryCopy(sqlite3* src) {
 // A memory copy of a good file this process cannot write. Read-only first; a file whose -shm
 // cannot be made either is read as immutable, which is only faithful when no -wal holds writes
 // the main file lacks.
-Attempt memoryCopyOf(const fs::path& file) {
+Attempt memoryCopyOf(const fs::path& file, int busyMs) {
     std::error_code ec;
     const fs::path wal = fs::path(file.string() + "-wal");
     const bool walEmpty = !fs::exists(wal, ec) || fs::file_size(wal, ec) == 0;
@@ -250,7 +248,7 @@ Attempt memoryCopyOf(const fs::path& file) {
         const int rc = sqlite3_open_v2((uriPath(file) + mode).c_str(), &src,
                                        SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW, nullptr);
         if (rc == SQLITE_OK) {
-            sqlite3_busy_timeout(src, kBusyTimeoutMs);
+            sqlite3_busy_timeout(src, busyMs);
             last = memoryCopy(src);
         } else {
             last = failed(rc, src ? sqlite3_errmsg(src) : "out of memory");
@@ -266,68 +264,10 @@ bool isSymlink(const fs::path& p) {
     return fs::is_symlink(fs::symlink_status(p, ec));
 }
 
-bool taken(const fs::path& p) {
-    std::error_code ec;
-    return fs::exists(fs::symlink_status(p, ec));
-}
-
-fs::path withSuffix(fs::path p, std::string_view suffix) {
-    p += suffix;
-    return p;
-}
-
-std::string utcStamp() {
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    std::tm tm{};
-    gmtime_r(&now.tv_sec, &tm);
-    char buf[40];
-    const std::size_t n = std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%S", &tm);
-    std::snprintf(buf + n, sizeof buf - n, ".%03ldZ", now.tv_nsec / 1000000);
-    return buf;
-}
-
-constexpr std::string_view kCompanions[] = {"-wal", "-shm"};
-
-// Renames the file and its -wal/-shm to <file>.corrupt-<UTC stamp>[-n] so nothing is lost and
-// SQLite can still open the set. Never overwrites: an existing name bumps the counter.
-std::optional<fs::path> moveAside(const fs::path& file, std::string* error) {
-    const std::string stamp = ".corrupt-" + utcStamp();
-    fs::path target;
-    for (int n = 1;; ++n) {
-        target = withSuffix(file, n == 1 ? stamp : stamp + "-" + std::to_string(n));
-        if (!taken(target) && !taken(withSuffix(target, kCompanions[0])) && !taken(withSuffix(target, kCompanions[1])))
-            break;
-        if (n == 1000) {
-            *error = "no free name for " + target.string();
-            return std::nullopt;
-        }
-    }
-    std::error_code ec;
-    fs::rename(file, target, ec);
-    if (ec) {
-        *error = ec.message();
-        return std::nullopt;
-    }
-    // A stale -wal left next to the fresh file would be replayed into it, so report a failure.
-    for (std::string_view companion : kCompanions) {
-        const fs::path from = withSuffix(file, companion);
-        if (!taken(from)) continue;
-        fs::rename(from, withSuffix(target, companion), ec);
-        if (ec) log::errorf("prefs: cannot move {} aside: {}", from.string(), ec.message());
-    }
-    return target;
-}
-
-bool isBusy(int code) {
-    const int primary = code & 0xff;
-    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
-}
-
 }  // namespace
 
-PrefStore::PrefStore(fs::path path, std::unique_ptr<PrefDb> db, bool persistent)
-    : path_(std::move(path)), db_(std::move(db)), persistent_(persistent) {}
+PrefStore::PrefStore(fs::path path, std::unique_ptr<PrefDb> db, bool persistent, int busyTimeoutMs)
+    : path_(std::move(path)), db_(std::move(db)), persistent_(persistent), busyTimeoutMs_(busyTimeoutMs) {}
 
 PrefStore::~PrefStore() {
     // The last chance for this run's progress to reach the file.
@@ -346,14 +286,14 @@ void PrefStore::replaceDb(std::unique_ptr<PrefDb> db) {
     db_ = std::move(db);
 }
 
-std::unique_ptr<PrefStore> PrefStore::open(const fs::path& dbFile) {
+std::unique_ptr<PrefStore> PrefStore::open(const fs::path& dbFile, int busyTimeoutMs) {
     auto make = [&](Attempt& a, bool persistent) {
-        return std::unique_ptr<PrefStore>(new PrefStore(dbFile, std::move(a.db), persistent));
+        return std::unique_ptr<PrefStore>(new PrefStore(dbFile, std::move(a.db), persistent, busyTimeoutMs));
     };
     auto inMemory = [&](const std::string& why) {
         log::errorf("prefs: cannot open a store at {} ({}); preferences are kept in memory for this run",
                     dbFile.string(), why);
-        Attempt mem = openDb({});
+        Attempt mem = openDb({}, 0);
         if (!mem.db) log::errorf("prefs: cannot open an in-memory store ({}); preferences are off", mem.error);
         return make(mem, false);
     };
@@ -366,15 +306,15 @@ std::unique_ptr<PrefStore> PrefStore::open(const fs::path& dbFile) {
     std::error_code ec;
     if (dbFile.has_parent_path())
         fs::create_directories(dbFile.parent_path(), ec);  // a failure shows as an open failure
-    const bool existed = taken(dbFile);
+    const bool existed = occupied(dbFile);
 
-    Attempt attempt = openDb(dbFile);
+    Attempt attempt = openDb(dbFile, busyTimeoutMs);
     if (attempt.db) return make(attempt, true);
     if (!existed) return inMemory(attempt.error);
 
     if (!attempt.damaged) {
         // Full, read-only, busy or failing I/O: the file is fine and stays where it is.
-        Attempt copy = memoryCopyOf(dbFile);
+        Attempt copy = memoryCopyOf(dbFile, busyTimeoutMs);
         if (copy.db) {
             log::warnf(
                 "prefs: cannot write {} ({}); playing on with its progress in memory, saving there again "
@@ -388,10 +328,10 @@ std::unique_ptr<PrefStore> PrefStore::open(const fs::path& dbFile) {
     }
 
     std::string moveError;
-    if (auto moved = moveAside(dbFile, &moveError)) {
+    if (auto moved = sqlite_file::moveAside(dbFile, "prefs", &moveError)) {
         log::warnf("prefs: {} is unusable ({}); moved it aside to {} and started a fresh store", dbFile.string(),
                    attempt.error, moved->string());
-        attempt = openDb(dbFile);
+        attempt = openDb(dbFile, busyTimeoutMs);
         if (attempt.db) return make(attempt, true);
         return inMemory(attempt.error);
     }
@@ -426,7 +366,7 @@ void PrefStore::retryFile() {
         sqlite3_exec(file.db->conn, "ROLLBACK", nullptr, nullptr, nullptr);
         return;
     }
-    file.db->wait.install(file.db->conn, kBusyTimeoutMs);
+    file.db->wait.install(file.db->conn, busyTimeoutMs_);
     replaceDb(std::move(file.db));
     persistent_ = true;
     retry_ = false;

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "engine/prefs/pref_value.h"
+#include "engine/prefs/sqlite_file.h"
 
 struct sqlite3_stmt;
 
@@ -32,8 +33,10 @@ struct PrefDb;  // the SQLite connection and its cached statements
 
 class PrefStore {
 public:
-    // Creates the parent folders as needed. Never returns null.
-    static std::unique_ptr<PrefStore> open(const std::filesystem::path& dbFile);
+    // Creates the parent folders as needed. Never returns null. `busyTimeoutMs` is the one wait
+    // for another program's lock before the store plays on from memory.
+    static std::unique_ptr<PrefStore> open(const std::filesystem::path& dbFile,
+                                           int busyTimeoutMs = sqlite_file::kBusyTimeoutMs);
     ~PrefStore();
     PrefStore(const PrefStore&) = delete;
     PrefStore& operator=(const PrefStore&) = delete;
@@ -78,7 +81,7 @@ private:
         int code;
         std::string message;
     };
-    PrefStore(std::filesystem::path path, std::unique_ptr<detail::PrefDb> db, bool persistent);
+    PrefStore(std::filesystem::path path, std::unique_ptr<detail::PrefDb> db, bool persistent, int busyTimeoutMs);
     void retryFile();
     bool detach(const std::string& why);
     void replaceDb(std::unique_ptr<detail::PrefDb> db);
@@ -89,6 +92,7 @@ private:
     std::filesystem::path path_;
     std::unique_ptr<detail::PrefDb> db_;  // null only if even the memory fallback failed
     bool persistent_ = false;
+    int busyTimeoutMs_;
     // In memory with a faithful copy of a file that could not be written: flush() tries it again.
     bool retry_ = false;
     int transactionDepth_ = 0;

@@ -3,12 +3,11 @@
 #include <sqlite3.h>
 
 #include <chrono>
-#include <cstdio>
-#include <ctime>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
 #include "engine/prefs/busy_wait.h"
+#include "engine/prefs/sqlite_file.h"
 #include "engine/prefs/wal_folder.h"
 
 namespace yoink::platform {
@@ -32,12 +31,6 @@ struct EventStore::Db {
 };
 
 namespace {
-// Long enough for the uploader's own connection to finish a batch; once a foreign lock has
-// been waited out, appends stop waiting until the file is free again.
-constexpr int kBusyTimeoutMs = 1000;
-
-bool isBusy(int code) { return (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED; }
-
 // NORMAL: a row's commit is in the system's hands when append() returns, so a crash or kill of
 // the game loses none; only a system crash or power cut can take back the latest rows, never
 // the file's integrity. A sync per row cost the frame it landed in several times its own work.
@@ -99,12 +92,14 @@ bool migrate(sqlite3* db, const char* path) {
 }
 
 // SQLite's code of the first failure, so that the caller can tell a damaged file from a busy one.
-int prepareCode(EventStore::Db& db, const char* path) {
+// Once a foreign lock has been waited out for `busyMs`, appends stop waiting until the file is
+// free again.
+int prepareCode(EventStore::Db& db, const char* path, int busyMs) {
     if (int rc = sqlite3_open_v2(path, &db.handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
                                  nullptr);
         rc != SQLITE_OK)
         return rc;
-    db.wait.install(db.handle, kBusyTimeoutMs);
+    db.wait.install(db.handle, busyMs);
     char* err = nullptr;
     if (int rc = sqlite3_exec(db.handle, kSchema, nullptr, nullptr, &err); rc != SQLITE_OK) {
         log::errorf("event store {}: {}", path, err ? err : "cannot create the table");
@@ -116,7 +111,10 @@ int prepareCode(EventStore::Db& db, const char* path) {
                               &db.insert, nullptr);
 }
 
-bool prepare(EventStore::Db& db, const char* path) { return prepareCode(db, path) == SQLITE_OK; }
+bool prepare(EventStore::Db& db, const char* path, int busyMs) { return prepareCode(db, path, busyMs) == SQLITE_OK; }
+
+// Nothing else can hold a store in memory, so it never waits.
+bool prepareInMemory(EventStore::Db& db) { return prepare(db, ":memory:", 0); }
 
 // About 80 rows: the log is folded into the main file on the folder's thread each time it has
 // grown this much, instead of inside the append that reaches SQLite's own bound.
@@ -126,29 +124,6 @@ void foldAway(EventStore::Db& db, const std::filesystem::path& file) {
     db.folder = std::make_unique<WalFolder>(file, db.handle, kFoldPages);
 }
 
-// <file>.corrupt-<UTC time to the millisecond>[-n]: never the name of an earlier copy.
-std::filesystem::path asideName(const std::filesystem::path& file) {
-    const auto now = std::chrono::system_clock::now();
-    const std::time_t secs = std::chrono::system_clock::to_time_t(now);
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
-    std::tm tm{};
-    gmtime_r(&secs, &tm);
-    char stamp[48];
-    const std::size_t n = std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%S", &tm);
-    std::snprintf(stamp + n, sizeof stamp - n, ".%03dZ", static_cast<int>(ms));
-    std::error_code ec;
-    for (int i = 1;; ++i) {
-        auto aside = file;
-        aside += std::string(".corrupt-") + stamp + (i == 1 ? "" : "-" + std::to_string(i));
-        bool taken = false;
-        for (const char* suffix : {"", "-wal", "-shm"}) {
-            auto p = aside;
-            p += suffix;
-            taken = taken || std::filesystem::exists(std::filesystem::symlink_status(p, ec));
-        }
-        if (!taken) return aside;
-    }
-}
 }  // namespace
 
 EventStore::~EventStore() {
@@ -183,7 +158,7 @@ bool EventStore::writeHeld() {
     if (ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) {
         log::infof("event store: the file is free again; {} held event(s) written", db_->held.size());
         db_->held.clear();
-        db_->wait.install(db, kBusyTimeoutMs);
+        db_->wait.install(db, busyTimeoutMs_);
         return true;
     }
     sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -193,16 +168,17 @@ bool EventStore::writeHeld() {
 std::unique_ptr<EventStore> EventStore::inMemory() {
     std::unique_ptr<EventStore> s(new EventStore);
     s->db_ = std::make_unique<Db>();
-    prepare(*s->db_, ":memory:");
+    prepareInMemory(*s->db_);
     return s;
 }
 
-std::unique_ptr<EventStore> EventStore::open(const std::filesystem::path& file) {
+std::unique_ptr<EventStore> EventStore::open(const std::filesystem::path& file, int busyTimeoutMs) {
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
     std::unique_ptr<EventStore> s(new EventStore);
+    s->busyTimeoutMs_ = busyTimeoutMs;
     s->db_ = std::make_unique<Db>();
-    const int rc = prepareCode(*s->db_, file.c_str());
+    const int rc = prepareCode(*s->db_, file.c_str(), busyTimeoutMs);
     if (rc == SQLITE_OK) {
         s->persistent_ = true;
         s->hasSent_ = hasColumn(s->db_->handle, "events", "sent");
@@ -210,24 +186,26 @@ std::unique_ptr<EventStore> EventStore::open(const std::filesystem::path& file) 
         return s;
     }
     s->db_ = std::make_unique<Db>();
-    if ((rc & 0xff) != SQLITE_NOTADB && (rc & 0xff) != SQLITE_CORRUPT) {
+    if (!sqlite_file::isDamaged(rc)) {
         // Busy, full, read-only: the file is fine and stays; this run's events live in memory.
         log::warnf("event store {} cannot be written now ({}); events are kept in memory for this run", file.string(),
                    sqlite3_errstr(rc));
-        prepare(*s->db_, ":memory:");
+        prepareInMemory(*s->db_);
         return s;
     }
     // Keep the damaged file for inspection and start a fresh one.
-    const auto aside = asideName(file);
-    std::filesystem::rename(file, aside, ec);
-    for (const char* suffix : {"-wal", "-shm"}) {
-        auto a = file, b = aside;
-        a += suffix;
-        b += suffix;
-        std::filesystem::rename(a, b, ec);
+    std::string moveError;
+    const auto aside = sqlite_file::moveAside(file, "event store", &moveError);
+    if (!aside) {
+        log::errorf(
+            "event store {} could not be opened and cannot be moved aside ({}); events are kept in memory "
+            "for this run",
+            file.string(), moveError);
+        prepareInMemory(*s->db_);
+        return s;
     }
-    log::warnf("event store {} could not be opened; moved aside to {}", file.string(), aside.string());
-    if (prepare(*s->db_, file.c_str())) {
+    log::warnf("event store {} could not be opened; moved aside to {}", file.string(), aside->string());
+    if (prepare(*s->db_, file.c_str(), busyTimeoutMs)) {
         s->persistent_ = true;
         s->hasSent_ = hasColumn(s->db_->handle, "events", "sent");
         foldAway(*s->db_, file);
@@ -235,7 +213,7 @@ std::unique_ptr<EventStore> EventStore::open(const std::filesystem::path& file) 
     }
     log::errorf("event store {} cannot be created; events are kept in memory for this run", file.string());
     s->db_ = std::make_unique<Db>();
-    prepare(*s->db_, ":memory:");
+    prepareInMemory(*s->db_);
     return s;
 }
 
@@ -252,7 +230,7 @@ std::unique_ptr<EventStore> EventStore::openExisting(const std::filesystem::path
     int flags = access == Access::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
     if (sqlite3_open_v2(file.c_str(), &s->db_->handle, flags, nullptr) != SQLITE_OK)
         return fail(file.string() + ": " + sqlite3_errmsg(s->db_->handle));
-    sqlite3_busy_timeout(s->db_->handle, 1000);
+    sqlite3_busy_timeout(s->db_->handle, s->busyTimeoutMs_);
     // Reading the table tells a database from any other file.
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(s->db_->handle, "SELECT count(*) FROM events", -1, &st, nullptr) != SQLITE_OK) {
@@ -279,7 +257,7 @@ bool EventStore::append(std::string_view service, std::string_view name, std::st
     if (!db_->held.empty() && !writeHeld()) return hold();
     const int rc = insertRow(db_->insert, now, service, name, fieldsJson);
     if (rc == SQLITE_DONE) return true;
-    if (isBusy(rc) && persistent_) {
+    if (sqlite_file::isBusy(rc) && persistent_) {
         // Waiting a second on every event would stall the game for as long as the lock lasts.
         log::warnf("event store: the file is held by another program ({}); events are kept in memory until it is free",
                    sqlite3_errmsg(db_->handle));

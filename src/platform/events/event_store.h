@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/prefs/sqlite_file.h"
+
 namespace yoink::platform {
 
 struct EventRow {
@@ -30,9 +32,11 @@ struct EventQuery {
 
 class EventStore {
 public:
-    // Opens (or creates) the store at `file`. A store that cannot be opened is moved aside and a
-    // fresh one used; when no file can be made the events are kept in memory, with an error.
-    static std::unique_ptr<EventStore> open(const std::filesystem::path& file);
+    // Opens (or creates) the store at `file`. A damaged store is moved aside and a fresh one
+    // used; when no file can be made the events are kept in memory, with an error. An append
+    // waits up to `busyTimeoutMs` once for another program's lock, then keeps rows in memory.
+    static std::unique_ptr<EventStore> open(const std::filesystem::path& file,
+                                            int busyTimeoutMs = sqlite_file::kBusyTimeoutMs);
     // An in-memory store (tests).
     static std::unique_ptr<EventStore> inMemory();
     // An existing store, as it is: never created, migrated or moved aside (readers, the
@@ -69,6 +73,8 @@ private:
     bool writeHeld();
     std::unique_ptr<Db> db_;
     bool persistent_ = false;
+    // The file's wait for a lock, put back once the held rows are written.
+    int busyTimeoutMs_ = sqlite_file::kBusyTimeoutMs;
     bool hasSent_ = true;  // false for a store read as it is, made before the uploader
 };
 

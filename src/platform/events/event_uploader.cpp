@@ -64,6 +64,11 @@ UploadConfig UploadConfig::fromSettings(const app::Settings& s) {
     return c;
 }
 
+double UploadConfig::retryCeiling(int failures) const {
+    // The exponent is capped so that a long outage cannot overflow it.
+    return std::min(backoffMax, backoff * std::pow(2.0, std::clamp(failures - 1, 0, 30)));
+}
+
 struct EventUploader::Shared {
     std::filesystem::path file;
     UploadConfig config;
@@ -151,7 +156,7 @@ void EventUploader::Shared::run() {
     int failures = 0;
     const std::string host = hostOf(config.url);
     auto retryDelay = [&] {
-        double d = std::min(config.backoffMax, config.backoff * std::pow(2.0, std::min(failures - 1, 30)));
+        const double d = config.retryCeiling(failures);
         return std::uniform_real_distribution<double>(d / 2, d)(random);
     };
     while (!stop) {

@@ -27,6 +27,9 @@ struct UploadConfig {
     // events.upload_* settings; a bad value is a warning and keeps the default. A URL that is
     // not plain http(s) is a warning and turns uploads off.
     static UploadConfig fromSettings(const app::Settings& settings);
+    // The longest wait before the next try after `failures` failures in a row (from 1): backoff,
+    // then twice that, ... up to backoffMax. The wait itself is drawn from [d/2, d].
+    double retryCeiling(int failures) const;
 };
 
 class EventUploader {

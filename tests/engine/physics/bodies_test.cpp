@@ -164,12 +164,17 @@ TEST_F(BodyTest, UprightConstraintLetsTheBodyTurnOnlyAboutTheVertical) {
 }
 
 TEST_F(BodyTest, DragTakesItsShareOfSpeedEachStep) {
-    SceneObject& b = box({0, 0, 0});
-    rb(b).setUseGravity(false);
-    rb(b).setDrag(1);
-    rb(b).setVelocity({10, 0, 0});
-    frames(10);
-    EXPECT_NEAR(rb(b).velocity().x, 10 * std::pow(0.98f, 10.f), 1e-3f);
+    // Steps of 0.02 s: a drag of 1 keeps 98 % a step; at 1 / step or more nothing is kept.
+    const struct { float drag, speedAfterTen; } cases[] = {{1, 10 * std::pow(0.98f, 10.f)}, {50, 0}, {80, 0}};
+    for (const auto& c : cases) {
+        SceneObject& b = box({0, 0, 0});
+        rb(b).setUseGravity(false);
+        rb(b).setDrag(c.drag);
+        rb(b).setVelocity({10, 0, 0});
+        frames(10);
+        EXPECT_NEAR(rb(b).velocity().x, c.speedAfterTen, 1e-3f) << "drag " << c.drag;
+        world.destroyImmediate(b);
+    }
 }
 
 TEST_F(BodyTest, ContinuousDetectionStopsSmallFastBodiesAtThinWalls) {

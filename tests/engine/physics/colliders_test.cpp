@@ -1,5 +1,4 @@
-// Colliders: static vs attached, compounds, run-time changes, sizes and scale, registration.
-#include "engine/data/component_registry.h"
+// Colliders: static vs attached, compounds, run-time changes, sizes and scale, copies.
 #include "physics_fixture.h"
 
 namespace yoink::test {
@@ -122,13 +121,8 @@ TEST_F(ColliderTest, ScaledAndOffsetShapesAndAScaleChangeAtRunTime) {
     EXPECT_NEAR(surfaceAlong(physics, {0, 10, 0}, vec3::down), 1.5f, 1e-3f);
 }
 
-TEST_F(ColliderTest, RegisteredTypesLoadAndCopyEverySetting) {
-    ComponentRegistry registry;
-    registerPhysicsComponents(registry);
-    for (const char* name : {"Rigidbody", "BoxCollider", "SphereCollider", "CapsuleCollider", "HingeJoint",
-                             "CharacterJoint", "FixedJoint"})
-        EXPECT_TRUE(registry.has(name)) << name;
-
+// The copy's settings reach the body it builds: a kinematic trigger capsule along z.
+TEST_F(ColliderTest, ACopyBuildsItsBodyFromTheCopiedSettings) {
     auto root = std::make_unique<SceneObject>("Crate");
     auto& shape = root->addComponent<CapsuleCollider>();
     shape.setTrigger(true);

@@ -555,7 +555,7 @@ TEST_F(PrefStoreTest, AStoreHeldByAnotherProcessIsNeverMovedAside) {
               SQLITE_OK);
     {
         log::Capture cap;
-        auto store = PrefStore::open(file_);
+        auto store = PrefStore::open(file_, test::kHeldWaitMs);
         EXPECT_FALSE(store->persistent());
         EXPECT_TRUE(movedAside().empty());
         EXPECT_EQ(cap.count("prefs:"), 1);
@@ -568,7 +568,7 @@ TEST_F(PrefStoreTest, AStoreHeldByAnotherProcessIsNeverMovedAside) {
 using test::HeldDatabase;
 
 TEST_F(PrefStoreTest, AFileHeldMidRunIsWaitedForOnceAndGetsTheWholeRunBack) {
-    auto store = PrefStore::open(file_);
+    auto store = PrefStore::open(file_, test::kHeldWaitMs);
     store->setInt("levelIndex", 3);
     store->setInt("coins", 300);
     store->setInt("doomed", 1);
@@ -618,7 +618,7 @@ TEST_F(PrefStoreTest, ChangesHeldInMemoryAreWrittenWhenTheStoreCloses) {
     std::unique_ptr<PrefStore> store;
     {
         HeldDatabase other(file_);
-        store = PrefStore::open(file_);
+        store = PrefStore::open(file_, test::kHeldWaitMs);
         EXPECT_EQ(store->getInt("coins"), 5);
         store->setInt("coins", 6);
         store->deleteKey("gone");

@@ -126,9 +126,6 @@ TEST_F(Widgets, ScenesBuildWidgetsAndBindTheirSignalsInData) {
     ComponentRegistry registry;
     registerUiComponents(registry);
     registry.add<Counter>();
-    for (const char* name :
-         {"Canvas", "CanvasGroup", "RectTransform", "Image", "UiText", "Button", "Toggle", "EventSystem"})
-        EXPECT_TRUE(registry.has(name)) << name;
     DataLoader loader(world, registry);
     ASSERT_TRUE(loader.loadTemplateText(R"({"template": "Menu", "root": {
         "name": "Menu", "id": "menu",

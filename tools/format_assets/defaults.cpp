@@ -176,17 +176,16 @@ DefaultsPruner::~DefaultsPruner() = default;
 void DefaultsPruner::operator()(Json& file) const {
     if (!file.is_object()) return;
     Pruner p(registry_, *world_);
+    auto each = [&](const char* key, auto prune) {
+        if (auto list = file.find(key); list != file.end() && list->is_array())
+            for (auto& entry : *list) prune(entry);
+    };
     if (auto root = file.find("root"); root != file.end()) p.object(*root, nullptr);
-    for (const char* list : {"templates", "objects", "assets"}) {
-        auto it = file.find(list);
-        if (it == file.end() || !it->is_array()) continue;
-        for (auto& entry : *it) {
-            if (std::string_view(list) == "templates" && entry.is_object() && entry.contains("root"))
-                p.object(entry["root"], nullptr);
-            else if (std::string_view(list) == "objects") p.object(entry, nullptr);
-            else if (std::string_view(list) == "assets") p.record(entry);
-        }
-    }
+    each("templates", [&](Json& t) {
+        if (t.is_object() && t.contains("root")) p.object(t["root"], nullptr);
+    });
+    each("objects", [&](Json& o) { p.object(o, nullptr); });
+    each("assets", [&](Json& a) { p.record(a); });
 }
 
 }  // namespace yoink::format_assets

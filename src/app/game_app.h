@@ -36,6 +36,10 @@ struct GameOptions {
     std::function<void(ComponentRegistry&)> registerMore;
 };
 
+// Every type a GameApp's registry holds before GameOptions::registerMore: the engine modules'
+// own, then the game's. The asset formatter reads their defaults from the same list.
+void registerEngineAndGameComponents(ComponentRegistry& registry);
+
 class GameApp {
 public:
     explicit GameApp(GameOptions options);

@@ -5,6 +5,7 @@
 // "<file>: object '<path>': field '<name>': <what>" in errors() and the log. A file that is not
 // valid JSON is skipped whole; a bad component or field is skipped and the rest loads.
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -63,6 +64,9 @@ private:
     struct DeclaredFile;
     std::vector<DeclaredFile> declared_;
     std::vector<std::unique_ptr<Pending>>* deferred_ = nullptr;  // set while a folder loads
+    // Each template's "standHeight" (its own or the one of the template it copies), for the
+    // entries that place a copy by its feet.
+    std::map<std::string, double, std::less<>> standHeights_;
     World& world_;
     const ComponentRegistry& registry_;
     std::vector<std::string> errors_;

@@ -3,7 +3,13 @@
 #            including anything outside src/engine and src/platform (no game code below);
 #   links    an include of a header whose library the including file's library does not link
 #            (directly, or through what its links pass on);
-#   cycle    a cycle of includes between source folders.
+#   cycle    a cycle of includes between source folders;
+#   names    an engine file spelling, in a string literal or a quoted word of a comment, a name
+#            the game owns: a scene, template or record its data declares (under
+#            LAYER_ASSETS_ROOT: "scene", "template" and records' "name") or a string constant its
+#            code states (a constexpr string outside src/engine and src/platform). The engine
+#            then holds no game clip, scene or text; LAYER_SHARED_NAMES lists words both use for
+#            different things.
 #
 #   cmake -DMAP=<build>/layers_map.cmake [-DSTRICT=ON] -P cmake/check_layers.cmake
 #
@@ -146,6 +152,64 @@ foreach(file IN LISTS files)
 endforeach()
 list(REMOVE_DUPLICATES nodes)
 
+# Names: first what the game owns (name -> where it is declared), then every quoted word of the
+# engine against them.
+function(own_name name where)
+  if(NOT name STREQUAL "" AND NOT name IN_LIST LAYER_SHARED_NAMES AND NOT DEFINED "owner_${name}")
+    set("owner_${name}" "${where}" PARENT_SCOPE)
+  endif()
+endfunction()
+if(LAYER_ASSETS_ROOT)
+  foreach(kind IN ITEMS "scenes scene" "templates template" "records name")
+    separate_arguments(kind)
+    list(GET kind 0 sub)
+    list(GET kind 1 key)
+    file(GLOB_RECURSE data RELATIVE ${LAYER_ASSETS_ROOT} ${LAYER_ASSETS_ROOT}/${sub}/*.json)
+    foreach(d IN LISTS data)
+      file(STRINGS ${LAYER_ASSETS_ROOT}/${d} lines ENCODING UTF-8 REGEX "\"${key}\"[ \t]*:[ \t]*\"")
+      foreach(line IN LISTS lines)
+        string(REGEX MATCHALL "\"${key}\"[ \t]*:[ \t]*\"[^\"]*\"" decls "${line}")
+        foreach(decl IN LISTS decls)
+          string(REGEX REPLACE ".*\"([^\"]*)\"$" "\\1" name "${decl}")
+          own_name("${name}" "assets/${d}")
+        endforeach()
+      endforeach()
+    endforeach()
+  endforeach()
+endif()
+set(quoted "\"([^\"\\\\]|\\\\.)*\"")
+foreach(file IN LISTS files)
+  if(file MATCHES "^(engine|platform)/")
+    continue()
+  endif()
+  file(STRINGS ${root}/${file} lines ENCODING UTF-8 REGEX "constexpr[^=]*(string_view|char)[^=]*=[ \t]*\"")
+  foreach(line IN LISTS lines)
+    string(REGEX MATCH "=[ \t]*${quoted}" value "${line}")
+    string(REGEX REPLACE "^=[ \t]*\"(.*)\"$" "\\1" name "${value}")
+    own_name("${name}" "src/${file}")
+  endforeach()
+endforeach()
+foreach(file IN LISTS files)
+  if(NOT file MATCHES "^engine/")
+    continue()
+  endif()
+  set(seen "")
+  file(STRINGS ${root}/${file} lines ENCODING UTF-8 REGEX "\"")
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^[ \t]*#[ \t]*include")
+      continue()
+    endif()
+    string(REGEX MATCHALL "${quoted}" words "${line}")
+    foreach(word IN LISTS words)
+      string(REGEX REPLACE "^\"(.*)\"$" "\\1" word "${word}")
+      if(DEFINED "owner_${word}" AND NOT word IN_LIST seen)
+        list(APPEND seen "${word}")
+        list(APPEND errors "src/${file}: \"${word}\": rule 'names': engine code never names what the game owns (${owner_${word}})")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
 # Cycles: strip folders that include nothing left (repeatedly); what remains lies on or leads to
 # a cycle. Walk from one of them until a folder repeats and report that loop.
 set(left ${nodes})
@@ -207,4 +271,4 @@ if(errors)
   endforeach()
   message(FATAL_ERROR "check_layers: ${n} problem(s) in ${nfiles} files")
 endif()
-message(STATUS "check_layers: ${nfiles} files, no include goes against the layers")
+message(STATUS "check_layers: ${nfiles} files, no include goes against the layers, the engine names nothing of the game's")

@@ -31,6 +31,7 @@
 #include "platform/haptics/haptics.h"
 #include "platform/publisher/house_ads.h"
 #include "platform/services.h"
+#include "services/sound_clips.h"
 
 #include "locale/locale_manager.h"
 #include "locale/locale_source.h"
@@ -143,6 +144,8 @@ bool GameApp::loadData() {
     addText("locale", a / "locale.json");
     for (auto& e : std::filesystem::directory_iterator(a / "texts", ec))
         if (e.is_regular_file()) addText(e.path().stem().string(), e.path());
+    // The sounds are made by code, not read: the sound manager's data names them.
+    addGameClips(world_->assets());
     ok &= loader_->loadTemplates(a / "templates");
     ok &= loader_->fillAssets();
     platform::Promotions promotions;

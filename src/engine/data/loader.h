@@ -33,7 +33,7 @@ public:
     bool loadTemplateText(std::string_view text, const std::string& fileName);
 
     // Every *.json under `dir` holds named asset records:
-    //   {"assets": [{"name": "Forest", "type": "LevelTheme", "fields": {...}}, ...]}
+    //   {"assets": [{"name": "Dusk", "type": "Palette", "fields": {...}}, ...]}
     // Records are created first, then filled, so they may refer to each other and to templates.
     bool loadAssets(const std::filesystem::path& dir) {
         const bool declared = declareAssets(dir);  // both rounds run, so every error is reported

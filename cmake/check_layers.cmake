@@ -11,14 +11,13 @@
 #            then holds no game clip, scene or text; LAYER_SHARED_NAMES lists words both use for
 #            different things.
 #
-#   cmake -DMAP=<build>/layers_map.cmake [-DSTRICT=ON] -P cmake/check_layers.cmake
+#   cmake -DMAP=<build>/layers_map.cmake -P cmake/check_layers.cmake
 #
 # The map (written at configure time by yoink_finish_libraries) says which target builds each
 # source, which folders each library owns and which libraries each target sees. A header belongs
 # to the target that builds the source of the same name beside it, else to its folder's first
-# library. The cycle rule leaves out includes between two folders of one library (the game code
-# while it is one library) unless STRICT is on, and the edges listed in LAYER_WAIVED_EDGES
-# ("from>to" folder pairs being untangled).
+# library. The cycle rule leaves out the edges listed in LAYER_WAIVED_EDGES ("from>to" folder pairs
+# being untangled).
 cmake_minimum_required(VERSION 3.25)
 if(NOT MAP)
   message(FATAL_ERROR "check_layers: give -DMAP=<layers_map.cmake>")
@@ -82,16 +81,6 @@ function(library_of path out)
   endif()
 endfunction()
 
-function(shares_library a b out)
-  set(${out} OFF PARENT_SCOPE)
-  foreach(t IN LISTS owners_${a})
-    if(b IN_LIST LAYER_FOLDERS_${t})
-      set(${out} ON PARENT_SCOPE)
-      return()
-    endif()
-  endforeach()
-endfunction()
-
 file(GLOB_RECURSE files RELATIVE ${root} ${root}/*.h ${root}/*.hpp ${root}/*.cpp ${root}/*.cc)
 list(SORT files)
 set(errors "")
@@ -138,10 +127,7 @@ foreach(file IN LISTS files)
 
     folder_of(${target} to)
     if(NOT to STREQUAL from)
-      shares_library(${from} ${to} shared)
       if("${from}>${to}" IN_LIST LAYER_WAIVED_EDGES)
-        list(APPEND skipped "${from}>${to}")
-      elseif(shared AND NOT STRICT)
         list(APPEND skipped "${from}>${to}")
       elseif(NOT to IN_LIST edges_${from})
         list(APPEND edges_${from} ${to})

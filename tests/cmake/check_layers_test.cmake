@@ -3,15 +3,17 @@
 #   cmake -DCHECK=<cmake/check_layers.cmake> -DWORK=<scratch dir> -P check_layers_test.cmake
 cmake_minimum_required(VERSION 3.25)
 
-# Three libraries: core links input; game (two folders, game and level) links both.
+# Four libraries: core links input; game links both; level links game (and so the rest).
 set(base_map [=[
-set(LAYER_TARGETS core input game)
+set(LAYER_TARGETS core input game level)
 set(LAYER_FOLDERS_core engine/core)
 set(LAYER_FOLDERS_input engine/input)
-set(LAYER_FOLDERS_game game level)
+set(LAYER_FOLDERS_game game)
+set(LAYER_FOLDERS_level level)
 set(LAYER_SEES_core input)
 set(LAYER_SEES_input "")
 set(LAYER_SEES_game core input)
+set(LAYER_SEES_level game core input)
 set(LAYER_FILE_engine/core/world.cpp core)
 set(LAYER_FILE_game/app.cpp game)
 ]=])
@@ -21,8 +23,7 @@ set(base_files
 #include <vector>]=]
   engine/core/world.cpp [=[#include "engine/core/world.h"]=]
   game/app.h [=[#include "engine/core/world.h"]=]
-  game/app.cpp [=[#include "game/app.h"
-#include "level/level.h"]=]
+  game/app.cpp [=[#include "game/app.h"]=]
   level/level.h [=[#include "game/app.h"]=])
 
 set(failures 0)
@@ -41,21 +42,17 @@ function(write_files dir)
   endforeach()
 endfunction()
 
-# layer_case(<name> EXPECT PASS|<regex> [STRICT] [MAP <lines>] [FILES <path> <text> ...]
+# layer_case(<name> EXPECT PASS|<regex> [MAP <lines>] [FILES <path> <text> ...]
 #            [ASSETS <path> <text> ...])
 function(layer_case name)
-  cmake_parse_arguments(C "STRICT" "EXPECT;MAP" "FILES;ASSETS" ${ARGN})
+  cmake_parse_arguments(C "" "EXPECT;MAP" "FILES;ASSETS" ${ARGN})
   set(dir ${WORK}/${name})
   file(REMOVE_RECURSE ${dir})
   write_files(${dir}/src ${base_files} ${C_FILES})
   write_files(${dir}/assets ${C_ASSETS})
   file(WRITE ${dir}/map.cmake "set(LAYER_SOURCE_ROOT \"${dir}/src\")\nset(LAYER_ASSETS_ROOT \"${dir}/assets\")\n"
                               "${base_map}\n${C_MAP}\n")
-  set(strict "")
-  if(C_STRICT)
-    set(strict -DSTRICT=ON)
-  endif()
-  execute_process(COMMAND ${CMAKE_COMMAND} -DMAP=${dir}/map.cmake ${strict} -P ${CHECK}
+  execute_process(COMMAND ${CMAKE_COMMAND} -DMAP=${dir}/map.cmake -P ${CHECK}
                   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
   if(C_EXPECT STREQUAL "PASS")
     set(ok OFF)
@@ -77,7 +74,6 @@ function(layer_case name)
   endif()
 endfunction()
 
-# Folders of one library may include each other in a loop (game <-> level) until it is split.
 layer_case(clean EXPECT PASS)
 
 layer_case(upward_include
@@ -112,9 +108,6 @@ layer_case(waived_edge
   FILES engine/input/input.h [=[#include "engine/core/world.h"]=]
   EXPECT PASS)
 
-layer_case(strict_checks_folders_of_one_library STRICT
-  EXPECT "rule 'cycle': the folders include each other in a cycle: (game -> level -> game|level -> game -> level)")
-
 # The engine never names what the game owns: its string constants, and the scenes, templates
 # and records of its data; in code or in a comment.
 layer_case(engine_names_a_game_constant
@@ -139,7 +132,6 @@ layer_case(names_the_engine_may_spell
          templates/Props.json [=[{"template": "Crate", "root": {"name": "Lid"}}]=]
   FILES engine/core/world.cpp [=[constexpr const char* kRoles[] = {"Main", "Lid"}]=]
         game/app.cpp [=[#include "game/app.h"
-#include "level/level.h"
 auto crate = spawn("Crate")]=]
   EXPECT PASS)
 

@@ -129,8 +129,8 @@ TEST_P(BootLanguageTest, TheLoadingLineSpeaksTheDevicesLanguage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, BootLanguageTest,
-                         ::testing::Values(std::pair{"English", "Loading… 10%"},
-                                           std::pair{"French", "Chargement… 10\u202f%"},
+                         ::testing::Values(std::pair{"English", "Loading... 10%"},
+                                           std::pair{"French", "Chargement... 10\u202f%"},
                                            std::pair{"Japanese", "読み込み中… 10%"},
                                            std::pair{"Chinese (traditional)", "正在載入中……(10%)"}),
                          [](const auto& p) {

@@ -206,9 +206,11 @@ protected:
             walk(walk, *views.root());
             views.showBanner(false);
         }
-        const platform::PageText page{words.get("privacy_policy", ""), "."};
-        views.openModal(Modal::Page, &page);
-        walk(walk, *views.root());
+        for (const char* id : {"privacy_policy", "user_agreement"}) {
+            const platform::PageText page{words.get(id, ""), words.get(std::string(id) + "_text", "")};
+            views.openModal(Modal::Page, &page);
+            walk(walk, *views.root());
+        }
         views.openModal(Modal::ExitDialog);
         walk(walk, *views.root());
         // The count-downs and the hint a watched video shows.

@@ -236,7 +236,10 @@ void HouseAds::showPage(const char* asset, const std::string& url, const char* t
     }
     if (modal_.kind != Modal::None) return;
     modal_ = ModalState{Modal::Page, "", 0, 0, {}, {}};
-    PageText page{texts_.get(titleId, title), pageText(world_ && attached() ? world_ : nullptr, asset)};
+    // The body in the player's language from the game's texts ("<asset>_text"), else the text
+    // shipped with the game.
+    PageText page{texts_.get(titleId, title),
+                  texts_.get(std::string(asset) + "_text", pageText(world_ && attached() ? world_ : nullptr, asset))};
     if (attached()) views_->openModal(Modal::Page, &page);
 }
 

@@ -23,6 +23,7 @@
 #include "engine/app/settings.h"
 #include "engine/core/log.h"
 #include "platform/events/event_store.h"
+#include "temp_dir.h"
 
 namespace yoink::platform {
 namespace {
@@ -135,7 +136,8 @@ private:
 };
 
 std::filesystem::path freshStore(const std::string& name, int rows) {
-    auto dir = std::filesystem::temp_directory_path() / ("yoink-upload-" + std::to_string(::getpid())) / name;
+    static const test::TempDir root("upload");
+    auto dir = root / name;
     std::filesystem::remove_all(dir);
     auto file = dir / "events.db";
     auto store = EventStore::open(file);

@@ -15,6 +15,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_text.h"
 #include "platform/events/event_store.h"
+#include "temp_dir.h"
 #include "world_fixture.h"
 
 namespace yoink::test {
@@ -303,8 +304,8 @@ TEST_F(HouseAdsTest, PolicyPagesShowTheShippedTextOrAPlainUrlInTheViewer) {
 
 TEST(HouseAdsSpawn, ArgumentsReachTheProgramWithNoShellBetween) {
     // A shell would run the second command; posix_spawn hands it to `true` as text.
-    auto marker = std::filesystem::temp_directory_path() / ("yoink-spawn-" + std::to_string(::getpid()));
-    std::filesystem::remove(marker);
+    const test::TempDir dir("spawn");
+    const auto marker = dir / "marker";
     ASSERT_TRUE(platform::spawnProcess({"true", "; touch " + marker.string()}));
     EXPECT_FALSE(platform::spawnProcess({"no-such-program-yoink"}));  // a shell would start, then fail
     ::waitpid(-1, nullptr, 0);

@@ -15,6 +15,7 @@
 
 #include "engine/core/log.h"
 #include "held_database.h"
+#include "temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -57,23 +58,10 @@ std::vector<std::string> rawRows(const fs::path& file, const char* sql) {
 
 class PrefStoreTest : public testing::Test {
 protected:
-    void SetUp() override {
-        std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::replace(name.begin(), name.end(), '/', '_');
-        dir_ = fs::path(testing::TempDir()) / ("yoink-prefs-" + std::to_string(getpid()) + "-" + name);
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        file_ = dir_ / "prefs.db";
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-
     // Everything the store moved aside, by file name.
     std::vector<std::string> movedAside() const {
         std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(dir_)) {
+        for (const auto& e : fs::directory_iterator(dir_.path())) {
             const std::string n = e.path().filename().string();
             if (n.rfind("prefs.db.corrupt-", 0) == 0) names.push_back(n);
         }
@@ -81,8 +69,8 @@ protected:
         return names;
     }
 
-    fs::path dir_;
-    fs::path file_;
+    test::TempDir dir_{"prefs"};
+    fs::path file_ = dir_ / "prefs.db";
 };
 
 TEST_F(PrefStoreTest, IntsAndTextsAreTypedAndPresenceIncludesZeroAndEmpty) {

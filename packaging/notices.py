@@ -96,7 +96,9 @@ def summary(items, where):
     lines = ["Yoink uses the work of others under their licences:", ""]
     wrap = textwrap.TextWrapper(64, subsequent_indent="    ", break_long_words=False, break_on_hyphens=False)
     for i in items:
-        lines += wrap.wrap(f"{i['name']} {i['version']}: {i['licence']}")
+        # "name version:" stays on one line: it is what readers (and the tests) look for.
+        head = f"{i['name']} {i['version']}:".replace(" ", "\0")
+        lines += [l.replace("\0", " ") for l in wrap.wrap(f"{head} {i['licence']}")]
         if i.get("credit"):
             lines += wrap.wrap("    " + i["credit"])
     lines += ["", "The full licence texts:", where]
@@ -125,7 +127,7 @@ def header(items, where):
     body = summary(items, where)
     return ("// Made by packaging/notices.py at build time: the third-party notices the game shows.\n"
             "#pragma once\n"
-            f'#define YOINK_THIRD_PARTY_NOTICES R"notices({body})notices"\n')
+            f'inline constexpr const char* kThirdPartyNotices = R"notices({body})notices";\n')
 
 
 def write_if_changed(path, text):

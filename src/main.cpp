@@ -5,6 +5,7 @@
 
 namespace yoink {
 void applyBuildStamp();
+void applyThirdPartyNotices();
 }
 
 int main(int argc, char** argv) {
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
     Options o;
     if (Exit e = parse(argc, argv, o)) return *e;
     yoink::applyBuildStamp();
+    yoink::applyThirdPartyNotices();
     if (o.mode == Mode::Events) return runEvents(o);
     if (o.mode == Mode::Icon) return runIcon(o);
     return runGame(o);

@@ -16,6 +16,7 @@ import pathlib
 import re
 import subprocess
 import sys
+import tempfile
 
 build, source = (pathlib.Path(a).resolve() for a in sys.argv[1:3])
 sys.path.insert(0, str(source / "packaging"))
@@ -47,7 +48,7 @@ def owners(paths):
 
 def check_covered(build_name, used, declared):
     """used: {package: why} against the packages the list declares for the build."""
-    for pkg, why in sorted(used.items()):
+    for pkg, why in sorted(used.items(), key=lambda kv: kv[0] or ""):
         if pkg is None:
             fail(f"{build_name}: {why} comes from no Debian package, so it can have no notice")
         elif pkg not in declared:
@@ -61,7 +62,9 @@ link = run("ninja", "-C", str(build), "-t", "commands", "yoink").strip().splitli
 libs = [t for t in link if t.startswith("/") and re.search(r"\.(so[.0-9]*|a)$", t)]
 for t in link:
     if t.startswith("-l"):
-        libs.append(run("g++", f"-print-file-name=lib{t[2:]}.so").strip())
+        # What the linker would take: the shared library, else the archive (libdl is only that).
+        found = [run("g++", f"-print-file-name=lib{t[2:]}{ext}").strip() for ext in (".so", ".a")]
+        libs.append(next((f for f in found if f.startswith("/")), t))
 ours = [t for t in link if t.endswith(".a") and not t.startswith("/")]
 objects = [l for l in run("ninja", "-C", str(build), "-t", "inputs", "yoink").split() if l.endswith(".o")]
 headers = set()
@@ -122,6 +125,32 @@ if len(dirs) < 5 or not any(k.startswith("source:") for k in web_used):
 web_declared = {p: e for e in entries for p in e.get("web", [])}
 web_declared.update({f"source:{e['web_source']}": e for e in entries if "web_source" in e})
 check_covered("web", web_used, web_declared)
+
+# The web notices from a prefix's build stamps, on a small fixture: the version and text are the
+# stamped source folder's, and a source with no build stops the notices, naming it.
+# (Only the compiled sources: the host's packages may lack the web toolchain.)
+sources_only = [e for e in entries if "web_source" in e]
+with tempfile.TemporaryDirectory() as tmp:
+    prefix = pathlib.Path(tmp, "prefix")
+    prefix.mkdir()
+    for n, e in enumerate(sources_only):
+        folder = pathlib.Path(tmp, "src", f"{e['web_source']}-{n}", "debian")
+        folder.mkdir(parents=True)
+        (folder / "changelog").write_text(f"{e['web_source']} (9.{n}-1) unstable; urgency=medium\n")
+        (folder / "copyright").write_text(f"Licence text of {e['web_source']}\n")
+        (prefix / f".built-{n}").write_text(str(folder.parent) + "\n")
+    web_items = {i["name"]: i for i in notices.gather(sources_only, "web", prefix)}
+    for n, e in enumerate(sources_only):
+        got = web_items.get(e["name"], {})
+        if got.get("version") != f"9.{n}-1" or got.get("text") != f"Licence text of {e['web_source']}\n":
+            fail(f"web: {e['name']} from the fixture reads {got.get('version')!r}, {got.get('text')!r}")
+    (prefix / ".built-0").unlink()
+    try:
+        notices.gather(sources_only, "web", prefix)
+        fail("web: a source with no build stamp went unnoticed")
+    except notices.NoticeError as err:
+        if sources_only[0]["web_source"] not in str(err):
+            fail(f"web: the missing source is not named: {err}")
 
 # A web build on this machine: its notices hold every web entry, from the sources it built.
 web_dir = pathlib.Path(os.environ.get("YOINK_WEB_DIR", source / "build-web"))

@@ -309,7 +309,7 @@ TEST_F(HouseAdsTest, LicencesPageShowsTheNoticesTheProgramCarries) {
     ASSERT_EQ(ads->modal(), HouseAds::Modal::Page);
     EXPECT_EQ(overlay("Page/Header/Title")->getComponent<UiText>()->text, "许可证");
     EXPECT_EQ(overlay("Page/Body")->getComponent<UiText>()->text, "SDL2 2.26.5+dfsg-1: zlib");
-    tap("Page/Close");
+    tap("Page/Header/Close");
     EXPECT_EQ(ads->modal(), HouseAds::Modal::None);
     // A program that stamped none in says so rather than showing an empty page.
     app::setThirdPartyNotices("");

@@ -94,7 +94,7 @@ def gather(entries, build, prefix=None):
 
 def summary(items, where):
     lines = ["Yoink uses the work of others under their licences:", ""]
-    wrap = textwrap.TextWrapper(64, subsequent_indent="    ", break_long_words=False, break_on_hyphens=False)
+    wrap = textwrap.TextWrapper(76, subsequent_indent="    ", break_long_words=False, break_on_hyphens=False)
     for i in items:
         # "name version:" stays on one line: it is what readers (and the tests) look for.
         head = f"{i['name']} {i['version']}:".replace(" ", "\0")

@@ -6,7 +6,7 @@
 namespace yoink {
 void applyBuildStamp();
 void applyThirdPartyNotices();
-}
+}  // namespace yoink
 
 int main(int argc, char** argv) {
     using namespace yoink::cli;

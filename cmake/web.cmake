@@ -90,7 +90,8 @@ configure_file(web/core_page.html ${PROJECT_BINARY_DIR}/core_page.html COPYONLY)
 add_executable(yoink_web web/game_page.cpp)
 target_link_libraries(yoink_web PRIVATE yoink_devtools)
 include(cmake/notices.cmake)
-yoink_add_notices(yoink_web BUILD web PREFIX ${CMAKE_FIND_ROOT_PATH} TEXT ${PROJECT_BINARY_DIR}/third-party-notices.txt
+list(GET CMAKE_FIND_ROOT_PATH 0 web_prefix)  # scripts/web's prefix; emscripten's toolchain appends its sysroot
+yoink_add_notices(yoink_web BUILD web PREFIX ${web_prefix} TEXT ${PROJECT_BINARY_DIR}/third-party-notices.txt
                   WHERE "third-party-notices.txt, beside this page")
 # The assets and the font are one preloaded data file, fetched (with progress) before main runs.
 set(YOINK_WEB_FONT "" CACHE FILEPATH "The font the page ships (scripts/web cuts it to the game's characters)")

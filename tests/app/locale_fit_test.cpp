@@ -206,8 +206,8 @@ protected:
             walk(walk, *views.root());
             views.showBanner(false);
         }
-        for (const char* id : {"privacy_policy", "user_agreement"}) {
-            const platform::PageText page{words.get(id, ""), words.get(std::string(id) + "_text", "")};
+        for (const char* id : {"privacy_policy", "user_agreement", "licences"}) {
+            const platform::PageText page{words.get(id, ""), words.get(std::string(id) + "_text", ".")};
             views.openModal(Modal::Page, &page);
             walk(walk, *views.root());
         }

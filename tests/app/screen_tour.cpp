@@ -52,6 +52,11 @@ void ScreenTour::tour() {
     ASSERT_EQ(ads->modal(), platform::HouseAds::Modal::Page);
     seen("user-agreement");
     ads->closeModal();
+    the<SettingPanel>()->OpenLicences();
+    frames(5);
+    ASSERT_EQ(ads->modal(), platform::HouseAds::Modal::Page);
+    seen("licences");
+    ads->closeModal();
     frames(2);
     the<SettingPanel>()->OnClose();
     world().input().keyDown(27);  // the back key opens the exit panel
@@ -130,7 +135,6 @@ void ScreenTour::tour() {
     ASSERT_EQ(ads->modal(), platform::HouseAds::Modal::Video);
     seen("ad-rewarded");
     ads->closeModal();
-
 }
 
 }  // namespace yoink::test

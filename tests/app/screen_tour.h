@@ -1,9 +1,10 @@
 #pragma once
 // Every screen a player meets, one after another on the shipped game: a first start (the
-// loading screen, the first levels' start menu, settings with its three pages, the exit panel, the HUD with the drag
-// hint, a lost level with and without its native ad), then a returning player with coins (the
-// upgrade panel, the HUD, the win screen with its skin gauge, the skin offer, both shop pages,
-// an interstitial and a rewarded video). Each screen, once settled, is handed to `seen`.
+// loading screen, the first levels' start menu, settings with its three pages, the exit panel,
+// the HUD with the drag hint, a lost level with and without its native ad), then a returning
+// player with coins (the upgrade panel, the HUD, the win screen with its skin gauge, the skin
+// offer, both shop pages, an interstitial and a rewarded video). Each screen, once settled, is
+// handed to `seen`.
 #include <functional>
 #include <string>
 

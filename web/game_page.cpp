@@ -74,8 +74,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* yoink_missing_glyphs() {
     static std::string json;
     json = "null";
     yoink::Font* font = yoink::defaultFont();
-    auto* table = pageWorld ? pageWorld->assets().find<yoink::TextAsset>("locale") : nullptr;
-    if (!font || !table) return json.c_str();
+    if (!font || !pageWorld) return json.c_str();
+    auto table = pageWorld->assets().find<yoink::TextAsset>("locale");
+    if (!table) return json.c_str();
     auto library = yoink::parseLocaleTable(table->text);
     if (!library) return json.c_str();
     std::vector<std::pair<std::string, std::string>> texts;  // where, text
@@ -108,8 +109,8 @@ int main() {
     char language[64] = "";
     EM_ASM(
         {
-            let l = new URLSearchParams(location.search).get('lang') || navigator.language || 'en';
-            stringToUTF8(l.replace(/ ^zh - Hant / i, 'zh-TW').replace('-', '_'), $0, $1);
+            const l = new URLSearchParams(location.search).get('lang') || navigator.language || 'en';
+            stringToUTF8(l.toLowerCase().startsWith('zh-hant') ? 'zh_TW' : l.replace('-', '_'), $0, $1);
         },
         language, sizeof language);
     yoink::app::setSystemLanguage(yoink::app::languageOfLocale(language));

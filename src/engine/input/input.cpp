@@ -126,8 +126,7 @@ void Input::beginFrame() {
                 break;
             case EventKind::Move:
                 if (simulateTouchesWithMouse)
-                    if (auto it = findTouch(kMouseFinger);
-                        it != touches_.end() && it->phase != TouchPhase::Ended && !lifted(kMouseFinger)) {
+                    if (auto it = findTouch(kMouseFinger); it != touches_.end() && it->phase != TouchPhase::Ended) {
                         it->deltaPosition += e.value - it->position;
                         it->position = e.value;
                         if (it->phase == TouchPhase::Stationary) it->phase = TouchPhase::Moved;

@@ -154,8 +154,7 @@ const Row kRows[] = {
      }},
     {"VibrationToggle", [](Game& t) { t.settings(); }, kCard + "VibrationRow/Vibration",
      [](Game& t) { return t.shown("Canvas/StartMenu/SettingsPanel") && !t.gm().haptics; }},
-    {"PrivacyPolicy", [](Game& t) { t.settings(); }, kCard + "Privacy",
-     [](Game& t) { return modal(t, Modal::Page); }},
+    {"PrivacyPolicy", [](Game& t) { t.settings(); }, kCard + "Privacy", [](Game& t) { return modal(t, Modal::Page); }},
     {"UserAgreement", [](Game& t) { t.settings(); }, kCard + "Agreement",
      [](Game& t) { return modal(t, Modal::Page); }},
     {"SettingsClose", [](Game& t) { t.settings(); }, kCard + "Close",
@@ -166,7 +165,10 @@ const Row kRows[] = {
     // The start screen's world-space buttons.
     {"ShopButton", [](Game& t) { t.startMenu(); }, "WorldUI/StartScreen/ShopButton",
      [](Game& t) { return t.gm().currentState() == GameState::Menu; }},
-    {"UpgradePanel", [](Game& t) { t.startMenu({{"levelIndex", 4}, {"coins", 600}}); },
+    {"UpgradePanel",
+     [](Game& t) {
+         t.startMenu({{"levelIndex", 4}, {"coins", 600}});
+     },
      "WorldUI/StartScreen/ItemsPanel/Upgrade", [](Game& t) { return t.gm().coins() == 450; }},
     // The exit panel the back key opens.
     {"ExitCancel",
@@ -222,8 +224,7 @@ const Row kRows[] = {
     {"WinVideo", [](Game& t) { t.won(); }, "Canvas/WinScreen/Video", [](Game& t) { return modal(t, Modal::Video); }},
     {"WinContinue", [](Game& t) { t.won(); }, "Canvas/WinScreen/Continue",
      [](Game& t) { return t.waitFor(GameState::Start, 300); }},
-    {"OfferGet", [](Game& t) { t.offer(); }, "offer/Get",
-     [](Game& t) { return t.the<UnlockScreen>()->gettingSkin; }},
+    {"OfferGet", [](Game& t) { t.offer(); }, "offer/Get", [](Game& t) { return t.the<UnlockScreen>()->gettingSkin; }},
     {"OfferNoThanks", [](Game& t) { t.offer(); }, "offer/NoThanks",
      [](Game& t) { return !t.the<UnlockScreen>()->object().activeSelf(); }},
     {"FailRetry",
@@ -274,8 +275,8 @@ TEST_P(QuickPressTest, TheButtonActsAndNothingBehindItDoes) {
     EXPECT_TRUE(row.acted(*this));
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, QuickPressTest, ::testing::Combine(::testing::ValuesIn(kRows),
-                                                                     ::testing::Values(Press::Quick, Press::Slow)),
+INSTANTIATE_TEST_SUITE_P(Screens, QuickPressTest,
+                         ::testing::Combine(::testing::ValuesIn(kRows), ::testing::Values(Press::Quick, Press::Slow)),
                          [](const auto& p) {
                              return std::string(std::get<0>(p.param).name) +
                                     (std::get<1>(p.param) == Press::Quick ? "_quick" : "_slow");

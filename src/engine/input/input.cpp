@@ -91,7 +91,9 @@ void Input::beginFrame() {
     // within the frame they began: that frame showed their beginning, this one shows their end.
     std::erase_if(touches_,
                   [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
-    auto lifted = [&](int id) { return std::find(liftedAtBegin_.begin(), liftedAtBegin_.end(), id) != liftedAtBegin_.end(); };
+    auto lifted = [&](int id) {
+        return std::find(liftedAtBegin_.begin(), liftedAtBegin_.end(), id) != liftedAtBegin_.end();
+    };
     for (Touch& t : touches_) {
         t.phase = lifted(t.fingerId) ? TouchPhase::Ended : TouchPhase::Stationary;
         t.deltaPosition = {0, 0};

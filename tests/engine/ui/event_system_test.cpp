@@ -216,7 +216,7 @@ TEST_F(RaycastTest, APressIsOverTheUiItWentDownOnEvenWhenItsButtonClosesThePanel
     EXPECT_EQ(probe.answers, std::vector<bool>{true});
     frame();
     EXPECT_FALSE(events->isPressOver());  // no press this frame
-    tap({150, 120});                       // the panel is gone now
+    tap({150, 120});                      // the panel is gone now
     EXPECT_EQ(probe.answers, (std::vector<bool>{true, false}));
 }
 

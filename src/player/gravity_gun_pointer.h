@@ -2,7 +2,7 @@
 // The player's hand. While a finger is down it aims through a steered screen point, grabs the
 // first "CanGrab" object the ray meets, pulls it to the float point and holds it weightless;
 // when the finger lifts it lets go, throwing the object if it reached the float point.
-// All of its work runs in the physics step.
+// All of its work runs in the physics step; a press whose frame ran no step is kept for the next.
 #include <cstdint>
 #include <string_view>
 

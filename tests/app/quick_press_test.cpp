@@ -157,6 +157,7 @@ const Row kRows[] = {
     {"PrivacyPolicy", [](Game& t) { t.settings(); }, kCard + "Privacy", [](Game& t) { return modal(t, Modal::Page); }},
     {"UserAgreement", [](Game& t) { t.settings(); }, kCard + "Agreement",
      [](Game& t) { return modal(t, Modal::Page); }},
+    {"Licences", [](Game& t) { t.settings(); }, kCard + "Licences", [](Game& t) { return modal(t, Modal::Page); }},
     {"SettingsClose", [](Game& t) { t.settings(); }, kCard + "Close",
      [](Game& t) { return !t.shown("Canvas/StartMenu/SettingsPanel"); }},
     {"PageClose", [](Game& t) { t.page(); }, kOverlay + "Page/Header/Close",

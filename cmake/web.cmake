@@ -61,11 +61,10 @@ add_link_options(-sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROW
 foreach(module input core data prefs anim physics physics2d render ui tween audio fx app)
   add_subdirectory(src/engine/${module})
 endforeach()
-# No headless EGL in a browser; the renderer's demo is a desktop program.
+# No headless EGL in a browser.
 get_target_property(render_sources yoink_engine_render SOURCES)
 list(FILTER render_sources EXCLUDE REGEX "egl_context")
 set_property(TARGET yoink_engine_render PROPERTY SOURCES ${render_sources} ${PROJECT_SOURCE_DIR}/web/no_headless_gl.cpp)
-set_target_properties(yoink_render_demo PROPERTIES EXCLUDE_FROM_ALL ON)
 foreach(folder platform locale game services player level enemies ui app devtools)
   add_subdirectory(src/${folder})
 endforeach()

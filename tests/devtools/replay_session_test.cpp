@@ -52,5 +52,34 @@ TEST(ReplaySessionTest, ARecordedBotSessionReplaysToTheSameLevelsAndHashes) {
     EXPECT_EQ(replayed.stateHash, recorded.stateHash);
 }
 
+// A recording that ends on a lost level reports that level lost, not nothing: the replay gives
+// a level three attempts, the recorded session gave it one.
+TEST(ReplaySessionTest, ARecordingThatEndsOnALossReportsTheLostLevel) {
+    log::setStderr(false);
+    const test::TempDir dir("replay-lost");
+    const std::string file = (dir / "lost.json").string();
+    AutoplayReport recorded = inFreshGame([&](World& w) {
+        auto recorder = startRecording(w, file);
+        AutoplayReport r = runAutoplay(w, AutoplayOptions{.levels = 1, .fight = false, .maxAttempts = 1});
+        recorder->close(true);
+        w.input().setTap(nullptr);
+        return r;
+    });
+    ASSERT_EQ(recorded.lost, 1);
+    RecordingFile rec = readRecording(file);
+    ASSERT_TRUE(rec.ok()) << rec.error;
+    AutoplayReport replayed = inFreshGame([&](World& w) {
+        auto playback = startPlayback(w, rec.records);
+        return runReplay(w, *playback, AutoplayOptions{});
+    });
+    ASSERT_EQ(replayed.levels.size(), 1u) << reportJson(replayed);
+    EXPECT_EQ(replayed.levels[0].index, 0);
+    EXPECT_FALSE(replayed.levels[0].won);
+    EXPECT_EQ(replayed.levels[0].attempts, 1);
+    EXPECT_EQ(replayed.lost, 1);
+    EXPECT_EQ(replayed.hashes.size(), 1u);
+    EXPECT_EQ(replayed.stateHash, recorded.stateHash);
+}
+
 }  // namespace
 }  // namespace yoink

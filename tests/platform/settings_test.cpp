@@ -84,6 +84,8 @@ TEST(SettingsTest, AFileTooDeepOrTooLargeIsRefusedBeforeParsing) {
         // A string must close where the parser closes it, or a deep header could hide in it.
         {"x = \"\"\"q\"\"\"\"\n[" + dotted + "]\n", "nested deeper than 64"},
         {large, "larger than 1024 KiB"},
+        {std::string("[\0ds]\nx = 1\n", 12), "line 1: a NUL byte"},
+        {"[ads]\nfill\xef\xbb\xafrate = 1\n", "line 2: a character beyond ASCII outside a string"},
     };
     for (const Case& c : cases) {
         Settings s;
@@ -91,10 +93,11 @@ TEST(SettingsTest, AFileTooDeepOrTooLargeIsRefusedBeforeParsing) {
         EXPECT_EQ(logs.count(c.error), 1) << c.error;
         logs.clear();
     }
-    // Dots in strings, comments and numbers are no tables; a settings file of the usual shape loads.
     Settings s;
-    EXPECT_TRUE(s.loadText("# " + dotted + "\n[ads]\nchannel = \"" + dotted +
-                               "\"\nfill_rate = 0.5\n"
+    // Dots in strings, comments and numbers are no tables, and they may hold any text; a settings
+    // file of the usual shape loads, a byte-order mark first or not.
+    EXPECT_TRUE(s.loadText("\xEF\xBB\xBF# " + dotted + " \xE2\x9C\x93\n[ads]\nchannel = \"" + dotted +
+                               "\xE2\x9C\x93\"\nfill_rate = 0.5\n"
                                "[ads.level_win]\nevery = 2\n[publisher]\npolicy_url = '" +
                                dotted + "'\n",
                            "fine.toml"));

@@ -85,7 +85,6 @@ TEST(SettingsTest, AFileTooDeepOrTooLargeIsRefusedBeforeParsing) {
         {"x = \"\"\"q\"\"\"\"\n[" + dotted + "]\n", "nested deeper than 64"},
         {large, "larger than 1024 KiB"},
         {std::string("[\0ds]\nx = 1\n", 12), "line 1: a NUL byte"},
-        {"[ads]\nfill\xef\xbb\xafrate = 1\n", "line 2: a character beyond ASCII outside a string"},
     };
     for (const Case& c : cases) {
         Settings s;

@@ -48,16 +48,15 @@ bool parseWhole(std::string_view text, T& v) {
 // Why toml++ must not see `t` (empty when it may). toml++ recurses once per table of a dotted key
 // ([a.b.c] or a.b.c = 1) with no limit of its own, so a key thousands deep overflows the stack:
 // this bounds from above the nesting the text can build (the tables of the last header, the dots
-// of the keys on the current line and the brackets open). It also keeps out what TOML never holds
-// but toml++ trips on: a NUL byte (taken for the end) and, outside strings and comments, bytes
-// beyond ASCII (its Unicode tables reach an unreachable branch on some).
+// of the keys on the current line and the brackets open). It also keeps out a NUL byte, which
+// TOML never holds and toml++ takes for the end.
 std::string refusedBeforeParsing(std::string_view t) {
     auto at = [&](std::size_t i) { return fmt::format("line {}: ", 1 + std::count(t.begin(), t.begin() + i, '\n')); };
     if (const auto nul = t.find('\0'); nul != std::string_view::npos) return at(nul) + "a NUL byte";
     std::size_t tables = 0, keys = 0;
     std::string open;  // the brackets and braces open, innermost last
     bool inKey = true, inHeader = false;
-    for (std::size_t i = t.starts_with("\xEF\xBB\xBF") ? 3 : 0; i < t.size(); ++i) {  // past a byte-order mark
+    for (std::size_t i = 0; i < t.size(); ++i) {
         const char c = t[i];
         if (c == '"' || c == '\'') {
             const std::size_t quotes = t.substr(i, 3) == std::string(3, c) ? 3 : 1;
@@ -69,7 +68,6 @@ std::string refusedBeforeParsing(std::string_view t) {
             i = j + quotes - 1;
             continue;
         }
-        if (static_cast<unsigned char>(c) >= 0x80) return at(i) + "a character beyond ASCII outside a string";
         if (c == '#') {
             while (i + 1 < t.size() && t[i + 1] != '\n') ++i;
         } else if (c == '\n' && open.empty()) {

@@ -59,13 +59,6 @@ bool SceneTargets::ensure(glm::ivec2 size, int samples) {
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
     bool ok = complete("scene");
-    if (samples > 1) {
-        glGenFramebuffers(1, &resolveFbo_);
-        glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
-        resolveColor_ = renderbuffer(GL_RGBA8, size, 1);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor_);
-        ok = complete("resolve") && ok;
-    }
     glGenTextures(1, &maskTex_);
     glBindTexture(GL_TEXTURE_2D, maskTex_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, size.x, size.y, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
@@ -79,11 +72,31 @@ bool SceneTargets::ensure(glm::ivec2 size, int samples) {
     return complete("outline mask") && ok;
 }
 
-void SceneTargets::resolve() {
-    if (samples_ <= 1) return;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
-    glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, size_.x, size_.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+bool SceneTargets::ensureResolve() {
+    if (resolveFbo_) return true;
+    glGenFramebuffers(1, &resolveFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
+    resolveColor_ = renderbuffer(GL_RGBA8, size_, 1);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor_);
+    return complete("resolve");
+}
+
+void SceneTargets::present(GLuint fbo, glm::ivec2 to, bool resolveInto) {
+    const glm::ivec2 from = size_;
+    auto blit = [&](GLuint read, GLuint draw, glm::ivec2 dst) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, read);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, draw);
+        glBlitFramebuffer(0, 0, from.x, from.y, 0, 0, dst.x, dst.y, GL_COLOR_BUFFER_BIT,
+                          dst == from ? GL_NEAREST : GL_LINEAR);
+    };
+    GLuint source = sceneFbo_;
+    if (samples_ > 1 && !(resolveInto && to == from)) {
+        // A multisampled copy cannot scale: resolve first.
+        if (!ensureResolve()) return;
+        blit(sceneFbo_, resolveFbo_, from);
+        source = resolveFbo_;
+    }
+    blit(source, fbo, to);
 }
 
 void SceneTargets::release() {

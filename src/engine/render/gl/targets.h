@@ -1,7 +1,7 @@
 #pragma once
 // Offscreen framebuffers: the scene target (at render-scale size, optionally multisampled),
-// its single-sample resolve, the outline mask, and a plain colour target for headless frames
-// and screenshots. Internal to engine/render.
+// its single-sample resolve (made when first needed), the outline mask, and a plain colour
+// target for headless frames and screenshots. Internal to engine/render.
 #include <epoxy/gl.h>
 #include <glm/vec2.hpp>
 
@@ -34,15 +34,19 @@ public:
 
     bool ensure(glm::ivec2 size, int samples);
     glm::ivec2 size() const { return size_; }
+    int samples() const { return samples_; }
     GLuint drawFbo() const { return sceneFbo_; }
-    // Single-sample colour of the frame, valid after resolve().
-    GLuint resolvedFbo() const { return samples_ > 1 ? resolveFbo_ : sceneFbo_; }
-    void resolve();
+    // Copies the frame into `fbo` (`size` pixels), scaled when the sizes differ. A multisampled
+    // frame of the same size is resolved straight into it when `resolveInto` (one pass; the
+    // formats must agree, which the driver judges with GL_INVALID_OPERATION), else first into
+    // the resolve target and then copied.
+    void present(GLuint fbo, glm::ivec2 size, bool resolveInto);
     GLuint maskFbo() const { return maskFbo_; }
     GLuint maskTexture() const { return maskTex_; }
 
 private:
     void release();
+    bool ensureResolve();
     GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
     GLuint resolveFbo_ = 0, resolveColor_ = 0;
     GLuint maskFbo_ = 0, maskTex_ = 0, maskDepth_ = 0;

@@ -18,10 +18,17 @@ constexpr float kSlow = 1.0f / 55;     // a median frame past this misses 60 fps
 constexpr float kFast = 1.0f / 57;     // at or under it, frames keep up
 constexpr float kFirstUpWait = 8;      // seconds at full rate before a step up ...
 constexpr float kLongestUpWait = 120;  // ... doubled after each step up that did not hold
-constexpr int kTrialWindows = 2;       // a step up holds when these windows are not slow
+constexpr int kProbeFrames = 4;        // a step up is taken back when these frames run slow ...
+                                       // ... and holds when the window after them does not
 
 int stepDown(int samples) { return samples > 2 ? 2 : 1; }
 int stepUp(int samples, int top) { return std::min(samples >= 2 ? 4 : 2, top); }
+
+float median(std::vector<float>& frames) {
+    auto mid = frames.begin() + std::ptrdiff_t(frames.size() / 2);
+    std::nth_element(frames.begin(), mid, frames.end());
+    return *mid;
+}
 }  // namespace
 
 int FrameRatePolicy::fixedMsaaFrom(std::string_view s) {
@@ -64,36 +71,49 @@ void FrameRatePolicy::watchMsaa(RenderSystem& renderer, float delta) {
     if (fixedMsaa > 0 || !dynamicPerformance) return;
     window_.push_back(delta);
     windowTime_ += delta;
+    // A step up is judged on its first few frames first, so a device that cannot take it pays
+    // for a handful of slow frames only.
+    if (probe_ > 0 && window_.size() == std::size_t(probe_)) {
+        probe_ = 0;
+        if (const float m = median(window_); m > kSlow) return stepUpFailed(renderer, m);
+    }
     if (windowTime_ < kWindowSeconds || window_.size() < kWindowFrames) return;
-    auto mid = window_.begin() + std::ptrdiff_t(window_.size() / 2);
-    std::nth_element(window_.begin(), mid, window_.end());
-    const float median = *mid, seconds = windowTime_;
-    window_.clear();
-    windowTime_ = 0;
+    const float m = median(window_), seconds = windowTime_;
+    restartWindow();
 
-    const bool slow = median > kSlow, fast = median <= kFast;
-    if (trial_ > 0) {
-        if (slow) {
-            // The step up did not hold: back down, and a longer wait before the next try.
-            upWait_ = std::min(upWait_ * 2, kLongestUpWait);
-            trial_ = 0;
-            steadyFor_ = 0;
-            setMsaa(renderer, stepDown(msaa_), median);
-            return;
-        }
-        if (--trial_ == 0) upWait_ = kFirstUpWait;
+    const bool slow = m > kSlow, fast = m <= kFast;
+    if (trial_) {
+        trial_ = false;
+        if (slow) return stepUpFailed(renderer, m);
+        upWait_ = kFirstUpWait;  // it held
     }
     if (slow) {
         steadyFor_ = 0;
-        if (msaa_ > 1) setMsaa(renderer, stepDown(msaa_), median);
+        if (msaa_ > 1) setMsaa(renderer, stepDown(msaa_), m);
         return;
     }
     steadyFor_ = fast ? steadyFor_ + seconds : 0;
     if (steadyFor_ >= upWait_ && msaa_ < msaaTop_ && renderScale_ >= 1) {
         steadyFor_ = 0;
-        trial_ = kTrialWindows;
-        setMsaa(renderer, stepUp(msaa_, msaaTop_), median);
+        trial_ = true;
+        probe_ = kProbeFrames;
+        setMsaa(renderer, stepUp(msaa_, msaaTop_), m);
     }
+}
+
+void FrameRatePolicy::stepUpFailed(RenderSystem& renderer, float medianFrame) {
+    // Back down, and a longer wait before the next try.
+    upWait_ = std::min(upWait_ * 2, kLongestUpWait);
+    trial_ = false;
+    probe_ = 0;
+    steadyFor_ = 0;
+    restartWindow();
+    setMsaa(renderer, stepDown(msaa_), medianFrame);
+}
+
+void FrameRatePolicy::restartWindow() {
+    window_.clear();
+    windowTime_ = 0;
 }
 
 void FrameRatePolicy::setMsaa(RenderSystem& renderer, int samples, float median) {

@@ -1,8 +1,9 @@
 #pragma once
 // Holds the frame rate on weak devices by trading quality, cheapest loss first:
 // - MSAA steps down 4 -> 2 -> off when frames run slow (the median frame of a short window
-//   past 1/55 s), and back up one step after a while of frames at full rate; a step up that
-//   turns out slow is taken back at once and waits twice as long before its next try.
+//   past 1/55 s), and back up one step after a while of frames at full rate; a step up whose
+//   first frames (or first window) run slow is taken back and waits twice as long before its
+//   next try.
 // - The render scale follows the frame rate over 4-second windows (below 30 fps half
 //   resolution, below 40 three quarters, else full), lowered only once MSAA is off (or fixed)
 //   and raised before MSAA comes back.
@@ -39,6 +40,8 @@ private:
     void choose(World& world);
     void watchMsaa(RenderSystem& renderer, float unscaledDelta);
     void setMsaa(RenderSystem& renderer, int samples, float medianFrame);
+    void stepUpFailed(RenderSystem& renderer, float medianFrame);
+    void restartWindow();
     // The first time a step is taken, one line; later times, nothing.
     void logOnce(const std::string& step, const std::string& why);
 
@@ -52,7 +55,8 @@ private:
     float windowTime_ = 0;
     float steadyFor_ = 0;  // seconds of frames at full rate since the last MSAA change
     float upWait_ = 0;     // seconds at full rate before the next step up
-    int trial_ = 0;        // windows left to judge a step up in
+    bool trial_ = false;   // the last step up is still being judged ...
+    int probe_ = 0;        // ... on its first frames, then on the window after them
     std::vector<std::string> logged_;
 };
 

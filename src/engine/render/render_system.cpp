@@ -17,6 +17,13 @@ RenderSystem::Impl::Impl(std::unique_ptr<gl::Context> ctx, bool offscreenFrames)
     sprites.emplace(gles);
     outlines.emplace(gles);
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    if (!offscreen) {
+        GLint bits = 0;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &bits);
+        gl::clearErrors();  // no depth attachment: the query is an error
+        windowDepth = bits >= 16;
+    }
     valid = meshes->ok() && sprites->ok() && outlines->ok();
     if (!valid) log::error("[RENDER] shaders failed to build; nothing will be drawn");
 }

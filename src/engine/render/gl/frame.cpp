@@ -47,7 +47,12 @@ void RenderSystem::Impl::drawFrame(World& world, GLuint presentFbo, glm::ivec2 p
     GlyphAtlas::shared().beginFrame();
     Screen& screen = Screen::of(world);
     glm::ivec2 sceneSize = glm::max(glm::ivec2(glm::round(Vec2(present) * scale)), glm::ivec2(1));
-    targets.ensure(sceneSize, samplesFor(samples));
+    // Without multisampling at full scale the scene needs no target of its own: it is drawn
+    // where it is shown (our colour targets have depth; the window when it was given some).
+    samples = samplesFor(samples);
+    if (samples == 1 && sceneSize == present && (presentFbo != 0 || windowDepth))
+        targets.ensureInto(presentFbo, sceneSize);
+    else targets.ensure(sceneSize, samples);
 
     glBindFramebuffer(GL_FRAMEBUFFER, targets.drawFbo());
     glDisable(GL_SCISSOR_TEST);
@@ -77,8 +82,7 @@ void RenderSystem::Impl::presentScene(gl::SceneTargets& targets, GLuint fbo, glm
         targets.present(fbo, size, false);
         return;
     }
-    for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
-    }
+    gl::clearErrors();
     targets.present(fbo, size, true);
     if (glGetError() == GL_NO_ERROR) {
         windowResolve = StraightResolve::Yes;

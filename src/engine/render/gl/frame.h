@@ -43,7 +43,8 @@ struct RenderSystem::Impl {
     int maxSamples = 1;  // the driver's GL_MAX_SAMPLES
     enum class StraightResolve { Untried, Yes, No };
     StraightResolve windowResolve = StraightResolve::Untried;
-    bool everyFrame = true;  // false: draw only for captures
+    bool windowDepth = false;  // the window's framebuffer has a depth buffer
+    bool everyFrame = true;    // false: draw only for captures
     glm::ivec2 lastSceneSize{0, 0};
     glm::ivec2 lastPresentSize{0, 0};
     std::optional<gl::MeshPass> meshes;

@@ -49,7 +49,9 @@ void RenderSystem::Impl::drawFrame(World& world, GLuint presentFbo, glm::ivec2 p
     glm::ivec2 sceneSize = glm::max(glm::ivec2(glm::round(Vec2(present) * scale)), glm::ivec2(1));
     // Without multisampling at full scale the scene needs no target of its own: it is drawn
     // where it is shown (our colour targets have depth; the window when it was given some).
-    samples = samplesFor(samples);
+    // A frame of clears and screen overlays alone (the boot screen) has no edges to smooth.
+    const RenderScene& scene = RenderScene::of(world);
+    samples = scene.renderers.size() == 0 && scene.drawables.size() == 0 ? 1 : samplesFor(samples);
     if (samples == 1 && sceneSize == present && (presentFbo != 0 || windowDepth))
         targets.ensureInto(presentFbo, sceneSize);
     else targets.ensure(sceneSize, samples);

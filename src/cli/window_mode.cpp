@@ -37,7 +37,7 @@ int runWindow(Session& s) {
     stopRecorder(s, recorder);
     if (rc != 0) return rc;
     if (bot) {
-        AutoplayReport report = bot->report();
+        AutoplayReport report = bot->finish();
         report.frames = clock.framesRun();
         report.frameTimes = clock.stats();
         printReport(o, report);

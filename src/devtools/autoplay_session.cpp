@@ -43,7 +43,9 @@ bool AutoplayDriver::afterFrame() {
     return done_(bot_, hashes_.size() != before);
 }
 
-AutoplayReport AutoplayDriver::report() const {
+AutoplayReport AutoplayDriver::finish() {
+    bot_.finish();
+    if (hashes_.size() < bot_.results().size()) hashes_.push_back(stateHashText(stateHash(world_)));
     AutoplayReport report;
     report.hashes = hashes_;
     report.levels = bot_.results();
@@ -64,7 +66,7 @@ AutoplayReport runSession(World& world, const AutoplayOptions& o, AutoplayDriver
         world.frame(o.frameStep);
         if (driver.afterFrame()) break;
     }
-    return driver.report();
+    return driver.finish();
 }
 
 float sessionClock(World& world, float start) { return world.time().time() - start; }

@@ -48,7 +48,7 @@ inline AutoplayReport runAutoplay(World& world, int levels) {
 
 // A session one frame at a time, in a loop someone else runs (a window's, on real time):
 // beforeFrame() and afterFrame() around each World::frame; afterFrame() answers true once the
-// session is over. The options' frameStep and maxFrames are the loop's business.
+// session is over, and finish() then reports. The options' frameStep and maxFrames are the loop's business.
 class AutoplayDriver {
 public:
     // `newResult`: a level ended this frame. `drive` false: something else makes the input.
@@ -59,7 +59,8 @@ public:
 
     void beforeFrame();
     bool afterFrame();
-    AutoplayReport report() const;
+    // The session is over (a level lost with attempts left counts as lost): its report. Once.
+    AutoplayReport finish();
 
 private:
     World& world_;

@@ -12,6 +12,9 @@
 namespace yoink::platform {
 
 class EventStore;
+namespace crash_detail {
+struct RawReport;
+}
 
 class CrashReporter {
 public:
@@ -33,7 +36,34 @@ struct CrashSummary {
     std::string address;              // the faulting address ("0x0"); empty for terminate
     std::string exception;            // the uncaught exception's type, for terminate
     std::vector<std::string> frames;  // "function at file:line" from the top of the crash's own code
+    // Where the game was: the level (1-based; 0 before the first began), the frame within it and
+    // within the session.
+    long long level = 0, levelFrame = 0, frame = 0;
+    std::filesystem::path recording;  // the run's input, kept beside the report; empty when none
+    std::string replay;               // the command that plays the run again up to the crash
 };
+
+// What a report needs to name the command that replays its crash.
+struct ReplayContext {
+    std::string seed;               // as given to --seed
+    std::string revision;           // the build's version
+    std::vector<std::string> args;  // the other options that shape play (--set key=value, --size WxH, ...)
+};
+
+// The run's input, for the report's replay: the game's recorder hands its lines here (each a
+// no-op while no desktop reporter is installed). The lines of the current level stay in memory
+// and the handler writes them; those of earlier levels are on disk.
+namespace crash_input {
+bool on();
+// One recording line with its '\n'.
+void line(std::string_view text);
+// The line that marks the session's last tick when it was not written; empty when it was.
+void end(std::string_view text);
+// A level (1-based) begins: what came before it goes to disk now.
+void levelStarted(int level);
+// One more frame of the session (and of the level).
+void frame();
+}  // namespace crash_input
 
 class DesktopCrashReporter final : public CrashReporter {
 public:
@@ -46,6 +76,8 @@ public:
 
     void initialize(std::string_view appId) override;
     void enableExceptionHandler() override;
+    // Once the handlers are in: the report of a crash then names its replay.
+    void setReplayContext(const ReplayContext& context);
 
     bool installed() const { return installed_; }
     const std::string& appId() const { return appId_; }
@@ -54,6 +86,9 @@ public:
 
 private:
     void completePending();
+    void complete(const crash_detail::RawReport& raw, const std::filesystem::path& pendingFile,
+                  const std::string& text);
+    void setAside(const std::filesystem::path& file, const std::string& why);
 
     std::filesystem::path dir_;
     EventStore* events_;

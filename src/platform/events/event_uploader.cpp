@@ -175,7 +175,10 @@ void EventUploader::Shared::run() {
             if (!pause(config.interval)) break;
             continue;
         }
-        std::string body = R"({"format":"yoink-events/1","store":)" + nlohmann::json(storeId).dump() + R"(,"events":[)";
+        // The id comes from the file, which anyone may have edited: bad bytes are replaced, not thrown.
+        std::string body = R"({"format":"yoink-events/1","store":)" +
+                           nlohmann::json(storeId).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) +
+                           R"(,"events":[)";
         std::vector<long long> ids;
         for (auto& r : rows) {
             body += (ids.empty() ? "" : ",") + rowJson(r);

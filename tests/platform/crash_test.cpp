@@ -290,6 +290,8 @@ INSTANTIATE_TEST_SUITE_P(
                                                           p.parent_path() / "crash-20231114T221320Z-3999990.txt");
                       },
                       ""},
+        HostileReport{"maps_at_the_very_end",
+                      [](const auto& p) { std::ofstream(p) << kReport << "signal 11\nframes 0\nmaps"; }, ""},
         HostileReport{"fifo", [](const auto& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "is not a regular file"},
         HostileReport{"link_to_dev_zero", [](const auto& p) { std::filesystem::create_symlink("/dev/zero", p); },
                       "is not a regular file"},

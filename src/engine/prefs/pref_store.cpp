@@ -21,9 +21,7 @@ namespace fs = std::filesystem;
 namespace yoink {
 
 using sqlite_file::isBusy;
-using sqlite_file::kCompanions;
 using sqlite_file::occupied;
-using sqlite_file::withSuffix;
 
 namespace {
 
@@ -259,11 +257,6 @@ Attempt memoryCopyOf(const fs::path& file, int busyMs) {
     return last;
 }
 
-bool isSymlink(const fs::path& p) {
-    std::error_code ec;
-    return fs::is_symlink(fs::symlink_status(p, ec));
-}
-
 }  // namespace
 
 PrefStore::PrefStore(fs::path path, std::unique_ptr<PrefDb> db, bool persistent, int busyTimeoutMs)
@@ -298,10 +291,9 @@ std::unique_ptr<PrefStore> PrefStore::open(const fs::path& dbFile, int busyTimeo
         return make(mem, false);
     };
 
-    // A planted link would have us write wherever it points.
-    for (std::string_view suffix : {std::string_view(), kCompanions[0], kCompanions[1]})
-        if (isSymlink(withSuffix(dbFile, suffix)))
-            return inMemory(withSuffix(dbFile, suffix).string() + " is a symbolic link; it is left alone");
+    // A planted link would have us write wherever it points; a FIFO would hang the start.
+    if (std::string refused = sqlite_file::refusal(dbFile); !refused.empty())
+        return inMemory(refused + "; it is left alone");
 
     std::error_code ec;
     if (dbFile.has_parent_path())
@@ -342,9 +334,7 @@ std::unique_ptr<PrefStore> PrefStore::open(const fs::path& dbFile, int busyTimeo
 // Writes this run's changes from the memory copy into the file once the file takes writes
 // again. Never waits for a lock: a file still held is simply tried again on a later flush.
 void PrefStore::retryFile() {
-    if (isSymlink(path_) || isSymlink(withSuffix(path_, kCompanions[0])) ||
-        isSymlink(withSuffix(path_, kCompanions[1])))
-        return;
+    if (!sqlite_file::refusal(path_).empty()) return;
     Attempt file = openDb(path_, 0);
     if (!file.db) return;
     sqlite3_stmt* rows = nullptr;

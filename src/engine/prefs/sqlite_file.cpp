@@ -33,6 +33,17 @@ bool occupied(const fs::path& p) {
     return fs::exists(fs::symlink_status(p, ec));
 }
 
+std::string refusal(const fs::path& file) {
+    for (std::string_view suffix : {std::string_view(), kCompanions[0], kCompanions[1]}) {
+        const fs::path p = withSuffix(file, suffix);
+        std::error_code ec;
+        const fs::file_status st = fs::symlink_status(p, ec);
+        if (fs::is_symlink(st)) return p.string() + " is a symbolic link";
+        if (fs::exists(st) && !fs::is_regular_file(st)) return p.string() + " is not a regular file";
+    }
+    return {};
+}
+
 namespace {
 std::string utcStamp() {
     const auto now = std::chrono::system_clock::now();

@@ -25,6 +25,10 @@ inline constexpr std::string_view kCompanions[] = {"-wal", "-shm"};
 std::filesystem::path withSuffix(std::filesystem::path p, std::string_view suffix);
 // Anything at `p`, a dangling symbolic link included.
 bool occupied(const std::filesystem::path& p);
+// Why a store must not open `file` or one of its companions: a symbolic link would have it
+// write wherever the link points, and a FIFO or a device would block it or never end. Empty
+// when each is a regular file or absent.
+std::string refusal(const std::filesystem::path& file);
 
 // How many names moveAside tries before it gives up.
 constexpr int kAsideNames = 1000;

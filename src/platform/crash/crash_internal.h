@@ -36,6 +36,10 @@ bool inputFailed();
 
 }  // namespace yoink::platform::crash_handlers
 
+namespace yoink::platform {
+struct CrashSummary;
+}
+
 namespace yoink::platform::crash_detail {
 
 // A pending report as the handler wrote it.
@@ -61,6 +65,9 @@ std::optional<RawReport> parseRawReport(std::string_view text);
 
 // The replay context lines of a report, as the handler writes them.
 std::string contextLines(std::string_view seed, std::string_view revision, const std::vector<std::string>& args);
+
+// The "crash" event row's fields (a JSON object; bad bytes replaced).
+std::string eventFields(const CrashSummary& summary, bool signal, const std::string& appId);
 
 // `yoink --headless --replay <recording> --seed S <args>`, quoted for a POSIX shell.
 std::string replayCommand(const RawReport& report, std::string_view recording);

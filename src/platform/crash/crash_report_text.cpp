@@ -6,8 +6,11 @@
 #include <cstdlib>
 #include <cxxabi.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/utf8.h"
 #include "platform/crash/crash_internal.h"
+#include "platform/crash/crash_reporter.h"
 
 namespace yoink::platform::crash_detail {
 
@@ -121,9 +124,11 @@ std::optional<RawReport> parseRawReport(std::string_view text) {
         else if (key == "arg" && r.args.size() < 256) r.args.push_back(oneLine(value));
         else if (key == "frames" && parseNumber(value, n)) frames = static_cast<int>(std::min<long long>(n, 1 << 16));
         else if (key == "maps") {
+            // "maps" may be the file's last bytes, with no line end after it.
+            const size_t from = std::min(pos, text.size());
             size_t end = text.rfind("\nend\n");
-            r.complete = end != std::string_view::npos && end + 5 == text.size() && end + 1 >= pos;
-            r.maps = validUtf8(text.substr(pos, r.complete ? end + 1 - pos : std::string_view::npos));
+            r.complete = end != std::string_view::npos && end + 5 == text.size() && end + 1 >= from;
+            r.maps = validUtf8(text.substr(from, r.complete ? end + 1 - from : std::string_view::npos));
             break;
         }
     }
@@ -135,6 +140,16 @@ std::string contextLines(std::string_view seed, std::string_view revision, const
     std::string out = "seed " + oneLine(seed) + "\nrevision " + oneLine(revision) + "\n";
     for (const std::string& a : args) out += "arg " + oneLine(a) + "\n";
     return out;
+}
+
+std::string eventFields(const CrashSummary& summary, bool signal, const std::string& appId) {
+    nlohmann::json fields = {{"signal", summary.signal},
+                             {"frame", summary.frames.empty() ? "" : summary.frames[0]},
+                             {"report", summary.file.filename().string()}};
+    if (signal) fields["address"] = summary.address;
+    if (!summary.exception.empty()) fields["exception"] = summary.exception;
+    if (!appId.empty()) fields["app_id"] = appId;
+    return fields.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 std::string replayCommand(const RawReport& report, std::string_view recording) {

@@ -10,7 +10,6 @@
 #include <charconv>
 #include <cstring>
 #include <ctime>
-#include <nlohmann/json.hpp>
 #include <sstream>
 #include <stdexcept>
 #include <tuple>
@@ -348,15 +347,7 @@ void DesktopCrashReporter::complete(const RawReport& raw, const fs::path& pendin
                summary.file.empty() ? "nowhere" : summary.file.string());
     if (!summary.replay.empty()) log::info("crash replay: " + summary.replay);
 
-    if (events_) {
-        nlohmann::json fields = {{"signal", summary.signal},
-                                 {"frame", summary.frames.empty() ? "" : summary.frames[0]},
-                                 {"report", summary.file.filename().string()}};
-        if (raw.signal) fields["address"] = summary.address;
-        if (!raw.exception.empty()) fields["exception"] = raw.exception;
-        if (!appId_.empty()) fields["app_id"] = appId_;
-        events_->append("crash", "crash", fields.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
-    }
+    if (events_) events_->append("crash", "crash", crash_detail::eventFields(summary, raw.signal != 0, appId_));
     completed_.push_back(std::move(summary));
 }
 

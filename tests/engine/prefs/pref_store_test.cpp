@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 
 #include "engine/core/log.h"
 #include "held_database.h"
+#include "returns_within.h"
 
 namespace fs = std::filesystem;
 
@@ -632,25 +634,32 @@ TEST_F(PrefStoreTest, ChangesHeldInMemoryAreWrittenWhenTheStoreCloses) {
     EXPECT_EQ(rawRows(file_, "SELECT key, value FROM prefs ORDER BY key"), std::vector<std::string>{"coins|6"});
 }
 
-// A link planted in place of the store or its companions is never written through.
-TEST_F(PrefStoreTest, SymlinksAreNeverFollowed) {
-    for (const char* suffix : {"", "-wal", "-shm"}) {
-        const fs::path target = dir_ / "elsewhere";
-        writeBytes(target, "precious");
-        const fs::path link = file_.string() + suffix;
-        fs::create_symlink(target, link);
-        log::Capture cap;
-        auto store = PrefStore::open(file_);
-        store->setInt("coins", 1);
-        store->flush();
-        EXPECT_FALSE(store->persistent()) << suffix;
-        EXPECT_EQ(readBytes(target), "precious") << suffix;
-        EXPECT_TRUE(fs::is_symlink(fs::symlink_status(link))) << suffix;
-        EXPECT_EQ(cap.count("symbolic link"), 1) << suffix;
-        store.reset();
-        fs::remove(link);
-        fs::remove(file_);
-    }
+// A link planted in place of the store or its companions is never written through, and a FIFO
+// there (which blocks whoever opens it) is never opened: the run plays from memory.
+TEST_F(PrefStoreTest, LinksAndFifosAreNeverOpened) {
+    for (const char* suffix : {"", "-wal", "-shm"})
+        for (bool fifo : {false, true}) {
+            SCOPED_TRACE(std::string(suffix) + (fifo ? " fifo" : " link"));
+            const fs::path target = dir_ / "elsewhere";
+            writeBytes(target, "precious");
+            const fs::path planted = file_.string() + suffix;
+            if (fifo) ASSERT_EQ(mkfifo(planted.c_str(), 0600), 0);
+            else fs::create_symlink(target, planted);
+            ASSERT_TRUE(test::returnsWithin(20, [&] { PrefStore::open(file_, 10)->setInt("coins", 1); }));
+            log::Capture cap;
+            auto store = PrefStore::open(file_);
+            store->setInt("coins", 1);
+            store->flush();
+            EXPECT_FALSE(store->persistent());
+            EXPECT_EQ(store->getInt("coins"), 1);
+            EXPECT_EQ(readBytes(target), "precious");
+            const auto st = fs::symlink_status(planted);
+            EXPECT_TRUE(fifo ? fs::is_fifo(st) : fs::is_symlink(st));
+            EXPECT_EQ(cap.count(fifo ? "is not a regular file" : "is a symbolic link"), 1);
+            store.reset();
+            fs::remove(planted);
+            fs::remove(file_);
+        }
 }
 
 }  // namespace

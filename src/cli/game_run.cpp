@@ -9,6 +9,7 @@
 #include "devtools/capture.h"
 #include "devtools/register.h"
 #include "engine/core/world.h"
+#include "engine/prefs/pref_store.h"
 #include "platform/crash/crash_reporter.h"
 #include "platform/events/event_store.h"
 #include "platform/events/event_uploader.h"
@@ -54,6 +55,16 @@ int runMode(Session& s, std::vector<InputSequence> replay) {
     }
 }
 
+// A run with no window ends with its progress saved, or says so: a full disk must not pass for a
+// good run (status 4, unless the mode already failed).
+int checkSaved(int status) {
+    PrefStore* prefs = platform::services().prefs;
+    if (!prefs || prefs->saved()) return status;
+    const int code = fail(4, "this run's progress could not be saved in " + prefs->path().string() +
+                                 " (see the warning above); it is lost when the game closes");
+    return status != 0 ? status : code;
+}
+
 }  // namespace
 
 int runGame(Options& o) {
@@ -86,7 +97,8 @@ int runGame(Options& o) {
     Session s{o, game, game.world()};
     if (firstScene(s) != "Boot") startCrashReporter(settings);
     if (uploads) uploads->attach(s.world);
-    return runMode(s, std::move(replay));
+    const int status = runMode(s, std::move(replay));
+    return o.mode == Mode::Window ? status : checkSaved(status);
 }
 
 }  // namespace yoink::cli

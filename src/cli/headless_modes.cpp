@@ -61,9 +61,10 @@ int runReplay(Session& s, std::vector<InputSequence> records) {
     AutoplayOptions play;
     if (Exit e = prepareShotsDir(s.options, play)) return *e;
     const AutoplayReport report = yoink::runReplay(s.world, *playback, play);
-    stopRecorder(s, recorder);
+    const Exit recorded = stopRecorder(s, recorder);
     if (Exit e = saveScreenshot(s, renderer)) return *e;
     printReport(s.options, report);
+    if (recorded) return *recorded;
     return report.lost == 0 ? 0 : 3;
 }
 
@@ -78,9 +79,10 @@ int runAutoplay(Session& s) {
     if (renderer) renderer->setDrawEveryFrame(false);
     if (Exit e = prepareShotsDir(o, play)) return *e;
     const AutoplayReport report = yoink::runAutoplay(s.world, play);
-    stopRecorder(s, recorder);
+    const Exit recorded = stopRecorder(s, recorder);
     if (Exit e = saveScreenshot(s, renderer)) return *e;
     printReport(o, report);
+    if (recorded) return *recorded;
     if (report.lost > 0) return fail(3, "the bot lost " + std::to_string(report.lost) + " level(s)");
     if (static_cast<int>(report.levels.size()) < o.levels)
         return fail(3, "the bot stopped after " + std::to_string(report.levels.size()) + " of " +
@@ -95,8 +97,9 @@ int runFrames(Session& s) {
     if (Exit e = startRecorder(s, recorder)) return *e;
     HeadlessHost host(s.world);
     const int ran = host.runFrames(s.options.frames);
-    stopRecorder(s, recorder);
+    const Exit recorded = stopRecorder(s, recorder);
     if (Exit e = saveScreenshot(s, renderer)) return *e;
+    if (recorded) return *recorded;
     std::printf("ran %d frames headless (%.2f game seconds)\n", ran, s.world.time().time());
     return s.world.quitRequested() ? s.world.exitCode() : 0;
 }

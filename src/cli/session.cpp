@@ -20,10 +20,14 @@ Exit startRecorder(Session& s, std::unique_ptr<InputRecorder>& recorder) {
     return fail(2, "cannot write the recording " + path);
 }
 
-void stopRecorder(Session& s, std::unique_ptr<InputRecorder>& recorder) {
-    if (!recorder) return;
+Exit stopRecorder(Session& s, std::unique_ptr<InputRecorder>& recorder) {
+    if (!recorder) return {};
     recorder->close(true);
     s.world.input().setTap(nullptr);
+    if (recorder->ok()) return {};
+    // A recording cut short (a full disk) would replay as another game: it must not pass.
+    return fail(2, "cannot write the recording " + s.options.record + " (" + recorder->error() +
+                       "); it stops where the write failed");
 }
 
 Exit prepareShotsDir(const Options& o, AutoplayOptions& play) {

@@ -23,8 +23,9 @@ Exit startScene(Session& s);
 
 // --record: the session's input from its first frame on; status 2 when the file cannot be made.
 Exit startRecorder(Session& s, std::unique_ptr<InputRecorder>& recorder);
-// Ends a recording at the session's last frame and takes it off the input.
-void stopRecorder(Session& s, std::unique_ptr<InputRecorder>& recorder);
+// Ends a recording at the session's last frame and takes it off the input; status 2 when a
+// write or the close failed.
+Exit stopRecorder(Session& s, std::unique_ptr<InputRecorder>& recorder);
 
 // --shots: makes the folder and hooks a shot of each level into `play`; status 1 when the
 // folder cannot be made or written to.

@@ -18,8 +18,9 @@ int runWindow(Session& s) {
     std::unique_ptr<InputRecorder> recorder;
     if (Exit e = startRecorder(s, recorder)) return *e;
     const int rc = runWindowed(world, window);
-    stopRecorder(s, recorder);
-    return rc != 0 ? rc : world.exitCode();
+    const Exit recorded = stopRecorder(s, recorder);
+    if (rc != 0) return rc;
+    return recorded ? *recorded : world.exitCode();
 }
 
 }  // namespace yoink::cli

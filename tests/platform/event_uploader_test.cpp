@@ -23,6 +23,7 @@
 
 #include "engine/app/settings.h"
 #include "engine/core/log.h"
+#include "no_threads.h"
 #include "platform/events/event_store.h"
 
 namespace yoink::platform {
@@ -226,6 +227,18 @@ TEST(EventUploaderTest, AHostileStoreIdAndRowStillGoOutAsJson) {
     EXPECT_EQ(requests[0].body["store"], "f\xef\xbf\xbdo");
     ASSERT_EQ(requests[0].body["events"].size(), 2u);
     EXPECT_TRUE(requests[0].body["events"][1]["fields"].is_string());
+}
+
+// No thread can be made: the uploader says so and stays off; the rows wait in the store.
+TEST(EventUploaderTest, WithNoThreadUploadsAreOffAndTheGameGoesOn) {
+    auto file = freshStore("no-thread", 2);
+    log::Capture logs;
+    {
+        test::NoThreads noThreads;
+        EXPECT_NO_THROW(EventUploader uploader(file, quick("http://127.0.0.1:9/collect", 10)));
+    }
+    EXPECT_EQ(logs.count("uploads are off for this run"), 1);
+    EXPECT_EQ(unsent(file), 2u);
 }
 
 TEST(EventUploaderTest, KeepsEveryRowThroughRefusedStalledAndFailingCollectorsThenDeliversOnRecovery) {

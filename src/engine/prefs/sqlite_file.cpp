@@ -23,6 +23,11 @@ bool isDamaged(int code) {
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
+bool isUnwritable(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_FULL || primary == SQLITE_IOERR || primary == SQLITE_READONLY;
+}
+
 fs::path withSuffix(fs::path p, std::string_view suffix) {
     p += suffix;
     return p;

@@ -19,6 +19,9 @@ constexpr int kBusyTimeoutMs = 1000;
 bool isBusy(int code);
 // The file is no database, or a damaged one: it may be moved aside for a fresh one.
 bool isDamaged(int code);
+// The file is fine but takes no writes now (a full disk, a read-only one, an I/O error): it
+// stays where it is and is tried again later.
+bool isUnwritable(int code);
 
 // The files SQLite keeps beside a database in WAL mode; they travel with it.
 inline constexpr std::string_view kCompanions[] = {"-wal", "-shm"};

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <random>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -224,7 +225,13 @@ EventUploader::EventUploader(std::filesystem::path file, UploadConfig config) : 
     (void)curlReady;
     shared_->file = std::move(file);
     shared_->config = std::move(config);
-    shared_->worker = std::thread([s = shared_.get()] { s->run(); });
+    try {
+        shared_->worker = std::thread([s = shared_.get()] { s->run(); });
+    } catch (const std::system_error& e) {
+        // Out of threads (a limit on processes or memory): the game plays on; the rows wait
+        // in the store for a run that can send them.
+        log::warnf("event upload: no thread for it ({}); uploads are off for this run", e.what());
+    }
 }
 
 EventUploader::~EventUploader() {
@@ -234,7 +241,7 @@ EventUploader::~EventUploader() {
     }
     shared_->abort = true;
     shared_->wake.notify_all();
-    shared_->worker.join();
+    if (shared_->worker.joinable()) shared_->worker.join();
     drainLog();
 }
 

@@ -11,11 +11,14 @@
 #include <climits>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <random>
 
 #include "engine/core/log.h"
+#include "full_disk.h"
 #include "held_database.h"
+#include "no_threads.h"
 #include "returns_within.h"
 
 namespace fs = std::filesystem;
@@ -608,6 +611,95 @@ TEST_F(PrefStoreTest, AFileHeldMidRunIsWaitedForOnceAndGetsTheWholeRunBack) {
     EXPECT_TRUE(movedAside().empty());
     EXPECT_EQ(cap.count("held by another program"), 1);
     for (const log::Line& line : cap.lines()) EXPECT_NE(line.level, log::Level::Error) << line.text;
+}
+
+// The disk fills up mid-run: the first refused commit warns once and the store plays on from
+// memory, saves land there together, each flush tries the file without a word, and once the
+// disk has room the whole run reaches the file. saved() says whether it has.
+void playsOnThroughAFullDisk(PrefStore& store, const fs::path& file, const std::function<void()>& fill,
+                             const std::function<void()>& free) {
+    store.setInt("levelIndex", 3);
+    store.setInt("coins", 300);
+    ASSERT_TRUE(store.saved());
+
+    log::Capture cap;
+    fill();
+    for (int level = 4; level <= 30; ++level) {
+        EXPECT_TRUE(store.transaction([&] {
+            store.setInt("levelIndex", level);
+            store.setInt("coins", level * 100);
+            store.setString("skin", std::string(200, 's') + std::to_string(level));
+        }));
+        store.setInt("item", level);
+        store.flush();
+    }
+    EXPECT_FALSE(store.persistent());
+    EXPECT_FALSE(store.saved());
+    EXPECT_EQ(store.getInt("levelIndex"), 30);
+    EXPECT_EQ(store.getInt("coins"), 3000);
+    EXPECT_EQ(cap.count("cannot write"), 1);
+    for (const log::Line& line : cap.lines()) EXPECT_NE(line.level, log::Level::Error) << line.text;
+    EXPECT_EQ(rawRows(file, "SELECT value FROM prefs WHERE key = 'levelIndex'"), std::vector<std::string>{"3"});
+
+    free();
+    EXPECT_TRUE(store.saved());
+    EXPECT_TRUE(store.persistent());
+    EXPECT_EQ(rawRows(file, "SELECT key, value FROM prefs WHERE key IN ('coins', 'item', 'levelIndex') ORDER BY key"),
+              (std::vector<std::string>{"coins|3000", "item|30", "levelIndex|30"}));
+    EXPECT_EQ(cap.count("can be written again"), 1);
+}
+
+TEST_F(PrefStoreTest, AFullDiskMidRunKeepsTheRunInMemoryAndSavesItOnceThereIsRoom) {
+    test::FullDisk disk;
+    auto store = PrefStore::open(file_);
+    playsOnThroughAFullDisk(
+        *store, file_, [&] { disk.fill(); }, [&] { disk.free(); });
+    EXPECT_GT(disk.refusedWrites(), 0);
+
+    // Still full when the game closes: said once, as an error.
+    store->setInt("coins", 1);
+    disk.fill();
+    store->setInt("coins", 2);
+    EXPECT_FALSE(store->saved());
+    log::Capture cap;
+    store.reset();
+    EXPECT_EQ(cap.count("still cannot be written"), 1);
+}
+
+// The same on a real disk of 120 KiB (a tmpfs, where this process may mount one).
+TEST_F(PrefStoreTest, ARealFullDiskMidRunKeepsTheRunInMemory) {
+    const fs::path mount = dir_ / "small";
+    fs::create_directories(mount);
+    if (std::system(("mount -t tmpfs -o size=120k yoink-full " + mount.string() + " 2>/dev/null").c_str()) != 0)
+        GTEST_SKIP() << "no tmpfs can be mounted here";
+    const fs::path file = mount / "prefs.db", filler = mount / "filler";
+    {
+        auto store = PrefStore::open(file);
+        playsOnThroughAFullDisk(
+            *store, file,
+            [&] {
+                std::ofstream out(filler, std::ios::binary);
+                for (int i = 0; i < 1024 && out; ++i) out << std::string(1024, 'x');
+            },
+            [&] { fs::remove(filler); });
+    }
+    std::system(("umount " + mount.string()).c_str());
+}
+
+// No thread can be made (ulimit -u, a tight ulimit -v): a flush folds the log in the caller
+// instead of throwing std::system_error out of the save.
+TEST_F(PrefStoreTest, WithNoThreadTheLogIsFoldedInTheCallersThread) {
+    log::Capture cap;
+    auto store = PrefStore::open(file_);
+    test::NoThreads noThreads;
+    for (int i = 0; i < 100; ++i) store->setString("key" + std::to_string(i), std::string(1000, 'v'));
+    const auto before = fs::file_size(file_);
+    EXPECT_NO_THROW(store->flush());
+    EXPECT_GT(fs::file_size(file_), before + 50'000) << "the log was not folded into the file";
+    store->setInt("coins", 1);
+    EXPECT_NO_THROW(store->flush());
+    EXPECT_EQ(cap.count("folding it in the game's thread"), 1);
+    EXPECT_TRUE(store->persistent());
 }
 
 // Here the file is held before the store opens, so its first write is what meets the lock.

@@ -3,16 +3,21 @@
 #            including anything outside src/engine and src/platform (no game code below);
 #   links    an include of a header whose library the including file's library does not link
 #            (directly, or through what its links pass on);
-#   cycle    a cycle of includes between source folders.
+#   cycle    a cycle of includes between source folders;
+#   names    an engine file spelling, in a string literal or a quoted word of a comment, a name
+#            the game owns: a scene, template or record its data declares (under
+#            LAYER_ASSETS_ROOT: "scene", "template" and records' "name") or a string constant its
+#            code states (a constexpr string outside src/engine and src/platform). The engine
+#            then holds no game clip, scene or text; LAYER_SHARED_NAMES lists words both use for
+#            different things.
 #
-#   cmake -DMAP=<build>/layers_map.cmake [-DSTRICT=ON] -P cmake/check_layers.cmake
+#   cmake -DMAP=<build>/layers_map.cmake -P cmake/check_layers.cmake
 #
 # The map (written at configure time by yoink_finish_libraries) says which target builds each
 # source, which folders each library owns and which libraries each target sees. A header belongs
 # to the target that builds the source of the same name beside it, else to its folder's first
-# library. The cycle rule leaves out includes between two folders of one library (the game code
-# while it is one library) unless STRICT is on, and the edges listed in LAYER_WAIVED_EDGES
-# ("from>to" folder pairs being untangled).
+# library. The cycle rule leaves out the edges listed in LAYER_WAIVED_EDGES ("from>to" folder pairs
+# being untangled).
 cmake_minimum_required(VERSION 3.25)
 if(NOT MAP)
   message(FATAL_ERROR "check_layers: give -DMAP=<layers_map.cmake>")
@@ -76,16 +81,6 @@ function(library_of path out)
   endif()
 endfunction()
 
-function(shares_library a b out)
-  set(${out} OFF PARENT_SCOPE)
-  foreach(t IN LISTS owners_${a})
-    if(b IN_LIST LAYER_FOLDERS_${t})
-      set(${out} ON PARENT_SCOPE)
-      return()
-    endif()
-  endforeach()
-endfunction()
-
 file(GLOB_RECURSE files RELATIVE ${root} ${root}/*.h ${root}/*.hpp ${root}/*.cpp ${root}/*.cc)
 list(SORT files)
 set(errors "")
@@ -132,10 +127,7 @@ foreach(file IN LISTS files)
 
     folder_of(${target} to)
     if(NOT to STREQUAL from)
-      shares_library(${from} ${to} shared)
       if("${from}>${to}" IN_LIST LAYER_WAIVED_EDGES)
-        list(APPEND skipped "${from}>${to}")
-      elseif(shared AND NOT STRICT)
         list(APPEND skipped "${from}>${to}")
       elseif(NOT to IN_LIST edges_${from})
         list(APPEND edges_${from} ${to})
@@ -145,6 +137,64 @@ foreach(file IN LISTS files)
   endforeach()
 endforeach()
 list(REMOVE_DUPLICATES nodes)
+
+# Names: first what the game owns (name -> where it is declared), then every quoted word of the
+# engine against them.
+function(own_name name where)
+  if(NOT name STREQUAL "" AND NOT name IN_LIST LAYER_SHARED_NAMES AND NOT DEFINED "owner_${name}")
+    set("owner_${name}" "${where}" PARENT_SCOPE)
+  endif()
+endfunction()
+if(LAYER_ASSETS_ROOT)
+  foreach(kind IN ITEMS "scenes scene" "templates template" "records name")
+    separate_arguments(kind)
+    list(GET kind 0 sub)
+    list(GET kind 1 key)
+    file(GLOB_RECURSE data RELATIVE ${LAYER_ASSETS_ROOT} ${LAYER_ASSETS_ROOT}/${sub}/*.json)
+    foreach(d IN LISTS data)
+      file(STRINGS ${LAYER_ASSETS_ROOT}/${d} lines ENCODING UTF-8 REGEX "\"${key}\"[ \t]*:[ \t]*\"")
+      foreach(line IN LISTS lines)
+        string(REGEX MATCHALL "\"${key}\"[ \t]*:[ \t]*\"[^\"]*\"" decls "${line}")
+        foreach(decl IN LISTS decls)
+          string(REGEX REPLACE ".*\"([^\"]*)\"$" "\\1" name "${decl}")
+          own_name("${name}" "assets/${d}")
+        endforeach()
+      endforeach()
+    endforeach()
+  endforeach()
+endif()
+set(quoted "\"([^\"\\\\]|\\\\.)*\"")
+foreach(file IN LISTS files)
+  if(file MATCHES "^(engine|platform)/")
+    continue()
+  endif()
+  file(STRINGS ${root}/${file} lines ENCODING UTF-8 REGEX "constexpr[^=]*(string_view|char)[^=]*=[ \t]*\"")
+  foreach(line IN LISTS lines)
+    string(REGEX MATCH "=[ \t]*${quoted}" value "${line}")
+    string(REGEX REPLACE "^=[ \t]*\"(.*)\"$" "\\1" name "${value}")
+    own_name("${name}" "src/${file}")
+  endforeach()
+endforeach()
+foreach(file IN LISTS files)
+  if(NOT file MATCHES "^engine/")
+    continue()
+  endif()
+  set(seen "")
+  file(STRINGS ${root}/${file} lines ENCODING UTF-8 REGEX "\"")
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^[ \t]*#[ \t]*include")
+      continue()
+    endif()
+    string(REGEX MATCHALL "${quoted}" words "${line}")
+    foreach(word IN LISTS words)
+      string(REGEX REPLACE "^\"(.*)\"$" "\\1" word "${word}")
+      if(DEFINED "owner_${word}" AND NOT word IN_LIST seen)
+        list(APPEND seen "${word}")
+        list(APPEND errors "src/${file}: \"${word}\": rule 'names': engine code never names what the game owns (${owner_${word}})")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
 
 # Cycles: strip folders that include nothing left (repeatedly); what remains lies on or leads to
 # a cycle. Walk from one of them until a folder repeats and report that loop.
@@ -207,4 +257,4 @@ if(errors)
   endforeach()
   message(FATAL_ERROR "check_layers: ${n} problem(s) in ${nfiles} files")
 endif()
-message(STATUS "check_layers: ${nfiles} files, no include goes against the layers")
+message(STATUS "check_layers: ${nfiles} files, no include goes against the layers, the engine names nothing of the game's")

@@ -61,11 +61,10 @@ add_link_options(-sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROW
 foreach(module input core data prefs anim physics physics2d render ui tween audio fx app)
   add_subdirectory(src/engine/${module})
 endforeach()
-# No headless EGL in a browser; the renderer's demo is a desktop program.
+# No headless EGL in a browser.
 get_target_property(render_sources yoink_engine_render SOURCES)
 list(FILTER render_sources EXCLUDE REGEX "egl_context")
 set_property(TARGET yoink_engine_render PROPERTY SOURCES ${render_sources} ${PROJECT_SOURCE_DIR}/web/no_headless_gl.cpp)
-set_target_properties(yoink_render_demo PROPERTIES EXCLUDE_FROM_ALL ON)
 foreach(folder platform locale game services player level enemies ui app devtools)
   add_subdirectory(src/${folder})
 endforeach()
@@ -87,9 +86,13 @@ target_link_libraries(yoink_web_core PRIVATE yoink_engine_physics yoink_engine_p
 target_link_options(yoink_web_core PRIVATE -lidbfs.js -sEXPORTED_RUNTIME_METHODS=ccall)
 configure_file(web/core_page.html ${PROJECT_BINARY_DIR}/core_page.html COPYONLY)
 
-# The game.
+# The game, with the notices of what the page is made of (scripts/web puts the full texts beside it).
 add_executable(yoink_web web/game_page.cpp)
 target_link_libraries(yoink_web PRIVATE yoink_devtools)
+include(cmake/notices.cmake)
+list(GET CMAKE_FIND_ROOT_PATH 0 web_prefix)  # scripts/web's prefix; emscripten's toolchain appends its sysroot
+yoink_add_notices(yoink_web BUILD web PREFIX ${web_prefix} TEXT ${PROJECT_BINARY_DIR}/third-party-notices.txt
+                  WHERE "third-party-notices.txt, beside this page")
 # The assets and the font are one preloaded data file, fetched (with progress) before main runs.
 set(YOINK_WEB_FONT "" CACHE FILEPATH "The font the page ships (scripts/web cuts it to the game's characters)")
 set(preload "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets")

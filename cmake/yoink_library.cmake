@@ -206,7 +206,7 @@ function(yoink_finish_libraries)
   endforeach()
 
   # The map for the layer check: which target builds each file under src/, which folders each
-  # library owns, and which targets each one sees.
+  # library owns, which targets each one sees, and where the game's data is (for its names).
   set(src ${PROJECT_SOURCE_DIR}/src)
   _yoink_targets_under(${PROJECT_SOURCE_DIR} all)
   set(known "")
@@ -246,5 +246,7 @@ function(yoink_finish_libraries)
   endforeach()
   string(APPEND map "set(LAYER_TARGETS ${targets})\n")
   string(APPEND map "set(LAYER_WAIVED_EDGES ${YOINK_LAYER_WAIVED_EDGES})\n")
+  string(APPEND map "set(LAYER_ASSETS_ROOT \"${PROJECT_SOURCE_DIR}/assets\")\n")
+  string(APPEND map "set(LAYER_SHARED_NAMES ${YOINK_LAYER_SHARED_NAMES})\n")
   file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/layers_map.cmake CONTENT "${map}" @ONLY)
 endfunction()

@@ -16,7 +16,7 @@ skins = [a['name'] for a in json.load(open('assets/records/hand_skins.json'))['a
 langs = ["EN", "DE", "ES", "FR", "IT", "JA", "KO", "PT", "RU", "ZH", "ZT"]
 
 def text(name, pos, s, size=0.55, color="#ffffff", order=4):
-    return {"name": name, "layer": "UI", "transform": {"position": pos},
+    return {"name": name, "transform": {"position": pos},
             "components": [{"type": "WorldText", "alignment": "Center", "color": color, "fontSize": size,
                             "sortingOrder": order, "text": s, "zTest": False}]}
 
@@ -38,9 +38,10 @@ def button(parent, name, pos, label, kind="SimpleButton", extra=None, size=(1.9,
         e["override"]["Selected"] = {"components": [{"type": "Quad", "size": [w, h]}]}
     return e
 
-template = {"template": "DebugMenuButton", "root": {"name": "DebugMenuButton", "layer": "UI",
+# The template's root and the menu's give their layer to everything below them.
+template = {"template": "DebugMenuButton", "root": {"name": "DebugMenuButton", "treeLayer": "UI",
     "components": [quad(1.9, 0.9, "#3a3f6b", "#3a3f6b", 1)],
-    "children": [{"name": "Selected", "layer": "UI", "active": False, "components": [quad(1.9, 0.9, "#ff9f1c", "#ffb54a", 2)]},
+    "children": [{"name": "Selected", "active": False, "components": [quad(1.9, 0.9, "#ff9f1c", "#ffb54a", 2)]},
                  text("Label", [0, -0.15, 0], "", 0.5)]}}
 json.dump(template, open(os.path.join(out, 'templates', 'DebugMenuButton.json'), 'w'), indent=2)
 
@@ -50,7 +51,7 @@ def row(names, y, width=26.0, step=2.3):
 
 def menu(name, y, title, buttons, allowUnselect=True):
     path = "Menu/" + name
-    return {"name": name, "layer": "UI", "transform": {"position": [0, y, 0]},
+    return {"name": name, "transform": {"position": [0, y, 0]},
             "components": [{"type": "MultiButtonsMenu", "allowUnselect": allowUnselect,
                             "buttons": [{"object": path + "/" + b["name"]} for b in buttons]}],
             "children": [text("Title", [-13.2, -0.18, 0], title, 0.45, "#c8d0ff")] + buttons}
@@ -77,7 +78,7 @@ ac = [button("Actions", n, [p[0], 0, 0], l, selectable=False, ops=op(o), size=(3
 start = button("StartRow", "Start", [0, 0, 0], "START", selectable=False, ops=op("StartGame"), size=(6, 1.3), color="#e63946")
 start["override"]["Label"] = {"transform": {"position": [0, -0.28, 0]}, "components": [{"type": "WorldText", "text": "START", "fontSize": 0.8}]}
 
-menu_root = {"name": "Menu", "layer": "UI", "transform": {"position": [0, 0, -10]},
+menu_root = {"name": "Menu", "treeLayer": "UI", "transform": {"position": [0, 0, -10]},
     "components": [{"type": "DebugMenu",
         "levelsMenu": {"object": "Menu/Levels"}, "skinsMenu": {"object": "Menu/Skins"},
         "localeMenu": {"object": "Menu/Languages"}, "backMenu": {"object": "Menu/Actions"},
@@ -86,7 +87,7 @@ menu_root = {"name": "Menu", "layer": "UI", "transform": {"position": [0, 0, -10
         "levelIndexText": {"object": "Menu/Header/LevelIndex"}, "levelGroupText": {"object": "Menu/Header/LevelGroup"},
         "RVFlowGroupText": {"object": "Menu/Header/RVFlow"}, "UICamera": {"object": "UICamera"}}],
     "children": [
-        {"name": "Header", "layer": "UI", "transform": {"position": [0, 7.0, 0]},
+        {"name": "Header", "transform": {"position": [0, 7.0, 0]},
          "children": [text("Title", [0, 0, 0], "DEBUG MENU", 0.9, "#ffffff"),
                       text("LevelLabel", [-9, -1.0, 0], "LEVEL INDEX", 0.45, "#c8d0ff"),
                       text("LevelIndex", [-6.6, -1.0, 0], "1", 0.6, "#ffd166"),
@@ -95,13 +96,13 @@ menu_root = {"name": "Menu", "layer": "UI", "transform": {"position": [0, 0, -10
         menu("Levels", 4.6, "LEVEL", lv),
         menu("Skins", 4.6 - 1.05 * level_rows - 0.35, "SKIN", sk),
         menu("Languages", 4.6 - 1.05 * level_rows - 1.65, "LANG", lg),
-        {"name": "Flags", "layer": "UI", "transform": {"position": [0, -0.9, 0]},
+        {"name": "Flags", "transform": {"position": [0, -0.9, 0]},
          "children": [text("Title", [-13.2, -0.18, 0], "FLAGS", 0.45, "#c8d0ff")] + fl},
-        {"name": "Actions", "layer": "UI", "transform": {"position": [0, -2.5, 0]},
+        {"name": "Actions", "transform": {"position": [0, -2.5, 0]},
          "components": [{"type": "MultiButtonsMenu", "allowUnselect": True, "buttons": []}],
          "children": [text("Title", [-13.2, -0.18, 0], "SAVE", 0.45, "#c8d0ff")] + ac},
-        {"name": "StartRow", "layer": "UI", "transform": {"position": [0, -5.8, 0]}, "children": [start]},
-        {"name": "Build", "layer": "UI", "transform": {"position": [11, -7.3, 0]},
+        {"name": "StartRow", "transform": {"position": [0, -5.8, 0]}, "children": [start]},
+        {"name": "Build", "transform": {"position": [11, -7.3, 0]},
          "components": [{"type": "WorldText", "alignment": "Center", "color": "#8890c0", "fontSize": 0.35,
                          "sortingOrder": 4, "text": "", "zTest": False}, {"type": "BuildDate"}]}]}
 

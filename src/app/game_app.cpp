@@ -31,27 +31,32 @@
 #include "platform/haptics/haptics.h"
 #include "platform/publisher/house_ads.h"
 #include "platform/services.h"
+#include "services/sound_clips.h"
 
 #include "locale/locale_manager.h"
 #include "locale/locale_source.h"
 
 namespace yoink {
 
+void registerEngineAndGameComponents(ComponentRegistry& registry) {
+    // Each module registers its own types; a name registered twice stops the program.
+    registerPhysicsComponents(registry);
+    registerPhysics2dComponents(registry);
+    registerRenderComponents(registry);
+    registerAudioComponents(registry);
+    registerUiComponents(registry);
+    registerTweenComponents(registry);
+    registerAnimComponents(registry);
+    registerFxComponents(registry);
+    registerGameComponents(registry);
+}
+
 GameApp::GameApp(GameOptions options) : options_(std::move(options)), world_(std::make_unique<World>()) {
     if (options_.assets.empty()) options_.assets = app::assetsDir();
     world_->random().seed(options_.seed);
     // A desktop plays the touch game with the mouse: the primary button is also the first finger.
     world_->input().simulateTouchesWithMouse = true;
-    // Each module registers its own types; a name registered twice stops the program.
-    registerPhysicsComponents(registry_);
-    registerPhysics2dComponents(registry_);
-    registerRenderComponents(registry_);
-    registerAudioComponents(registry_);
-    registerUiComponents(registry_);
-    registerTweenComponents(registry_);
-    registerAnimComponents(registry_);
-    registerFxComponents(registry_);
-    registerGameComponents(registry_);
+    registerEngineAndGameComponents(registry_);
     if (options_.registerMore) options_.registerMore(registry_);
     loader_ = std::make_unique<DataLoader>(*world_, registry_);
     installServices();
@@ -139,6 +144,8 @@ bool GameApp::loadData() {
     addText("locale", a / "locale.json");
     for (auto& e : std::filesystem::directory_iterator(a / "texts", ec))
         if (e.is_regular_file()) addText(e.path().stem().string(), e.path());
+    // The sounds are made by code, not read: the sound manager's data names them.
+    addGameClips(world_->assets());
     ok &= loader_->loadTemplates(a / "templates");
     ok &= loader_->fillAssets();
     platform::Promotions promotions;

@@ -1,6 +1,7 @@
 #pragma once
 // Puts a game together: the world with every component type registered, the services a
-// player's run talks to, and the game's data (templates, records, texts, scenes) from assets/.
+// player's run talks to, and the game's data (templates, records, texts, scenes) from assets/
+// with the sounds it synthesizes.
 // main() and the bots use it; tests that need the whole game use it too.
 #include <cstdint>
 #include <filesystem>
@@ -36,6 +37,10 @@ struct GameOptions {
     std::function<void(ComponentRegistry&)> registerMore;
 };
 
+// Every type a GameApp's registry holds before GameOptions::registerMore: the engine modules'
+// own, then the game's. The asset formatter reads their defaults from the same list.
+void registerEngineAndGameComponents(ComponentRegistry& registry);
+
 class GameApp {
 public:
     explicit GameApp(GameOptions options);
@@ -47,8 +52,9 @@ public:
 
     // Declares the game's tags and layers (assets/project.json) and the ads' promotions
     // (assets/promotions.json), registers the scenes found in assets/scenes (build index by the order in
-    // assets/scenes/order.json when present, else by name) and loads every template, record and
-    // text. False when any data file had an error (the game still runs what loaded).
+    // assets/scenes/order.json when present, else by name), loads every template, record and
+    // text and adds the game's clips. False when any data file had an error (the game still runs
+    // what loaded).
     bool loadData();
     // Loads the first scene ("Boot" when there is one, else build index 0). False on failure.
     bool start(const std::string& firstScene = "");

@@ -16,22 +16,20 @@
 #include "platform/services.h"
 #include "services/global_date.h"
 #include "services/native_ad_manger.h"
-#include "shipped_game_fixture.h"
+#include "shipped_game.h"
 
 namespace yoink::test {
 namespace {
 
-class BootTest : public ShippedGameTest {
+class BootTest : public ShippedGame {
 protected:
     platform::RecordingCrashReporter crash;
 
     void SetUp() override {
         GlobalDate::channel.clear();
         GlobalDate::isOpenBanner = false;
-        ShippedGameTest::SetUp();
-        platform::services().crash = &crash;  // no real handlers in the test process
-        ASSERT_TRUE(app->loadData());
-        ASSERT_TRUE(app->start());
+        open({.services = {.crash = &crash}});  // no real handlers in the test process
+        ASSERT_NO_FATAL_FAILURE(play());
         ASSERT_EQ(world().activeScene().name(), "Boot");
     }
     SceneLoading* loading() { return world().findObjectOfType<SceneLoading>(); }
@@ -116,37 +114,33 @@ TEST_F(BootTest, TheRealTimeWaitIgnoresTheTimeScale) {
 
 // The channel read at boot decides the banner: on "huawei" it opens once and stays up when the
 // native ad shows; elsewhere the native ad takes its place.
-class BootChannelTest : public ::testing::TestWithParam<std::pair<const char*, bool>> {};
+class BootChannelTest : public ShippedGame, public ::testing::WithParamInterface<std::pair<const char*, bool>> {
+protected:
+    platform::RecordingCrashReporter crash;
+
+    void SetUp() override {
+        GlobalDate::channel.clear();
+        GlobalDate::isOpenBanner = false;
+        app::Settings settings;
+        settings.set("publisher.channel", GetParam().first);
+        open({.settings = settings, .services = {.crash = &crash}});
+    }
+};
 
 TEST_P(BootChannelTest, TheBannerFollowsTheChannelsPolicy) {
     auto [channel, bannerStaysWithNative] = GetParam();
-    GlobalDate::channel.clear();
-    GlobalDate::isOpenBanner = false;
-    auto dir = std::filesystem::temp_directory_path() / ("yoink-boot-channel-" + std::to_string(::getpid()) + channel);
-    log::Capture logs;
-    log::setStderr(false);
-    {
-        app::Settings settings;
-        settings.set("publisher.channel", channel);
-        GameApp game({.dataDir = dir, .settings = settings});
-        platform::RecordingCrashReporter crash;
-        platform::services().crash = &crash;
-        ASSERT_TRUE(game.loadData());
-        ASSERT_TRUE(game.start());
-        World& w = game.world();
-        for (int i = 0; i < 400 && !GameManager::Instance(); ++i) w.frame(0.02f);
-        ASSERT_NE(GameManager::Instance(), nullptr) << "never left the boot scene";
-        w.frame(0.02f);
-        EXPECT_EQ(GlobalDate::channel, channel);
-        EXPECT_TRUE(logs.has(std::string("渠道：") + channel));
-        auto& ads = static_cast<platform::HouseAds&>(*platform::services().publisher);
-        for (int i = 0; i < 300 && !ads.IsAdReady("load_msg"); ++i) w.frame(0.02f);
-        ASSERT_TRUE(ads.bannerShown());
-        NativeAdManger::Instance()->OpenNativeAd(0);
-        EXPECT_TRUE(ads.nativeShown());
-        EXPECT_EQ(ads.bannerShown(), bannerStaysWithNative);
-    }
-    std::filesystem::remove_all(dir);
+    ASSERT_NO_FATAL_FAILURE(play());
+    for (int i = 0; i < 400 && !GameManager::Instance(); ++i) frames(1);
+    ASSERT_NE(GameManager::Instance(), nullptr) << "never left the boot scene";
+    frames(1);
+    EXPECT_EQ(GlobalDate::channel, channel);
+    EXPECT_TRUE(logs.has(std::string("渠道：") + channel));
+    auto& ads = static_cast<platform::HouseAds&>(*platform::services().publisher);
+    for (int i = 0; i < 300 && !ads.IsAdReady("load_msg"); ++i) frames(1);
+    ASSERT_TRUE(ads.bannerShown());
+    NativeAdManger::Instance()->OpenNativeAd(0);
+    EXPECT_TRUE(ads.nativeShown());
+    EXPECT_EQ(ads.bannerShown(), bannerStaysWithNative);
 }
 
 INSTANTIATE_TEST_SUITE_P(Channels, BootChannelTest,

@@ -3,21 +3,13 @@
 // in the next level, and the win screens' skin gauge with its offer. The saved keys are checked
 // against the store after each step. With YOINK_SHOTS=DIR set, screenshots go there as
 // economy-*.png.
-#include <cstdlib>
-#include <filesystem>
-
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include "app/game_app.h"
 #include "enemies/enemy.h"
-#include "engine/app/application.h"
-#include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/prefs/pref_store.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
-#include "engine/render/render_system.h"
 #include "engine/render/screen.h"
 #include "engine/render/text.h"
 #include "engine/ui/rect_transform.h"
@@ -29,61 +21,32 @@
 #include "player/gravity_gun_pointer.h"
 #include "player/player.h"
 #include "player/power_ups.h"
-#include "screen_driver.h"
 #include "services/native_ad_manger.h"
+#include "shipped_game.h"
 #include "ui/shop_scene.h"
 #include "ui/unlock_screen.h"
 
 namespace yoink::test {
 namespace {
 
-class EconomySessionTest : public ::testing::Test, public ScreenDriver {
+class EconomySessionTest : public ShippedGame {
 protected:
-    std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("yoink-economy-" + std::to_string(::getpid()) + "-" +
-                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::string language = app::systemLanguage();
-    log::Capture logs;
-    platform::RecordingPublisher publisher;
+    platform::RecordingPublisher publisher;  // every ad ready; videos answered by the test
     platform::RecordingGameAnalytics analytics;
-    std::unique_ptr<GameApp> app;
-    RenderSystem* renderer = nullptr;
-    std::string shots;
     std::vector<std::string> tips;
 
+    void SetUp() override {}  // each test starts its own game
     // A fresh profile, or a returning player's saved keys, then the game from its first scene.
-    void start(const std::vector<std::pair<std::string, int>>& saved = {}) {
-        log::setStderr(false);
-        app::setSystemLanguage("English");
-        app.reset();  // a test may start over: one game at a time
-        std::filesystem::remove_all(dir);
-        app = std::make_unique<GameApp>(GameOptions{.dataDir = dir, .seed = 7});
-        platform::services().publisher = &publisher;  // every ad ready; videos answered by the test
-        platform::services().analytics = &analytics;
-        if (const char* s = std::getenv("YOINK_SHOTS"); s && *s) {
-            shots = s;
-            renderer = addHeadlessRenderer(world(), 1280, 720);
-        }
-        ASSERT_TRUE(app->loadData());
-        for (auto& [key, value] : saved) prefs().setInt(key, value);
-        ASSERT_TRUE(app->start("Main"));
+    void start(const SavedKeys& saved = {}) {
+        open({.seed = 7,
+              .language = "English",
+              .services = {.analytics = &analytics, .publisher = &publisher},
+              .shotPrefix = "economy-"});
+        ASSERT_NO_FATAL_FAILURE(play("Main", saved));
         frames(10);
         NativeAdManger::Instance()->toast = [this](const std::string& t) { tips.push_back(t); };
     }
-    void TearDown() override {
-        if (HasFailure())
-            for (const auto& l : logs.lines()) std::printf("  log: %s\n", l.text.c_str());
-        app.reset();
-        app::setSystemLanguage(language);
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-
-    World& world() override { return app->world(); }
     PrefStore& prefs() { return *platform::services().prefs; }
-    void shot(const std::string& name) {
-        if (renderer) renderer->saveScreenshot(world(), shots + "/economy-" + name + ".png");
-    }
     bool inShop() { return !world().findObjectsOfType<ShopScene>().empty(); }
     int count(const std::vector<std::string>& calls, const std::string& call) {
         return static_cast<int>(std::count(calls.begin(), calls.end(), call));

@@ -2,11 +2,7 @@
 // errors, every variant wired, and a scripted grab and throw in which an enemy runs in, is
 // thrown at another, and both end as ragdolls lying still on the floor. With YOINK_SHOTS=DIR
 // set, the run also saves headless screenshots of its moments there.
-#include <cstdlib>
-#include <filesystem>
-
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "app/game_app.h"
 #include "enemies/enemy.h"
@@ -24,15 +20,15 @@
 #include "player/gravity_gun_pointer.h"
 #include "player/player.h"
 
-#include "shipped_game_fixture.h"
+#include "shipped_game.h"
 
 namespace yoink::test {
 namespace {
 
-class EnemyTemplatesTest : public ShippedGameTest {
+class EnemyTemplatesTest : public ShippedGame {
 protected:
     void SetUp() override {
-        ShippedGameTest::SetUp();
+        ShippedGame::SetUp();
         app->loadData();
     }
     // Data errors in the enemy files (other files are not this test's business).

@@ -16,7 +16,7 @@
 #include "platform/services.h"
 #include "player/player.h"
 #include "services/native_ad_manger.h"
-#include "shipped_game_fixture.h"
+#include "shipped_game.h"
 #include "ui/shop_scene.h"
 
 namespace yoink::test {
@@ -32,21 +32,18 @@ std::string describe(const platform::EventRow& row) {
     return row.service + ": " + out;
 }
 
-class EventCatalogueTest : public ShippedGameTest {
+class EventCatalogueTest : public ShippedGame {
 public:  // the session's moments drive it
-    using ShippedGameTest::world;
+    using ShippedGame::world;
     platform::RecordingCrashReporter crash;
     std::size_t seen = 0;
 
     void SetUp() override {
-        log::setStderr(false);
         app::Settings settings;
         settings.set("ads.video_seconds", "0.2");
         settings.set("ads.interstitial_seconds", "0.2");
-        app = std::make_unique<GameApp>(GameOptions{.dataDir = dir, .settings = settings});
-        platform::services().crash = &crash;
-        ASSERT_TRUE(app->loadData());
-        ASSERT_TRUE(app->start());
+        open({.settings = settings, .services = {.crash = &crash}});
+        ASSERT_NO_FATAL_FAILURE(play());
     }
     platform::HouseAds& ads() { return static_cast<platform::HouseAds&>(*platform::services().publisher); }
     bool until(const std::function<bool()>& done, int limit = 600) {

@@ -1,11 +1,7 @@
 // The shipped test scene, loaded from the real assets: the rig's wiring, props at rest, and a
 // grab, pull and throw done through injected pointer input. With YOINK_SHOTS=DIR set, the run
 // also renders headless and saves screenshots of each moment there (for a look by eye).
-#include <cstdlib>
-#include <filesystem>
-
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "app/game_app.h"
 #include "engine/core/log.h"
@@ -24,19 +20,19 @@
 #include "player/player.h"
 #include "player/power_ups.h"
 
-#include "shipped_game_fixture.h"
+#include "shipped_game.h"
 
 namespace yoink::test {
 namespace {
 
-class HandSceneTest : public ShippedGameTest {
+class HandSceneTest : public ShippedGame {
 protected:
     bool loaded = false, started = false;
     GravityGunPointer* pointer = nullptr;
     Camera* cam = nullptr;
 
     void SetUp() override {
-        ShippedGameTest::SetUp();
+        ShippedGame::SetUp();
         loaded = app->loadData();
         started = app->start("HandTest");
         frames(5);

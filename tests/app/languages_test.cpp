@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "enemies/enemy.h"
-#include "engine/app/application.h"
 #include "engine/core/world.h"
 #include "engine/input/key_codes.h"
 #include "engine/render/text.h"
@@ -19,7 +18,7 @@
 #include "player/player.h"
 #include "ui/localize_text.h"
 
-#include "shipped_game_fixture.h"
+#include "shipped_game.h"
 
 namespace yoink::test {
 namespace {
@@ -34,15 +33,13 @@ void PrintTo(const Language& l, std::ostream* os) {
     *os << l.code << (l.forced ? " forced" : "") << " on " << l.device;
 }
 
-class LanguagesTest : public ShippedGameTest, public ::testing::WithParamInterface<Language> {
+class LanguagesTest : public ShippedGame, public ::testing::WithParamInterface<Language> {
 protected:
-    std::string deviceLanguage = app::systemLanguage();
     LocaleLibrary table;
 
     void SetUp() override {
         const Language& l = GetParam();
-        app::setSystemLanguage(l.device);
-        ShippedGameTest::SetUp();
+        open({.language = l.device});
         auto parsed = parseLocaleTable(readLocaleTableFile(shippedLocaleTablePath()).value_or(""));
         ASSERT_TRUE(parsed.has_value());
         table = *parsed;
@@ -54,10 +51,6 @@ protected:
             world().loadScene("Main");  // placed texts keep their language until their scene reloads
             frames(10);
         }
-    }
-    void TearDown() override {
-        ShippedGameTest::TearDown();
-        app::setSystemLanguage(deviceLanguage);
     }
 
     // The table's own text of `id` in the language under test, as a label shows it.

@@ -22,7 +22,7 @@
 #include "platform/services.h"
 #include "ui/localize_text.h"
 
-#include "shipped_game_fixture.h"
+#include "shipped_game.h"
 
 namespace yoink::test {
 namespace {
@@ -67,18 +67,13 @@ TEST(ShippedTexts, EveryCharacterOfEveryLanguageHasAGlyph) {
     EXPECT_TRUE(missing.empty()) << ::testing::PrintToString(missing);
 }
 
-class TextFitTest : public ShippedGameTest {
+class TextFitTest : public ShippedGame {
 protected:
-    std::string deviceLanguage = app::systemLanguage();
     LocaleManager locale;
     std::string code;
     std::set<std::string> shown;    // ids found on some widget
     std::set<std::string> tooWide;  // "CODE where: text (needs N, has M)"
 
-    void TearDown() override {
-        app::setSystemLanguage(deviceLanguage);
-        ShippedGameTest::TearDown();
-    }
     void speak(const char* languageCode, const char* device) {
         app::setSystemLanguage(device);
         locale = LocaleManager{};
@@ -180,9 +175,11 @@ protected:
             walk(walk, *views.root());
             views.showBanner(false);
         }
-        const platform::PageText page{words.get("privacy_policy", ""), "."};
-        views.openModal(Modal::Page, &page);
-        walk(walk, *views.root());
+        for (const char* title : {"privacy_policy", "user_agreement", "licences"}) {
+            const platform::PageText page{words.get(title, ""), "."};
+            views.openModal(Modal::Page, &page);
+            walk(walk, *views.root());
+        }
         views.openModal(Modal::ExitDialog);
         walk(walk, *views.root());
         // The count-downs and the hint a watched video shows.

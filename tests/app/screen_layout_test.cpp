@@ -3,19 +3,12 @@
 // widget and as seen: screen_widgets.h). With YOINK_SHOTS=DIR set, each screen is also saved
 // there as layout-<screen>-<W>x<H>.png.
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include "app/game_app.h"
 #include "enemies/enemy.h"
-#include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "engine/prefs/pref_store.h"
-#include "engine/render/render_system.h"
 #include "engine/render/screen.h"
 #include "game/game_manager.h"
 #include "level/level.h"
@@ -31,6 +24,7 @@
 #include "ui/win_screen_ui.h"
 
 #include "screen_widgets.h"
+#include "shipped_game.h"
 
 namespace yoink::test {
 namespace {
@@ -41,44 +35,16 @@ struct Size {
 };
 void PrintTo(const Size& s, std::ostream* os) { *os << s.width << "x" << s.height; }
 
-class ScreenLayoutTest : public ::testing::TestWithParam<Size> {
+class ScreenLayoutTest : public ShippedGame, public ::testing::WithParamInterface<Size> {
 protected:
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("yoink-layout-" + std::to_string(::getpid()) + "-" + GetParam().shape);
-    log::Capture logs;
-    std::unique_ptr<GameApp> app;
-    RenderSystem* renderer = nullptr;
-    std::string shots;
     std::vector<std::string> faults;
 
-    void TearDown() override {
-        app.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-
+    void SetUp() override {}  // each start makes its own game
     // A fresh game with these saved keys, on this test's screen, from `scene`.
-    void start(const std::string& scene, const std::vector<std::pair<std::string, int>>& saved = {}) {
-        log::setStderr(false);
-        app.reset();
-        std::filesystem::remove_all(dir);
-        app = std::make_unique<GameApp>(GameOptions{.dataDir = dir, .seed = 3});
+    void start(const std::string& scene, const SavedKeys& saved = {}) {
         const Size s = GetParam();
-        if (const char* d = std::getenv("YOINK_SHOTS"); d && *d) {
-            shots = d;
-            std::filesystem::create_directories(shots);
-            renderer = addHeadlessRenderer(world(), s.width, s.height);
-        } else {
-            Screen::of(world()).setSize(s.width, s.height);
-        }
-        ASSERT_TRUE(app->loadData());
-        for (auto& [key, value] : saved) platform::services().prefs->setInt(key, value);
-        ASSERT_TRUE(app->start(scene));
-    }
-    World& world() { return app->world(); }
-    GameManager& gm() { return *GameManager::Instance(); }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) world().frame(0.02f);
+        open({.seed = 3, .width = s.width, .height = s.height});
+        ASSERT_NO_FATAL_FAILURE(play(scene, saved));
     }
     bool waitFor(const std::function<bool()>& done, int limit = 600) {
         for (int i = 0; i < limit && !done(); ++i) frames(1);
@@ -92,8 +58,7 @@ protected:
 
     void check(const std::string& screen) {
         const Size s = GetParam();
-        if (renderer)
-            renderer->saveScreenshot(world(), fmt::format("{}/layout-{}-{}x{}.png", shots, screen, s.width, s.height));
+        shot(fmt::format("layout-{}-{}x{}", screen, s.width, s.height));
         const auto widgets = visibleWidgets(world());
         EXPECT_FALSE(widgets.empty()) << screen << " shows no widget at all";
         for (const std::string& f : layoutFaults(widgets, Screen::of(world()).size()))

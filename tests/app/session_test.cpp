@@ -1,20 +1,13 @@
 // Whole sessions on the shipped data: the start menu, a level, the win screen with its video
 // and on to level 2; then a lost level and its retry. Input goes in as a player's mouse would.
 // With YOINK_SHOTS=DIR set, screenshots of each screen are saved there as screens-*.png.
-#include <cstdlib>
-#include <filesystem>
-
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include "app/game_app.h"
 #include "enemies/enemy.h"
-#include "engine/app/application.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/input/key_codes.h"
 #include "engine/prefs/pref_store.h"
-#include "engine/render/render_system.h"
 #include "engine/render/text.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_text.h"
@@ -23,47 +16,20 @@
 #include "platform/publisher/publisher_sdk.h"
 #include "platform/services.h"
 #include "player/player.h"
-#include "screen_driver.h"
+#include "shipped_game.h"
 
 namespace yoink::test {
 namespace {
 
-class ScreensSessionTest : public ::testing::Test, public ScreenDriver {
+class ScreensSessionTest : public ShippedGame {
 protected:
-    std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("yoink-screens-" + std::to_string(::getpid()) + "-" +
-                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::string language = app::systemLanguage();
-    log::Capture logs;
-    platform::RecordingPublisher publisher;
-    std::unique_ptr<GameApp> app;
-    RenderSystem* renderer = nullptr;
-    std::string shots;
+    platform::RecordingPublisher publisher;  // every ad ready; videos answered by the test
 
     void SetUp() override {
-        log::setStderr(false);
-        app::setSystemLanguage("Chinese");
-        std::filesystem::remove_all(dir);
-        app = std::make_unique<GameApp>(GameOptions{.dataDir = dir});
-        platform::services().publisher = &publisher;  // every ad ready; videos answered by the test
-        if (const char* s = std::getenv("YOINK_SHOTS"); s && *s) shots = s;
-        renderer = addHeadlessRenderer(world(), 1280, 720);  // null without headless GL: logic only
-        ASSERT_TRUE(app->loadData());
-        ASSERT_TRUE(app->start("Main"));
+        // Frames are drawn when headless GL is there; without it the session runs on logic only.
+        open({.language = "Chinese", .draw = true, .services = {.publisher = &publisher}, .shotPrefix = "screens-"});
+        ASSERT_NO_FATAL_FAILURE(play("Main"));
         frames(10);
-    }
-    void TearDown() override {
-        if (HasFailure())
-            for (const auto& l : logs.lines()) std::printf("  log: %s\n", l.text.c_str());
-        app.reset();
-        app::setSystemLanguage(language);
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-
-    World& world() override { return app->world(); }
-    void shot(const std::string& name) {
-        if (renderer && !shots.empty()) renderer->saveScreenshot(world(), shots + "/screens-" + name + ".png");
     }
     std::string worldText(const std::string& path) { return find(path).getComponent<WorldText>()->text; }
     int count(const std::string& call) const {
@@ -84,6 +50,11 @@ TEST_F(ScreensSessionTest, FromTheStartMenuThroughAWinToLevelTwo) {
     clickButton("Canvas/StartMenu/Settings");
     EXPECT_TRUE(shown("Canvas/StartMenu/SettingsPanel"));
     EXPECT_EQ(gm().currentState(), GameState::Start);
+    for (const char* link : {"Privacy", "Agreement", "Licences"})
+        clickButton(std::string("Canvas/StartMenu/SettingsPanel/Card/") + link);
+    EXPECT_EQ(count("OpenPrivacyPolicy"), 1);
+    EXPECT_EQ(count("OpenUserAgreementNoCompany"), 1);
+    EXPECT_EQ(count("OpenLicences"), 1);
     clickButton("Canvas/StartMenu/SettingsPanel/Card/Close");
     EXPECT_FALSE(shown("Canvas/StartMenu/SettingsPanel"));
 

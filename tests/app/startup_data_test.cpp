@@ -7,12 +7,12 @@
 #include "platform/publisher/house_ads.h"
 #include "platform/services.h"
 
-#include "shipped_game_fixture.h"
+#include "shipped_game.h"
 
 namespace yoink::test {
 namespace {
 
-TEST_F(ShippedGameTest, TheGamesTagAndLayerConstantsMatchItsData) {
+TEST_F(ShippedGame, TheGamesTagAndLayerConstantsMatchItsData) {
     ASSERT_TRUE(app->loadData());
     const std::pair<const char*, int> layerCases[] = {
         {"UI", layers::kUI}, {"Enemy", layers::kEnemy}, {"DeadEnemy", layers::kDeadEnemy}};
@@ -21,7 +21,7 @@ TEST_F(ShippedGameTest, TheGamesTagAndLayerConstantsMatchItsData) {
         EXPECT_TRUE(tags::known(tag)) << tag;
 }
 
-TEST_F(ShippedGameTest, TheHouseAdsPromoteWhatTheGameDeclares) {
+TEST_F(ShippedGame, TheHouseAdsPromoteWhatTheGameDeclares) {
     ASSERT_TRUE(app->loadData());
     auto* ads = dynamic_cast<platform::HouseAds*>(platform::services().publisher);
     ASSERT_NE(ads, nullptr);
@@ -30,22 +30,18 @@ TEST_F(ShippedGameTest, TheHouseAdsPromoteWhatTheGameDeclares) {
     EXPECT_EQ(ads->config().promotions.creatives[0].title, "promo_bomb");  // an id of the locale table
 }
 
-TEST(GameAppSettings, TheSettingsGivenReachTheServices) {
-    log::setStderr(false);
-    const auto dir = std::filesystem::temp_directory_path() / ("yoink-settings-" + std::to_string(::getpid()));
-    GameOptions options{.dataDir = dir};
-    options.settings.set("ads.fill_rate", "0.25");
-    options.settings.set("attribution.api_key", "k-123");
-    {
-        GameApp app(options);
-        auto* ads = dynamic_cast<platform::HouseAds*>(platform::services().publisher);
-        ASSERT_NE(ads, nullptr);
-        EXPECT_FLOAT_EQ(ads->config().fillRate, 0.25f);
-        ASSERT_NE(platform::services().settings, nullptr);
-        EXPECT_EQ(platform::services().settings->getString("attribution.api_key"), "k-123");
-    }
+TEST_F(ShippedGame, TheSettingsGivenReachTheServices) {
+    app::Settings settings;
+    settings.set("ads.fill_rate", "0.25");
+    settings.set("attribution.api_key", "k-123");
+    open({.settings = settings});
+    auto* ads = dynamic_cast<platform::HouseAds*>(platform::services().publisher);
+    ASSERT_NE(ads, nullptr);
+    EXPECT_FLOAT_EQ(ads->config().fillRate, 0.25f);
+    ASSERT_NE(platform::services().settings, nullptr);
+    EXPECT_EQ(platform::services().settings->getString("attribution.api_key"), "k-123");
+    app.reset();
     EXPECT_EQ(platform::services().settings, nullptr);  // gone with the app
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

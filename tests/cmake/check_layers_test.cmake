@@ -3,15 +3,17 @@
 #   cmake -DCHECK=<cmake/check_layers.cmake> -DWORK=<scratch dir> -P check_layers_test.cmake
 cmake_minimum_required(VERSION 3.25)
 
-# Three libraries: core links input; game (two folders, game and level) links both.
+# Four libraries: core links input; game links both; level links game (and so the rest).
 set(base_map [=[
-set(LAYER_TARGETS core input game)
+set(LAYER_TARGETS core input game level)
 set(LAYER_FOLDERS_core engine/core)
 set(LAYER_FOLDERS_input engine/input)
-set(LAYER_FOLDERS_game game level)
+set(LAYER_FOLDERS_game game)
+set(LAYER_FOLDERS_level level)
 set(LAYER_SEES_core input)
 set(LAYER_SEES_input "")
 set(LAYER_SEES_game core input)
+set(LAYER_SEES_level game core input)
 set(LAYER_FILE_engine/core/world.cpp core)
 set(LAYER_FILE_game/app.cpp game)
 ]=])
@@ -21,31 +23,36 @@ set(base_files
 #include <vector>]=]
   engine/core/world.cpp [=[#include "engine/core/world.h"]=]
   game/app.h [=[#include "engine/core/world.h"]=]
-  game/app.cpp [=[#include "game/app.h"
-#include "level/level.h"]=]
+  game/app.cpp [=[#include "game/app.h"]=]
   level/level.h [=[#include "game/app.h"]=])
 
 set(failures 0)
-# layer_case(<name> EXPECT PASS|<regex> [STRICT] [MAP <lines>] [FILES <path> <text> ...])
-function(layer_case name)
-  cmake_parse_arguments(C "STRICT" "EXPECT;MAP" "FILES" ${ARGN})
-  set(dir ${WORK}/${name})
-  file(REMOVE_RECURSE ${dir})
-  set(files ${base_files} ${C_FILES})
-  list(LENGTH files n)
+# Writes <path> <text> pairs under <dir> (no semicolons in a text: it is a list item).
+function(write_files dir)
+  list(LENGTH ARGN n)
+  if(n EQUAL 0)
+    return()
+  endif()
   math(EXPR last "${n} - 1")
   foreach(i RANGE 0 ${last} 2)
     math(EXPR j "${i} + 1")
-    list(GET files ${i} path)
-    list(GET files ${j} text)
-    file(WRITE ${dir}/src/${path} "${text}\n")
+    list(GET ARGN ${i} path)
+    list(GET ARGN ${j} text)
+    file(WRITE ${dir}/${path} "${text}\n")
   endforeach()
-  file(WRITE ${dir}/map.cmake "set(LAYER_SOURCE_ROOT \"${dir}/src\")\n${base_map}\n${C_MAP}\n")
-  set(strict "")
-  if(C_STRICT)
-    set(strict -DSTRICT=ON)
-  endif()
-  execute_process(COMMAND ${CMAKE_COMMAND} -DMAP=${dir}/map.cmake ${strict} -P ${CHECK}
+endfunction()
+
+# layer_case(<name> EXPECT PASS|<regex> [MAP <lines>] [FILES <path> <text> ...]
+#            [ASSETS <path> <text> ...])
+function(layer_case name)
+  cmake_parse_arguments(C "" "EXPECT;MAP" "FILES;ASSETS" ${ARGN})
+  set(dir ${WORK}/${name})
+  file(REMOVE_RECURSE ${dir})
+  write_files(${dir}/src ${base_files} ${C_FILES})
+  write_files(${dir}/assets ${C_ASSETS})
+  file(WRITE ${dir}/map.cmake "set(LAYER_SOURCE_ROOT \"${dir}/src\")\nset(LAYER_ASSETS_ROOT \"${dir}/assets\")\n"
+                              "${base_map}\n${C_MAP}\n")
+  execute_process(COMMAND ${CMAKE_COMMAND} -DMAP=${dir}/map.cmake -P ${CHECK}
                   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
   if(C_EXPECT STREQUAL "PASS")
     set(ok OFF)
@@ -67,7 +74,6 @@ function(layer_case name)
   endif()
 endfunction()
 
-# Folders of one library may include each other in a loop (game <-> level) until it is split.
 layer_case(clean EXPECT PASS)
 
 layer_case(upward_include
@@ -102,8 +108,32 @@ layer_case(waived_edge
   FILES engine/input/input.h [=[#include "engine/core/world.h"]=]
   EXPECT PASS)
 
-layer_case(strict_checks_folders_of_one_library STRICT
-  EXPECT "rule 'cycle': the folders include each other in a cycle: (game -> level -> game|level -> game -> level)")
+# The engine never names what the game owns: its string constants, and the scenes, templates
+# and records of its data; in code or in a comment.
+layer_case(engine_names_a_game_constant
+  FILES game/app.h [=[inline constexpr std::string_view kMusic = "bgm"  // the game's music]=]
+        engine/core/world.cpp [=[auto& music = clip("bgm")]=]
+  EXPECT "src/engine/core/world.cpp: \"bgm\": rule 'names': engine code never names what the game owns \\(src/game/app.h\\)")
+
+layer_case(engine_names_the_games_data
+  ASSETS scenes/Arena.json [=[{"scene": "Arena", "objects": []}]=]
+         templates/Props.json [=[{"templates": [{"template": "Crate", "root": {"name": "Lid"}}]}]=]
+         records/materials.json [=[{"assets": [{"type": "Material", "name": "Trunk"}, {"type": "Material", "name": "Leaf"}]}]=]
+  FILES engine/core/world.cpp [=[// Loads "Arena" first.
+auto box = make("Crate", "Lid")
+auto wood = material("Leaf")]=]
+  EXPECT "world.cpp: \"Arena\": rule 'names'.*assets/scenes/Arena.json.*world.cpp: \"Crate\": rule 'names'.*assets/templates/Props.json.*world.cpp: \"Leaf\": rule 'names'.*assets/records/materials.json")
+
+# An object's name inside a template is no name of the game's; a shared word is the engine's too;
+# the game itself may spell its names.
+layer_case(names_the_engine_may_spell
+  MAP "set(LAYER_SHARED_NAMES Main)"
+  ASSETS scenes/Main.json [=[{"scene": "Main", "objects": []}]=]
+         templates/Props.json [=[{"template": "Crate", "root": {"name": "Lid"}}]=]
+  FILES engine/core/world.cpp [=[constexpr const char* kRoles[] = {"Main", "Lid"}]=]
+        game/app.cpp [=[#include "game/app.h"
+auto crate = spawn("Crate")]=]
+  EXPECT PASS)
 
 if(failures GREATER 0)
   message(FATAL_ERROR "${failures} layer check case(s) failed")

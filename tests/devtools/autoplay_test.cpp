@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 
@@ -19,6 +17,7 @@
 #include "platform/events/event_store.h"
 #include "platform/services.h"
 #include "player/grabbable.h"
+#include "temp_dir.h"
 
 namespace yoink {
 namespace {
@@ -29,30 +28,24 @@ constexpr int kAuthoredLevels = 30;
 // A fresh game (progress at level 1) on a portrait phone screen (or `width` x `height`), played
 // by the bot from its boot on. `events`, when given, gets the event store's rows as
 // "service name fields".
-AutoplayReport play(std::uint64_t seed, const AutoplayOptions& options, const char* tag, int width = 720,
-                    int height = 1280, std::vector<std::string>* events = nullptr) {
-    auto dir = std::filesystem::temp_directory_path() /
-               ("yoink-autoplay-" + std::string(tag) + "-" + std::to_string(::getpid()) + "-" + std::to_string(seed));
-    std::filesystem::remove_all(dir);
-    AutoplayReport report;
-    {
-        GameApp game({.dataDir = dir, .seed = seed});
-        EXPECT_TRUE(game.loadData());
-        EXPECT_TRUE(game.start());
-        Screen::of(game.world()).setSize(width, height);
-        report = runAutoplay(game.world(), options);
-        if (events)
-            for (auto& row : platform::services().events->rows())
-                events->push_back(row.service + " " + row.name + " " + row.fields);
-    }
-    std::filesystem::remove_all(dir);
+AutoplayReport play(std::uint64_t seed, const AutoplayOptions& options, int width = 720, int height = 1280,
+                    std::vector<std::string>* events = nullptr) {
+    const test::TempDir dir("autoplay");
+    GameApp game({.dataDir = dir.path(), .seed = seed});
+    EXPECT_TRUE(game.loadData());
+    EXPECT_TRUE(game.start());
+    Screen::of(game.world()).setSize(width, height);
+    AutoplayReport report = runAutoplay(game.world(), options);
+    if (events)
+        for (auto& row : platform::services().events->rows())
+            events->push_back(row.service + " " + row.name + " " + row.fields);
     return report;
 }
 
 TEST(AutoplayTest, TheSameSeedPlaysTheFirstLevelsTheSameWay) {
     const AutoplayOptions options{.levels = 3};
-    AutoplayReport a = play(11, options, "a");
-    AutoplayReport b = play(11, options, "b");
+    AutoplayReport a = play(11, options);
+    AutoplayReport b = play(11, options);
     ASSERT_EQ(a.levels.size(), 3u);
     EXPECT_EQ(a.won, 3);
     ASSERT_EQ(a.hashes.size(), 3u);
@@ -65,7 +58,7 @@ TEST(AutoplayTest, TheSameSeedPlaysTheFirstLevelsTheSameWay) {
 }
 
 TEST(AutoplayTest, TheBotWinsEveryAuthoredLevel) {
-    AutoplayReport r = play(1, {.levels = kAuthoredLevels}, "all");
+    AutoplayReport r = play(1, {.levels = kAuthoredLevels});
     ASSERT_EQ(r.levels.size(), static_cast<std::size_t>(kAuthoredLevels)) << "the run stopped at a lost level";
     for (const LevelResult& l : r.levels)
         EXPECT_TRUE(l.won) << "Level" << l.index + 1 << " after " << l.attempts << " attempts";
@@ -77,7 +70,7 @@ TEST(AutoplayTest, TheBotWinsEveryAuthoredLevel) {
 TEST(AutoplayTest, TheSpendingBotUpgradesThrowsTheBombAndBuysSkins) {
     for (auto [w, h] : {std::pair{1280, 720}, std::pair{720, 1280}}) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
-        AutoplayReport r = play(3, AutoplayOptions{.levels = 12, .spend = true}, "spend", w, h);
+        AutoplayReport r = play(3, AutoplayOptions{.levels = 12, .spend = true}, w, h);
         EXPECT_EQ(r.won, 12);
         ASSERT_TRUE(r.spent);
         EXPECT_GE(r.economy.upgradesBought, 3);
@@ -90,13 +83,12 @@ TEST(AutoplayTest, TheSpendingBotUpgradesThrowsTheBombAndBuysSkins) {
         for (const char* key : {"\"coins_spent\"", "\"upgrades_bought\"", "\"skins_owned\""})
             EXPECT_NE(json.find(key), std::string::npos) << key;
     }
-    EXPECT_EQ(reportJson(play(3, AutoplayOptions{.levels = 1}, "plain", 1280, 720)).find("coins_spent"),
-              std::string::npos);
+    EXPECT_EQ(reportJson(play(3, AutoplayOptions{.levels = 1}, 1280, 720)).find("coins_spent"), std::string::npos);
 }
 
 TEST(AutoplayTest, ThreeLevelsLeaveExactlyTheCataloguesRowsInOrder) {
     std::vector<std::string> events;
-    AutoplayReport r = play(1, {.levels = 3}, "events", 720, 1280, &events);
+    AutoplayReport r = play(1, {.levels = 3}, 720, 1280, &events);
     ASSERT_EQ(r.won, 3);
     for (auto& l : r.levels) ASSERT_EQ(l.attempts, 1) << "a lost attempt would add its Fail rows";
     std::vector<std::string> expected = {"analytics initialize {}", "attribution connect {}"};
@@ -114,10 +106,9 @@ TEST(AutoplayTest, ThreeLevelsLeaveExactlyTheCataloguesRowsInOrder) {
     EXPECT_EQ(events, expected);
 }
 
-// The game's assets with `first` moved to the head of the level list, so a fresh save plays it.
-std::filesystem::path assetsStartingWith(const std::string& first) {
-    auto dir = std::filesystem::temp_directory_path() / ("yoink-assets-" + first + "-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
+// The game's assets copied to `dir` with `first` moved to the head of the level list, so a fresh
+// save plays it.
+void copyAssetsStartingWith(const std::string& first, const std::filesystem::path& dir) {
     std::filesystem::copy(app::assetsDir(), dir, std::filesystem::copy_options::recursive);
     std::string list = "{\"template\": \"" + first + "\"}";
     for (int i = 1; i <= kAuthoredLevels; ++i) {
@@ -126,7 +117,6 @@ std::filesystem::path assetsStartingWith(const std::string& first) {
     }
     std::ofstream(dir / "records" / "levels.json")
         << R"({"assets": [{"name": "LevelGroupA", "type": "LevelGroup", "fields": {"levels": [)" << list << "]}}]}";
-    return dir;
 }
 
 class LeftAlone : public testing::TestWithParam<int> {};
@@ -135,19 +125,16 @@ TEST_P(LeftAlone, TheLevelIsLost) {
     // Started, then not touched: the enemies arrive (or shoot, or their hazards do) until the
     // player is down, well before the time limit.
     const std::string name = fmt::format("Level{:02d}", GetParam());
-    auto assets = assetsStartingWith(name);
-    auto data = assets.string() + "-data";
-    std::filesystem::remove_all(data);
+    const test::TempDir dir("left-alone");
+    copyAssetsStartingWith(name, dir / "assets");
     AutoplayReport r;
     {
-        GameApp game({.assets = assets, .dataDir = data, .seed = 3});
+        GameApp game({.assets = dir / "assets", .dataDir = dir / "data", .seed = 3});
         EXPECT_TRUE(game.loadData());
         EXPECT_TRUE(game.start());
         Screen::of(game.world()).setSize(720, 1280);
         r = runAutoplay(game.world(), {.levels = 1, .fight = false, .maxAttempts = 1, .levelTimeLimit = 120});
     }
-    std::filesystem::remove_all(assets);
-    std::filesystem::remove_all(data);
     ASSERT_EQ(r.levels.size(), 1u) << name;
     EXPECT_FALSE(r.levels[0].won) << name;
     EXPECT_LT(r.levels[0].seconds, 120) << name << " was lost to the time limit, not to the enemies";
@@ -163,11 +150,10 @@ TEST_P(AtRest, NothingSinksOrDropsBeforePlay) {
     // placed inside a floor, above one or off its edge shows as a change of height against its
     // parent (riders of lifts and turntables move with theirs).
     const int n = GetParam();
-    auto data = std::filesystem::temp_directory_path() / fmt::format("yoink-at-rest-{}-{}", n, ::getpid());
-    std::filesystem::remove_all(data);
+    const test::TempDir data("at-rest");
     PrefStore::open(data / "data" / "prefs.db")->setInt("levelIndex", n - 1);
     {
-        GameApp game({.dataDir = data, .seed = 5});
+        GameApp game({.dataDir = data.path(), .seed = 5});
         ASSERT_TRUE(game.loadData());
         ASSERT_TRUE(game.start("Main"));  // straight to the level, past the boot screen
         World& world = game.world();
@@ -194,7 +180,6 @@ TEST_P(AtRest, NothingSinksOrDropsBeforePlay) {
             }
         }
     }
-    std::filesystem::remove_all(data);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLevel, AtRest, testing::Range(1, kAuthoredLevels + 1),

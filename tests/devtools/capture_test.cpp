@@ -1,7 +1,5 @@
 #include "devtools/capture.h"
 
-#include <unistd.h>
-
 #include <filesystem>
 
 #include "app/game_app.h"
@@ -12,6 +10,7 @@
 #include "engine/render/screen.h"
 #include "game_fixture.h"
 #include "locale/locale_manager.h"
+#include "temp_dir.h"
 
 namespace yoink::test {
 namespace {
@@ -90,25 +89,21 @@ TEST_F(CaptureToolsTest, TheScreenshotKeyTakesOneShotAPress) {
 // The real thing: the shipped game rendered headless, one level shot to a PNG with a picture.
 TEST(CaptureRunTest, ALevelShotIsAPictureOfTheLevel) {
     log::setStderr(false);
-    auto dir = std::filesystem::temp_directory_path() / ("yoink-capture-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    {
-        GameApp game({.dataDir = dir, .registerMore = registerDevtoolsComponents});
-        ASSERT_TRUE(game.loadData());
-        std::string error;
-        RenderSystem* renderer = addHeadlessRenderer(game.world(), 320, 180, &error);
-        if (!renderer) GTEST_SKIP() << "no headless GL: " << error;
-        ASSERT_TRUE(game.start());
-        setCaptureFolder(dir / "capture");
-        CaptureResult r = captureLevels(game.world(), 2, 2);
-        ASSERT_TRUE(r.ok()) << r.error;
-        ASSERT_EQ(r.files.size(), 1u);
-        auto png = dir / "capture" / r.files[0];
-        ASSERT_TRUE(std::filesystem::exists(png)) << png;
-        EXPECT_GT(std::filesystem::file_size(png), 2000u);  // more than one flat colour
-        setCaptureFolder({});
-    }
-    std::filesystem::remove_all(dir);
+    const TempDir dir("capture");
+    GameApp game({.dataDir = dir.path(), .registerMore = registerDevtoolsComponents});
+    ASSERT_TRUE(game.loadData());
+    std::string error;
+    RenderSystem* renderer = addHeadlessRenderer(game.world(), 320, 180, &error);
+    if (!renderer) GTEST_SKIP() << "no headless GL: " << error;
+    ASSERT_TRUE(game.start());
+    setCaptureFolder(dir / "capture");
+    CaptureResult r = captureLevels(game.world(), 2, 2);
+    ASSERT_TRUE(r.ok()) << r.error;
+    ASSERT_EQ(r.files.size(), 1u);
+    auto png = dir / "capture" / r.files[0];
+    ASSERT_TRUE(std::filesystem::exists(png)) << png;
+    EXPECT_GT(std::filesystem::file_size(png), 2000u);  // more than one flat colour
+    setCaptureFolder({});
 }
 
 }  // namespace

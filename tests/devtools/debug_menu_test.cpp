@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
+#include <optional>
 
 #include "app/game_app.h"
 #include "devtools/debug_menu.h"
@@ -22,6 +20,7 @@
 #include "locale/locale_manager.h"
 #include "platform/services.h"
 #include "player/player.h"
+#include "temp_dir.h"
 
 namespace yoink {
 namespace {
@@ -30,18 +29,16 @@ namespace {
 // player presses: a touch on the button's place on screen.
 class DebugMenuSessionTest : public ::testing::Test {
 protected:
-    std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("yoink-debugmenu-" + std::to_string(::getpid()) + "-" +
-                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::optional<test::TempDir> profile;  // outlives the game, which holds files in it
     log::Capture logs;
     std::unique_ptr<GameApp> app;
 
     void start(const std::string& scene, app::Settings settings = {}) {
         log::setStderr(false);
         app.reset();  // one game at a time: it owns the process's services
-        std::filesystem::remove_all(dir);
+        profile.emplace("debugmenu");
         app = std::make_unique<GameApp>(
-            GameOptions{.dataDir = dir, .settings = settings, .registerMore = registerDevtoolsComponents});
+            GameOptions{.dataDir = profile->path(), .settings = settings, .registerMore = registerDevtoolsComponents});
         ASSERT_TRUE(app->loadData());
         ASSERT_TRUE(app->start(scene));
         Screen::of(world()).setSize(1280, 720);
@@ -51,7 +48,6 @@ protected:
         if (HasFailure())
             for (const auto& l : logs.lines()) std::printf("  log: %s\n", l.text.c_str());
         app.reset();
-        std::filesystem::remove_all(dir);
     }
     World& world() { return app->world(); }
     GameManager& gm() { return *GameManager::Instance(); }

@@ -5,18 +5,17 @@
 #include "engine/app/paths.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
+#include "temp_dir.h"
 
 namespace yoink {
 namespace {
 
 // A scripted grab, pull and throw in the hand test scene; the state hash after each phase.
 std::vector<std::string> scriptedRun(std::uint64_t seed) {
-    auto dir = std::filesystem::temp_directory_path() /
-               ("yoink-determinism-" + std::to_string(::getpid()) + "-" + std::to_string(seed));
-    std::filesystem::remove_all(dir);
+    const test::TempDir dir("determinism");
     std::vector<std::string> hashes;
     {
-        GameApp game({.dataDir = dir, .seed = seed});
+        GameApp game({.dataDir = dir.path(), .seed = seed});
         game.loadData();
         EXPECT_TRUE(game.start("HandTest"));
         World& w = game.world();
@@ -39,7 +38,6 @@ std::vector<std::string> scriptedRun(std::uint64_t seed) {
         for (int i = 0; i < 120; ++i) w.frame(1.0f / 60);
         hashes.push_back(stateHashText(stateHash(w)));
     }
-    std::filesystem::remove_all(dir);
     return hashes;
 }
 

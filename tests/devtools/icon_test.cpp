@@ -8,6 +8,7 @@
 #include "engine/app/paths.h"
 #include "engine/core/world.h"
 #include "engine/render/render_system.h"
+#include "temp_dir.h"
 
 namespace yoink {
 namespace {
@@ -57,19 +58,17 @@ TEST(IconDownscale, RoundedSquareClearsCornersAndMargin) {
 
 class IconRender : public ::testing::Test {
 protected:
-    std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("yoink-icon-test-" + std::to_string(::getpid()));
+    test::TempDir dir{"icon-test"};
     void SetUp() override {
         World probe;
         std::string error;
         if (!addHeadlessRenderer(probe, 8, 8, &error)) GTEST_SKIP() << "no headless GL: " << error;
     }
-    void TearDown() override { std::filesystem::remove_all(dir); }
 };
 
 TEST_F(IconRender, WritesTheHicolorLayoutWithAPicture) {
     std::string error;
-    ASSERT_TRUE(renderIcons(app::assetsDir(), dir, {16, 64}, "yoink", error)) << error;
+    ASSERT_TRUE(renderIcons(app::assetsDir(), dir.path(), {16, 64}, "yoink", error)) << error;
     for (int size : {16, 64}) {
         auto img = readPng((dir / (std::to_string(size) + "x" + std::to_string(size)) / "apps" / "yoink.png").string());
         ASSERT_TRUE(img) << size;

@@ -1,10 +1,9 @@
 #include "devtools/input_replay.h"
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 
+#include "temp_dir.h"
 #include "world_fixture.h"
 
 namespace yoink::test {
@@ -15,15 +14,8 @@ using Cycle = InputReplay::UpdateFunction;
 
 class InputReplayTest : public WorldTest {
 protected:
-    std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("yoink-replay-" + std::to_string(::getpid()) + "-" +
-                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    TempDir dir{"input-replay"};
     std::string file = (dir / "input.json").string();
-    void SetUp() override { std::filesystem::create_directories(dir); }
-    void TearDown() override {
-        WorldTest::TearDown();
-        std::filesystem::remove_all(dir);
-    }
     // A tool set up in the data to start at its begin (the next frame).
     InputReplay& tool(Mode mode, Cycle cycle = Cycle::Frame) {
         auto& r = world.createObject("Replay").addComponent<InputReplay>();

@@ -4,8 +4,6 @@
 // or a copy loses comes back other than it was set.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <climits>
 #include <cmath>
 #include <filesystem>
@@ -18,6 +16,7 @@
 #include "engine/core/signal.h"
 #include "engine/core/world.h"
 #include "engine/data/field_json.h"
+#include "temp_dir.h"
 
 namespace yoink {
 namespace {
@@ -233,18 +232,14 @@ Json templateOf(const std::string& name, Component& subject, const SceneObject& 
 
 class RegisteredTypesTest : public ::testing::Test {
 protected:
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("yoink-types-" + std::to_string(::getpid()));
+    test::TempDir dir{"types"};
     log::Capture logs;
 
-    RegisteredTypesTest() {
-        log::setStderr(false);
-        std::filesystem::remove_all(dir);
-    }
-    ~RegisteredTypesTest() override { std::filesystem::remove_all(dir); }
+    RegisteredTypesTest() { log::setStderr(false); }
 };
 
 TEST_F(RegisteredTypesTest, EveryFieldOfEveryTypeSurvivesDataAndACopy) {
-    GameApp game({.dataDir = dir, .registerMore = registerDevtoolsComponents});
+    GameApp game({.dataDir = dir.path(), .registerMore = registerDevtoolsComponents});
     World& world = game.world();
     const ComponentRegistry& registry = game.registry();
     // Copies go under an inactive object, so no hook runs and the fields stay as copied.

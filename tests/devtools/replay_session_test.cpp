@@ -1,40 +1,30 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
-
 #include "app/game_app.h"
 #include "devtools/autoplay_session.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/render/screen.h"
+#include "temp_dir.h"
 
 namespace yoink {
 namespace {
 
 // A seeded game in a fresh profile; `session` plays it.
-AutoplayReport inFreshGame(const std::string& tag, const std::function<AutoplayReport(World&)>& session) {
-    auto dir =
-        std::filesystem::temp_directory_path() / ("yoink-replay-session-" + tag + "-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    AutoplayReport report;
-    {
-        GameApp game({.dataDir = dir, .seed = 5});
-        EXPECT_TRUE(game.loadData());
-        EXPECT_TRUE(game.start());
-        Screen::of(game.world()).setSize(1280, 720);
-        report = session(game.world());
-    }
-    std::filesystem::remove_all(dir);
-    return report;
+AutoplayReport inFreshGame(const std::function<AutoplayReport(World&)>& session) {
+    const test::TempDir dir("replay-session");
+    GameApp game({.dataDir = dir.path(), .seed = 5});
+    EXPECT_TRUE(game.loadData());
+    EXPECT_TRUE(game.start());
+    Screen::of(game.world()).setSize(1280, 720);
+    return session(game.world());
 }
 
 TEST(ReplaySessionTest, ARecordedBotSessionReplaysToTheSameLevelsAndHashes) {
     log::setStderr(false);
-    const std::string file =
-        (std::filesystem::temp_directory_path() / ("yoink-replay-" + std::to_string(::getpid()) + ".json")).string();
-    AutoplayReport recorded = inFreshGame("rec", [&](World& w) {
+    const test::TempDir dir("replay");
+    const std::string file = (dir / "session.json").string();
+    AutoplayReport recorded = inFreshGame([&](World& w) {
         auto recorder = startRecording(w, file);
         EXPECT_NE(recorder, nullptr);
         AutoplayReport r = runAutoplay(w, AutoplayOptions{.levels = 3});
@@ -44,12 +34,11 @@ TEST(ReplaySessionTest, ARecordedBotSessionReplaysToTheSameLevelsAndHashes) {
     });
     RecordingFile rec = readRecording(file);
     ASSERT_TRUE(rec.ok()) << rec.error;
-    AutoplayReport replayed = inFreshGame("play", [&](World& w) {
+    AutoplayReport replayed = inFreshGame([&](World& w) {
         auto playback = startPlayback(w, rec.records);
         EXPECT_NE(playback, nullptr);
         return runReplay(w, *playback, AutoplayOptions{});
     });
-    std::filesystem::remove(file);
 
     ASSERT_EQ(recorded.levels.size(), 3u);
     EXPECT_EQ(recorded.won, 3);

@@ -16,6 +16,7 @@
 #include "game/progress.h"
 #include "killed_child.h"
 #include "platform/services.h"
+#include "temp_dir.h"
 
 namespace yoink::test {
 namespace {
@@ -79,7 +80,8 @@ int traceEveryConnection(sqlite3* db, char**, const sqlite3_api_routines*) {
 }
 
 TEST(CrashConsistencyTest, KillNineBeforeEveryStatementOfStartAndSaves) {
-    const fs::path dir = fs::path(testing::TempDir()) / ("yoink-crash-statements-" + std::to_string(getpid()));
+    const TempDir tmp("crash-statements");
+    const fs::path dir = tmp / "run";
     int kills = 0;
     for (int k = 1;; ++k) {
         fs::remove_all(dir);
@@ -118,13 +120,10 @@ TEST(CrashConsistencyTest, KillNineBeforeEveryStatementOfStartAndSaves) {
     }
     EXPECT_GT(kills, 10);
     RecordProperty("kills", kills);
-    fs::remove_all(dir);
 }
 
 TEST(CrashConsistencyTest, KillNineDuringSavesNeverLeavesAHalfSave) {
-    const fs::path dir = fs::path(testing::TempDir()) / ("yoink-crash-consistency-" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const TempDir dir("crash-consistency");
     const fs::path file = dir / "prefs.db";
     std::mt19937 rng(18);
     constexpr int kKills = 150;
@@ -147,7 +146,6 @@ TEST(CrashConsistencyTest, KillNineDuringSavesNeverLeavesAHalfSave) {
     }
     // The runs got somewhere: many saves happened between the kills.
     EXPECT_GT(lastReported, kKills);
-    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 
 #include "engine/core/log.h"
 #include "platform/events/event_store.h"
+#include "temp_dir.h"
 
 namespace yoink::platform {
 namespace {
@@ -40,7 +41,8 @@ using ::testing::HasSubstr;
 [[gnu::noinline]] void throwPastNoexcept() noexcept { throwUncaught(); }
 
 std::filesystem::path freshDir(const std::string& name) {
-    auto dir = std::filesystem::temp_directory_path() / ("yoink-crash-" + std::to_string(::getpid())) / name;
+    static const test::TempDir root("crash");
+    auto dir = root / name;
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;

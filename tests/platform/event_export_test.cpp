@@ -10,13 +10,16 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "temp_dir.h"
+
 namespace yoink::platform {
 namespace {
 
 using ::testing::HasSubstr;
 
 std::filesystem::path freshDir(const std::string& name) {
-    auto dir = std::filesystem::temp_directory_path() / ("yoink-export-" + std::to_string(::getpid())) / name;
+    static const test::TempDir root("export");
+    auto dir = root / name;
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;

@@ -14,6 +14,7 @@
 #include "platform/analytics/game_analytics.h"
 #include "platform/attribution/attribution.h"
 #include "platform/publisher/publisher_sdk.h"
+#include "temp_dir.h"
 #include "world_fixture.h"
 
 namespace yoink::platform {
@@ -22,9 +23,8 @@ namespace {
 // A store file no earlier test (or earlier repeat) has left anything of: the file, its -wal and
 // -shm, and the copies moved aside from it.
 std::filesystem::path tempFile(const std::string& name) {
-    auto dir = std::filesystem::temp_directory_path() / ("yoink-events-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    for (auto& e : std::filesystem::directory_iterator(dir))
+    static const test::TempDir dir("events");
+    for (auto& e : std::filesystem::directory_iterator(dir.path()))
         if (e.path().filename().string().starts_with(name)) std::filesystem::remove_all(e.path());
     return dir / name;
 }

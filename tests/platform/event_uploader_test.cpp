@@ -25,6 +25,7 @@
 #include "engine/core/log.h"
 #include "no_threads.h"
 #include "platform/events/event_store.h"
+#include "temp_dir.h"
 
 namespace yoink::platform {
 namespace {
@@ -137,7 +138,8 @@ private:
 };
 
 std::filesystem::path freshStore(const std::string& name, int rows) {
-    auto dir = std::filesystem::temp_directory_path() / ("yoink-upload-" + std::to_string(::getpid())) / name;
+    static const test::TempDir root("upload");
+    auto dir = root / name;
     std::filesystem::remove_all(dir);
     auto file = dir / "events.db";
     auto store = EventStore::open(file);

@@ -15,6 +15,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_text.h"
 #include "platform/events/event_store.h"
+#include "temp_dir.h"
 #include "world_fixture.h"
 
 namespace yoink::test {
@@ -301,10 +302,25 @@ TEST_F(HouseAdsTest, PolicyPagesShowTheShippedTextOrAPlainUrlInTheViewer) {
     }
 }
 
+TEST_F(HouseAdsTest, LicencesPageShowsTheNoticesTheProgramCarries) {
+    ads->setTexts([](std::string_view id) { return id == "licences" ? std::string("许可证") : std::string(); });
+    app::setThirdPartyNotices("SDL2 2.26.5+dfsg-1: zlib");
+    ads->OpenLicences();
+    ASSERT_EQ(ads->modal(), HouseAds::Modal::Page);
+    EXPECT_EQ(overlay("Page/Header/Title")->getComponent<UiText>()->text, "许可证");
+    EXPECT_EQ(overlay("Page/Body")->getComponent<UiText>()->text, "SDL2 2.26.5+dfsg-1: zlib");
+    tap("Page/Header/Close");
+    EXPECT_EQ(ads->modal(), HouseAds::Modal::None);
+    // A program that stamped none in says so rather than showing an empty page.
+    app::setThirdPartyNotices("");
+    ads->OpenLicences();
+    EXPECT_EQ(overlay("Page/Body")->getComponent<UiText>()->text, "No third-party notices were built in.");
+}
+
 TEST(HouseAdsSpawn, ArgumentsReachTheProgramWithNoShellBetween) {
     // A shell would run the second command; posix_spawn hands it to `true` as text.
-    auto marker = std::filesystem::temp_directory_path() / ("yoink-spawn-" + std::to_string(::getpid()));
-    std::filesystem::remove(marker);
+    const test::TempDir dir("spawn");
+    const auto marker = dir / "marker";
     ASSERT_TRUE(platform::spawnProcess({"true", "; touch " + marker.string()}));
     EXPECT_FALSE(platform::spawnProcess({"no-such-program-yoink"}));  // a shell would start, then fail
     ::waitpid(-1, nullptr, 0);

@@ -6,13 +6,15 @@
 
 #include "engine/core/log.h"
 #include "platform/setting_rules.h"
+#include "temp_dir.h"
 #include <gtest/gtest.h>
 
 namespace yoink::app {
 namespace {
 
 TEST(SettingsTest, TomlSectionsCommandLineOverridesAndTypedReads) {
-    auto file = std::filesystem::temp_directory_path() / ("yoink-settings-" + std::to_string(::getpid()) + ".toml");
+    const test::TempDir dir("settings");
+    const auto file = dir / "settings.toml";
     std::ofstream(file) << "[ads]\nchannel = \"huawei\"\nready_delay = 1.5\n[audio]\nmuted = true\nvolume = 3\n";
     Settings s;
     ASSERT_TRUE(s.loadFile(file));
@@ -30,7 +32,8 @@ TEST(SettingsTest, TomlSectionsCommandLineOverridesAndTypedReads) {
 
 TEST(SettingsTest, ABrokenFileIsAnErrorAndChangesNothing) {
     log::Capture logs;
-    auto file = std::filesystem::temp_directory_path() / ("yoink-settings-bad-" + std::to_string(::getpid()) + ".toml");
+    const test::TempDir dir("settings");
+    const auto file = dir / "settings.toml";
     std::ofstream(file) << "[ads\nchannel = ";
     Settings s;
     s.set("ads.channel", "kept");
@@ -42,7 +45,6 @@ TEST(SettingsTest, ABrokenFileIsAnErrorAndChangesNothing) {
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     EXPECT_FALSE(s.loadFile(fifo));
     EXPECT_EQ(logs.count("not a regular file"), 1);
-    std::filesystem::remove(fifo);
 }
 
 // Each value is checked against what the game reads: type, range, finiteness, known key.
@@ -79,8 +81,8 @@ TEST(SettingsTest, EveryValueIsCheckedAgainstItsSpec) {
         }
     }
     // From the file, the message names it; unknown keys and values of no type are reported too.
-    auto file =
-        std::filesystem::temp_directory_path() / ("yoink-settings-check-" + std::to_string(::getpid()) + ".toml");
+    const test::TempDir dir("settings");
+    const auto file = dir / "settings.toml";
     std::ofstream(file) << "[ads]\nseed = [1, 2]\nfill_rat = 0.5\n";
     Settings s;
     ASSERT_TRUE(s.loadFile(file));
@@ -90,7 +92,6 @@ TEST(SettingsTest, EveryValueIsCheckedAgainstItsSpec) {
         << r.errors[0];
     ASSERT_EQ(r.warnings.size(), 1u);
     EXPECT_NE(r.warnings[0].find("ads.fill_rat: no such setting"), std::string::npos) << r.warnings[0];
-    std::filesystem::remove(file);
 }
 
 }  // namespace

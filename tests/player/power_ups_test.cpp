@@ -2,6 +2,7 @@
 #include "engine/audio/audio_system.h"
 #include "hand_fixture.h"
 #include "player/power_ups.h"
+#include "services/sound_clips.h"
 #include "services/sound_manger.h"
 
 namespace yoink::test {
@@ -146,6 +147,7 @@ TEST_F(PowerUpTest, TheSawFliesStraightUngrabbableAfterItIsLetGo) {
 
 TEST_F(PowerUpTest, SoundManagerOperations) {
     // The hand asked for it already, so it was made on demand, bare.
+    addGameClips(world.assets());
     auto makeClip = [&](const char* n) { return AudioSystem::of(world).clip(n); };
     auto& sm = *SoundManger::Instance();
     SceneObject& o = sm.object();

@@ -1,7 +1,5 @@
 #include "game_fixture.h"
 
-#include <unistd.h>
-
 #include "engine/core/scene_object.h"
 
 namespace yoink::test {
@@ -11,9 +9,6 @@ int g_counter = 0;
 }
 
 GameTest::GameTest() {
-    dir = std::filesystem::temp_directory_path() /
-          ("yoink-game-" + std::to_string(::getpid()) + "-" + std::to_string(++g_counter));
-    std::filesystem::remove_all(dir);
     prefs = PrefStore::open(dir / "prefs.db");
     auto& s = platform::services();
     s.prefs = prefs.get();
@@ -33,7 +28,6 @@ GameTest::GameTest() {
 GameTest::~GameTest() {
     platform::services() = {};
     prefs.reset();
-    std::filesystem::remove_all(dir);
 }
 
 void GameTest::reopenPrefs() {

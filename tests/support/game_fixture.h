@@ -1,8 +1,6 @@
 #pragma once
 // A headless world with the game's services installed as recording doubles, a fresh
 // preference store, and helpers to build the game manager and levels.
-#include <filesystem>
-
 #include "enemies/enemy.h"
 #include "enemies/enemy_spawner.h"
 #include "engine/prefs/pref_store.h"
@@ -17,13 +15,14 @@
 #include "platform/publisher/publisher_sdk.h"
 #include "platform/services.h"
 #include "player/player.h"
+#include "temp_dir.h"
 #include "world_fixture.h"
 
 namespace yoink::test {
 
 class GameTest : public WorldTest {
 protected:
-    std::filesystem::path dir;
+    TempDir dir{"game"};
     std::unique_ptr<PrefStore> prefs;
     std::unique_ptr<platform::EventStore> events = platform::EventStore::inMemory();
     platform::RecordingGameAnalytics analytics;

@@ -1,5 +1,10 @@
 #include "format.h"
 
+#include "defaults.h"
+#include "engine/core/component.h"
+#include "engine/core/signal.h"
+#include "engine/data/component_registry.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -8,6 +13,8 @@
 #include <fstream>
 #include <random>
 #include <sstream>
+
+#include "temp_dir.h"
 
 namespace yoink::format_assets {
 namespace {
@@ -104,6 +111,176 @@ TEST(FormatAssets, BadInputIsAnErrorThatSaysWhere) {
     EXPECT_EQ(dup.error, "duplicate key \"x\"");
 }
 
+// What the pruner reads defaults from: a component and a record type as a game declares them.
+struct Part {
+    Ref<SceneObject> bone;
+    Vec3 offset{0, 0, 0};
+    void fields(FieldList& f) {
+        f("bone", bone);
+        f("offset", offset);
+    }
+};
+
+struct Shape {
+    std::string shape = "box";
+    Vec3 size{1, 1, 1};
+    void fields(FieldList& f) {
+        f("shape", shape);
+        f("size", size);
+    }
+};
+
+class Walker : public Component {
+    YOINK_COMPONENT(Walker)
+public:
+    float speed = 1;
+    Quat turn{1, 0, 0, 0};
+    Color tint;
+    Ref<SceneObject> target;
+    Signal onDie;
+    Shape mesh;
+    std::vector<Part> parts;
+    void fields(FieldList& f) override {
+        f("speed", speed);
+        f("turn", turn);
+        f("tint", tint);
+        f("target", target);
+        f("onDie", onDie);
+        f("mesh", mesh);
+        f("parts", parts);
+    }
+};
+
+struct Theme {
+    static constexpr std::string_view kAssetType = "Theme";
+    float fog = 0.5f;
+    std::string title;
+    void fields(FieldList& f) {
+        f("fog", fog);
+        f("title", title);
+    }
+};
+
+class FormatDefaults : public ::testing::Test {
+protected:
+    FormatDefaults() {
+        registry.add<Walker>();
+        registry.addAsset<Theme>();
+    }
+    std::string format(std::string_view json) {
+        auto r = formatText(json, std::cref(prune));
+        EXPECT_TRUE(r.ok) << r.error;
+        EXPECT_EQ(formatText(r.text, std::cref(prune)).text, r.text);  // and again changes nothing
+        return r.text;
+    }
+    ComponentRegistry registry;
+    DefaultsPruner prune{registry};
+};
+
+TEST_F(FormatDefaults, AnObjectBuiltHereLosesWhatItsTypesStartWith) {
+    EXPECT_EQ(format(R"({"template": "T", "root": {"name": "A", "tag": "Untagged", "layer": "Default", "active": true,
+        "transform": {"position": [0, 0, 0], "rotation": [0, 0, 0], "scale": [1, 1, 1]},
+        "components": [
+          {"type": "Walker", "enabled": true, "speed": 1, "turn": [0, 0, 0], "tint": "#ffffff", "target": null,
+           "onDie": [], "mesh": {"shape": "box", "size": [2, 1, 1]},
+           "parts": [{"bone": {"object": "A"}, "offset": [0, 0, 0]}, {"offset": [0, 1, 0]}]},
+          {"type": "Walker", "speed": 1},
+          {"type": "Walker2", "speed": 1}],
+        "children": [{"name": "B", "transform": {"position": [0, 2, 0], "scale": [1, 1, 1]},
+                      "components": [{"type": "Walker", "speed": "fast", "turn": [0, 90, 0]}], "children": []}]}})"),
+              R"({
+  "template": "T",
+  "root": {
+    "name": "A",
+    "components": [
+      {
+        "type": "Walker",
+        "mesh": {"size": [2, 1, 1]},
+        "parts": [{"bone": {"object": "A"}}, {"offset": [0, 1, 0]}]
+      },
+      {"type": "Walker", "speed": 1},
+      {"type": "Walker2", "speed": 1}
+    ],
+    "children": [
+      {
+        "name": "B",
+        "transform": {"position": [0, 2, 0]},
+        "components": [{"type": "Walker", "speed": "fast", "turn": [0, 90, 0]}]
+      }
+    ]
+  }
+}
+)");
+}
+
+TEST_F(FormatDefaults, ACopyKeepsItsValuesAndATreeLayerIsNotRepeatedBelowIt) {
+    EXPECT_EQ(format(R"({"scene": "S", "objects": [
+        {"instance": "Prop", "layer": "Default", "active": true, "transform": {"position": [0, 0, 0]},
+         "components": [{"type": "Walker", "speed": 1}],
+         "override": {"Lid": {"layer": "Default", "children": [{"name": "Bulb", "layer": "Default"}]}}},
+        {"name": "Screen", "treeLayer": "UI", "children": [
+          {"name": "Label", "layer": "UI", "children": [{"name": "Glyph", "layer": "UI", "treeLayer": "UI"}]},
+          {"name": "Backdrop", "layer": "Default"},
+          {"name": "Nested", "treeLayer": "UI"},
+          {"instance": "Prop", "layer": "UI", "children": [{"name": "Sticker", "layer": "UI"}]}]}]})"),
+              R"({
+  "scene": "S",
+  "objects": [
+    {
+      "instance": "Prop",
+      "layer": "Default",
+      "active": true,
+      "transform": {"position": [0, 0, 0]},
+      "components": [{"type": "Walker", "speed": 1}],
+      "override": {
+        "Lid": {
+          "layer": "Default",
+          "children": [
+            {"name": "Bulb"}
+          ]
+        }
+      }
+    },
+    {
+      "name": "Screen",
+      "treeLayer": "UI",
+      "children": [
+        {
+          "name": "Label",
+          "children": [
+            {"name": "Glyph", "layer": "UI", "treeLayer": "UI"}
+          ]
+        },
+        {"name": "Backdrop", "layer": "Default"},
+        {"name": "Nested"},
+        {
+          "instance": "Prop",
+          "layer": "UI",
+          "children": [
+            {"name": "Sticker"}
+          ]
+        }
+      ]
+    }
+  ]
+}
+)");
+}
+
+TEST_F(FormatDefaults, ARecordLosesTheFieldsABlankRecordHas) {
+    EXPECT_EQ(format(R"({"assets": [{"name": "Night", "type": "Theme", "fields": {"fog": 0.5, "title": "Night"}},
+                                    {"name": "Day", "type": "Theme", "fields": {"fog": 0.5}},
+                                    {"name": "Odd", "type": "Mood", "fields": {"fog": 0.5}}]})"),
+              R"({
+  "assets": [
+    {"type": "Theme", "name": "Night", "fields": {"title": "Night"}},
+    {"type": "Theme", "name": "Day", "fields": {}},
+    {"type": "Mood", "name": "Odd", "fields": {"fog": 0.5}}
+  ]
+}
+)");
+}
+
 std::string slurp(const std::filesystem::path& p) {
     std::ifstream in(p);
     std::ostringstream s;
@@ -112,7 +289,8 @@ std::string slurp(const std::filesystem::path& p) {
 }
 
 TEST(FormatAssets, TheToolRewritesFilesInPlaceAndLeavesBrokenOnesAlone) {
-    auto dir = std::filesystem::temp_directory_path() / ("yoink-format-" + std::to_string(::getpid()));
+    const test::TempDir tmp("format");
+    const auto& dir = tmp.path();
     std::filesystem::create_directories(dir / "sub");
     const std::string broken = "{\"name\": \"Oops\",,}";
     std::ofstream(dir / "sub" / "a.json") << R"({"name": "A", "id": "a"})";
@@ -126,7 +304,6 @@ TEST(FormatAssets, TheToolRewritesFilesInPlaceAndLeavesBrokenOnesAlone) {
     EXPECT_EQ(slurp(dir / "b.json"), broken);
     std::filesystem::remove(dir / "b.json");
     EXPECT_EQ(std::system((tool + " --check " + dir.string() + quiet).c_str()), 0);
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

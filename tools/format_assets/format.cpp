@@ -16,10 +16,10 @@ namespace {
 
 using Json = nlohmann::json;
 
-constexpr std::array<std::string_view, 21> kFirst{"template", "templates", "scene",  "objects",  "assets", "root",
-                                                  "object",   "component", "type",   "instance", "name",   "id",
-                                                  "tag",      "layer",     "active", "enabled",  "shape",  "transform",
-                                                  "position", "rotation",  "scale"};
+constexpr std::array<std::string_view, 24> kFirst{
+    "template", "templates", "scene",       "objects",   "assets", "root",     "object",    "component",
+    "type",     "instance",  "name",        "id",        "tag",    "layer",    "treeLayer", "active",
+    "enabled",  "shape",     "standHeight", "transform", "feet",   "position", "rotation",  "scale"};
 constexpr std::array<std::string_view, 4> kLast{"fields", "components", "override", "children"};
 
 // Position of a key in the canonical order: listed first keys, then the rest by name, then the last.
@@ -172,7 +172,7 @@ std::string formatNumber(double value) {
     return s;
 }
 
-Result formatText(std::string_view text) {
+Result formatText(std::string_view text, const std::function<void(Json&)>& simplify) {
     Result r;
     DuplicateKeys dup;
     Json j;
@@ -186,6 +186,7 @@ Result formatText(std::string_view text) {
         r.error = "duplicate key \"" + dup.found + "\"";
         return r;
     }
+    if (simplify) simplify(j);
     write(r.text, j, 0, 0, 0);
     r.text += "\n";
     r.ok = true;

@@ -9,9 +9,13 @@
 //  - numbers as the shortest decimal that reads back as the same single-precision float (the
 //    engine's precision), at most six significant digits, integers without a point;
 //  - two spaces of indentation, a newline at the end.
-// Formatting its own output changes nothing.
+// Formatting its own output changes nothing. What is left out (values the loader would start
+// from anyway) is the pruner's business (defaults.h), handed in as `simplify`.
+#include <functional>
 #include <string>
 #include <string_view>
+
+#include <nlohmann/json_fwd.hpp>
 
 namespace yoink::format_assets {
 
@@ -23,7 +27,8 @@ struct Result {
     std::string error;  // why not, when not ok ("line 3, column 7: ...")
 };
 
-Result formatText(std::string_view json);
+// `simplify`, when given, may change the parsed file before it is written.
+Result formatText(std::string_view json, const std::function<void(nlohmann::json&)>& simplify = {});
 std::string formatNumber(double value);
 
 }  // namespace yoink::format_assets

@@ -1,6 +1,7 @@
 // format_assets [--check] PATH...: rewrites every .json file under the paths in the canonical
-// form (format.h). With --check nothing is written: the files not in that form are listed and
-// the exit status is 1. A file that is not JSON is reported, left as it is, and fails the run.
+// form (format.h), without the values the loader starts from anyway (defaults.h). With --check nothing is written: the
+// files not in that form are listed and the exit status is 1. A file that is not JSON is reported, left as it is, and
+// fails the run.
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -8,6 +9,10 @@
 #include <sstream>
 #include <vector>
 
+#include "app/game_app.h"
+#include "defaults.h"
+#include "devtools/register.h"
+#include "engine/data/component_registry.h"
 #include "format.h"
 
 namespace fs = std::filesystem;
@@ -33,12 +38,17 @@ int main(int argc, char** argv) {
         }
     }
     std::sort(files.begin(), files.end());
+    // The defaults to leave out are those of every type the game and its tools load.
+    yoink::ComponentRegistry registry;
+    yoink::registerEngineAndGameComponents(registry);
+    yoink::registerDevtoolsComponents(registry);
+    const yoink::format_assets::DefaultsPruner prune(registry);
     int status = 0;
     for (const fs::path& file : files) {
         std::ifstream in(file, std::ios::binary);
         std::ostringstream text;
         text << in.rdbuf();
-        auto result = yoink::format_assets::formatText(text.str());
+        auto result = yoink::format_assets::formatText(text.str(), std::cref(prune));
         if (!result.ok) {
             std::cerr << file.string() << ": left as it is: " << result.error << "\n";
             status = 1;

@@ -4,16 +4,12 @@
 #include <cmath>
 
 #include "engine/audio/audio_source.h"
-#include "engine/audio/clip_synth.h"
 #include "engine/core/log.h"
 
 namespace yoink {
 
 AudioSystem::AudioSystem(World& world, std::unique_ptr<AudioBackend> backend)
-    : world_(world), backend_(backend ? std::move(backend) : std::make_unique<NullAudioBackend>()) {
-    for (const auto& c : standardClips())
-        if (!world.assets().find<AudioClip>(c->name)) world.assets().add<AudioClip>(c->name, c);
-}
+    : world_(world), backend_(backend ? std::move(backend) : std::make_unique<NullAudioBackend>()) {}
 
 AudioSystem::~AudioSystem() {
     // Sources normally go first (scenes are torn down before services); any left over keep

@@ -1,5 +1,5 @@
 #pragma once
-// The world's audio: the global volume, the standard clips and the live audio sources.
+// The world's audio: the global volume, the clips and the live audio sources.
 //
 // Reaching it: AudioSystem::of(world). The host installs it first with the output it wants
 // (install(world, AudioOutput::Device) for a player's run); anything that asks before that,
@@ -8,8 +8,8 @@
 // exactly one warning line, and every source still tracks its clip, playing, looping and
 // muted state.
 //
-// At installation the five standard clips (clip_synth.h) become assets of the world, so data
-// files can name them: {"type": "AudioSource", "clip": "select", "loop": true}.
+// Clips are assets of the world that the game adds (World::assets(), type AudioClip); data files
+// name them: {"type": "AudioSource", "clip": "rain", "loop": true}.
 //
 // Each frame, in the render phase, sources' play clocks advance on unscaled time (sound does
 // not slow down with the game), clips that do not loop end when they run out, and volume or

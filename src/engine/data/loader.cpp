@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -58,11 +59,19 @@ std::string textOf(const Json& j, const char* key) {
     return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
+// How high a template's origin stands above its feet at scale 1, by template name.
+using StandHeights = std::map<std::string, double, std::less<>>;
+
+// A layer an entry gives the entries written below it, or none.
+constexpr int kNoLayer = -1;
+
 class Builder {
 public:
     Builder(World& w, const ComponentRegistry& reg, const std::string& file, std::vector<std::string>& errors,
-            std::vector<PendingRef>& refs, std::map<std::string, SceneObject*, std::less<>>& ids)
-        : world_(w), registry_(reg), file_(file), errors_(errors), refs_(refs), ids_(ids) {}
+            std::vector<PendingRef>& refs, std::map<std::string, SceneObject*, std::less<>>& ids,
+            const StandHeights* standHeights = nullptr)
+        : world_(w), registry_(reg), file_(file), errors_(errors), refs_(refs), ids_(ids), standHeights_(standHeights) {
+    }
     int depth_ = 0;
 
     void error(const std::string& object, const std::string& field, const std::string& message) {
@@ -73,7 +82,8 @@ public:
         errors_.push_back(std::move(line));
     }
 
-    std::unique_ptr<SceneObject> object(const Json& j, const std::string& parentPath) {
+    // `treeLayer` is the layer an entry above gave the entries below it (kNoLayer: none).
+    std::unique_ptr<SceneObject> object(const Json& j, const std::string& parentPath, int treeLayer = kNoLayer) {
         // Building recurses once per level of children; a hostile file must not use up the stack.
         static constexpr int kMaxDepth = 128;
         struct Deeper {
@@ -109,23 +119,39 @@ public:
         }
         obj->setName(name);
         const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
-        static const std::set<std::string, std::less<>> known{
-            "name", "id", "tag", "layer", "active", "transform", "components", "children", "instance", "override"};
+        static const std::set<std::string, std::less<>> known{"name",       "id",       "tag",         "layer",
+                                                              "treeLayer",  "active",   "standHeight", "transform",
+                                                              "components", "children", "instance",    "override"};
         for (auto& [key, value] : j.items())
             if (!known.contains(key)) error(path, key, "no such member of an object");
-        members(j, *obj, path);
+        const bool copy = j.contains("instance");
+        const int below = members(j, *obj, path, treeLayer, copy);
         if (auto ov = j.find("override"); ov != j.end()) {
-            if (!j.contains("instance")) error(path, "override", "only an instance can override its children");
-            else overrides(*ov, *obj, path);
+            if (!copy) error(path, "override", "only an instance can override its children");
+            else overrides(*ov, *obj, path, below);
         }
-        children(j, *obj, path);
+        children(j, *obj, path, below);
         return obj;
+    }
+
+    // How high the object an entry builds stands above its feet at scale 1: its own
+    // "standHeight", else that of the template it copies.
+    std::optional<double> standHeightOf(const Json& j) const {
+        if (auto h = j.find("standHeight"); h != j.end()) {
+            if (h->is_number()) return h->get<double>();
+            return std::nullopt;
+        }
+        if (auto inst = j.find("instance"); inst != j.end() && inst->is_string() && standHeights_) {
+            if (auto it = standHeights_->find(inst->get<std::string>()); it != standHeights_->end()) return it->second;
+        }
+        return std::nullopt;
     }
 
 private:
     // Everything of an object entry but its children: id, tag, layer, active flag, transform
     // and components (on a copy, a listed type overrides the copy's component of that type).
-    void members(const Json& j, SceneObject& obj, const std::string& path) {
+    // Returns the layer the entries written below it take when they name none.
+    int members(const Json& j, SceneObject& obj, const std::string& path, int treeLayer, bool copy) {
         if (auto id = j.find("id"); id != j.end()) {
             if (!id->is_string()) error(path, "id", "expected a string");
             else if (!ids_.emplace(id->get<std::string>(), &obj).second)
@@ -136,13 +162,7 @@ private:
             else if (!tags::known(tag->get<std::string>())) error(path, "tag", "unknown tag " + tag->dump());
             else obj.setTag(tag->get<std::string>());
         }
-        if (auto layer = j.find("layer"); layer != j.end()) {
-            int l = layer->is_string()           ? layers::byName(layer->get<std::string>())
-                    : layer->is_number_integer() ? layer->get<int>()
-                                                 : -1;
-            if (l < 0 || l > 31) error(path, "layer", "unknown layer " + layer->dump());
-            else obj.setLayer(l);
-        }
+        const int below = layer(j, obj, path, treeLayer, copy);
         if (auto active = j.find("active"); active != j.end()) {
             if (!active->is_boolean()) error(path, "active", "expected true or false");
             else obj.setActive(active->get<bool>());
@@ -150,36 +170,91 @@ private:
         ReadContext ctx{world_,
                         [this](const std::string& o, const std::string& f, const std::string& m) { error(o, f, m); },
                         &refs_, path};
+        if (auto h = j.find("standHeight"); h != j.end() && !h->is_number())
+            error(path, "standHeight", "expected a number, got " + h->dump().substr(0, 40));
         if (auto t = j.find("transform"); t != j.end()) {
             if (!t->is_object()) error(path, "transform", "expected an object");
-            else data::readFields(*t, collectFields(obj.transform()), ctx, "transform.");
+            else transform(j, *t, obj, ctx);
         }
         if (auto comps = j.find("components"); comps != j.end()) {
             if (!comps->is_array()) error(path, "components", "expected a list");
             else
                 for (std::size_t i = 0; i < comps->size(); ++i) component((*comps)[i], obj, ctx, i);
         }
+        return below;
     }
 
-    void children(const Json& j, SceneObject& obj, const std::string& path) {
+    // "layer" names the object's own layer; "treeLayer" names it and gives it to every entry
+    // written below that names none. A copy keeps the layers its template gave it unless its
+    // entry names one.
+    int layer(const Json& j, SceneObject& obj, const std::string& path, int treeLayer, bool copy) {
+        const auto own = j.find("layer");
+        const auto tree = j.find("treeLayer");
+        if (own != j.end() && tree != j.end()) {
+            error(path, "treeLayer", "an object names either its layer or its tree's layer, not both");
+            return treeLayer;
+        }
+        const auto named = own != j.end() ? own : tree;
+        if (named == j.end()) {
+            if (!copy && treeLayer != kNoLayer) obj.setLayer(treeLayer);
+            return treeLayer;
+        }
+        const int l = named->is_string()           ? layers::byName(named->get<std::string>())
+                      : named->is_number_integer() ? named->get<int>()
+                                                   : -1;
+        if (l < 0 || l > 31) {
+            error(path, named.key(), "unknown layer " + named->dump());
+            return treeLayer;
+        }
+        obj.setLayer(l);
+        return tree != j.end() ? l : treeLayer;
+    }
+
+    // The transform's fields, and "feet": [x, floor, z] in place of a position, for an object
+    // that stands on a floor: its origin goes its stand height (its template's) times its scale
+    // above the floor. The height is worked out in double from the numbers as written and
+    // rounded once, as a position written out by hand would be.
+    void transform(const Json& j, const Json& t, SceneObject& obj, ReadContext& ctx) {
+        const std::vector<FieldEntry> fields = collectFields(obj.transform());
+        data::readFields(t, fields, ctx, "transform.", {"feet"});
+        const auto feet = t.find("feet");
+        if (feet == t.end()) return;
+        const std::string field = "transform.feet";
+        if (t.contains("position")) return error(ctx.objectPath, field, "give either a position or the feet");
+        if (!feet->is_array() || feet->size() != 3 ||
+            !std::all_of(feet->begin(), feet->end(), [](const Json& v) { return v.is_number(); }))
+            return error(ctx.objectPath, field, "expected [x, floor, z], got " + feet->dump().substr(0, 40));
+        const std::optional<double> height = standHeightOf(j);
+        if (!height) return error(ctx.objectPath, field, "neither the entry nor its template states a standHeight");
+        const auto scale = t.find("scale");
+        const double scaleY = scale != t.end() && scale->is_array() && scale->size() == 3 && (*scale)[1].is_number()
+                                  ? (*scale)[1].get<double>()
+                                  : double(obj.transform().localScale().y);
+        const Json position = Json::array({(*feet)[0], (*feet)[1].get<double>() + *height * scaleY, (*feet)[2]});
+        const auto at =
+            std::find_if(fields.begin(), fields.end(), [](const FieldEntry& e) { return e.name == "position"; });
+        data::readField(position, at->field, *at->type, field, ctx);
+    }
+
+    void children(const Json& j, SceneObject& obj, const std::string& path, int treeLayer) {
         if (auto children = j.find("children"); children != j.end()) {
             if (!children->is_array()) error(path, "children", "expected a list");
             else
                 for (auto& c : *children)
-                    if (auto child = object(c, path)) obj.addChild(std::move(child));
+                    if (auto child = object(c, path, treeLayer)) obj.addChild(std::move(child));
         }
     }
 
     // {"override": {"Card/Label": {...}, ...}} on an instance: each key is a path below the
     // copy's root as the template names it, each value an object entry without "instance".
     // Every path is found before any entry applies, so a renaming entry cannot hide another.
-    void overrides(const Json& ov, SceneObject& root, const std::string& path) {
+    void overrides(const Json& ov, SceneObject& root, const std::string& path, int treeLayer) {
         if (!ov.is_object()) {
             error(path, "override", "expected {\"child/path\": {...}}");
             return;
         }
-        static const std::set<std::string, std::less<>> known{"name",   "id",        "tag",        "layer",
-                                                              "active", "transform", "components", "children"};
+        static const std::set<std::string, std::less<>> known{
+            "name", "id", "tag", "layer", "treeLayer", "active", "standHeight", "transform", "components", "children"};
         std::vector<std::pair<SceneObject*, const Json*>> found;
         for (auto& [childPath, entry] : ov.items()) {
             const std::string field = "override." + childPath;
@@ -196,8 +271,7 @@ private:
             if (n != entry->end() && !n->is_string()) error(at, "name", "expected a string");
             for (auto& [key, value] : entry->items())
                 if (!known.contains(key)) error(at, key, "no such member of an override");
-            members(*entry, *target, at);
-            children(*entry, *target, at);
+            children(*entry, *target, at, members(*entry, *target, at, treeLayer, true));
         }
     }
 
@@ -238,6 +312,7 @@ private:
     std::vector<std::string>& errors_;
     std::vector<PendingRef>& refs_;
     std::map<std::string, SceneObject*, std::less<>>& ids_;
+    const StandHeights* standHeights_;
 };
 
 // Finds the object a reference names: {"object": id or path} or {"template": name, "path": p}.
@@ -369,7 +444,7 @@ bool DataLoader::loadTemplateText(std::string_view text, const std::string& file
     }
     auto pending = std::make_unique<Pending>(Pending{fileName, {}, {}, {}});
     Pending& p = *pending;
-    Builder b(world_, registry_, p.file, errors_, p.refs, p.ids);
+    Builder b(world_, registry_, p.file, errors_, p.refs, p.ids, &standHeights_);
     std::vector<std::pair<std::string, const Json*>> entries;
     if (j.is_object() && j.contains("templates") && j["templates"].is_array()) {
         for (auto& t : j["templates"]) entries.emplace_back(textOf(t, "template"), &t);
@@ -386,6 +461,8 @@ bool DataLoader::loadTemplateText(std::string_view text, const std::string& file
         if (world_.findTemplate(name))
             b.error(name, "template", "a template named '" + name + "' already exists; replaced");
         SceneObject& added = world_.addTemplate(name, std::move(root));
+        if (const auto height = b.standHeightOf((*entry)["root"])) standHeights_[name] = *height;
+        else standHeights_.erase(name);
         p.roots.push_back(&added);
         // Later templates of the same file may copy this one: set what resolves already.
         if (entries.size() > 1) resolve(p.refs, world_, p.ids, p.roots, b, true);
@@ -617,7 +694,7 @@ bool DataLoader::buildSceneText(std::string_view text, const std::string& fileNa
         return false;
     }
     Pending p{fileName, {}, {}, {}};
-    Builder b(world_, registry_, p.file, errors_, p.refs, p.ids);
+    Builder b(world_, registry_, p.file, errors_, p.refs, p.ids, &standHeights_);
     for (auto& o : j["objects"])
         if (auto root = b.object(o, "")) {
             p.roots.push_back(root.get());

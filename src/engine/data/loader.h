@@ -5,6 +5,7 @@
 // "<file>: object '<path>': field '<name>': <what>" in errors() and the log. A file that is not
 // valid JSON is skipped whole; a bad component or field is skipped and the rest loads.
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -32,7 +33,7 @@ public:
     bool loadTemplateText(std::string_view text, const std::string& fileName);
 
     // Every *.json under `dir` holds named asset records:
-    //   {"assets": [{"name": "Forest", "type": "LevelTheme", "fields": {...}}, ...]}
+    //   {"assets": [{"name": "Dusk", "type": "Palette", "fields": {...}}, ...]}
     // Records are created first, then filled, so they may refer to each other and to templates.
     bool loadAssets(const std::filesystem::path& dir) {
         const bool declared = declareAssets(dir);  // both rounds run, so every error is reported
@@ -63,6 +64,9 @@ private:
     struct DeclaredFile;
     std::vector<DeclaredFile> declared_;
     std::vector<std::unique_ptr<Pending>>* deferred_ = nullptr;  // set while a folder loads
+    // Each template's "standHeight" (its own or the one of the template it copies), for the
+    // entries that place a copy by its feet.
+    std::map<std::string, double, std::less<>> standHeights_;
     World& world_;
     const ComponentRegistry& registry_;
     std::vector<std::string> errors_;

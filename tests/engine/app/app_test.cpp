@@ -8,6 +8,7 @@
 #include "engine/app/headless_host.h"
 #include "engine/app/paths.h"
 #include "engine/core/log.h"
+#include "temp_dir.h"
 #include "world_fixture.h"
 
 namespace yoink::test {
@@ -71,9 +72,8 @@ TEST(PathsTest, WithoutHomeTheUsersOwnHomeNeverTheTemporaryFolder) {
 }
 
 TEST(PathsTest, RefusesFoldersOthersCanChange) {
-    const auto root = std::filesystem::path(testing::TempDir()) / ("yoink-paths-" + std::to_string(getpid()));
-    std::filesystem::remove_all(root);
-    auto paths = app::Paths::resolve(root);
+    const TempDir root("paths");
+    auto paths = app::Paths::resolve(root.path());
     ASSERT_TRUE(paths.create());
     EXPECT_EQ(app::unsafeFolder(paths.data), "");
     chmod(paths.state.c_str(), 0777);
@@ -89,12 +89,11 @@ TEST(PathsTest, RefusesFoldersOthersCanChange) {
         EXPECT_FALSE(paths.create());
         EXPECT_EQ(cap.count("belongs to another user"), 1);
     }
-    std::filesystem::remove_all(root);
 }
 
 TEST(DataDirLockTest, OneHolderAtATime) {
-    const auto dir = std::filesystem::path(testing::TempDir()) / ("yoink-lock-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
+    const TempDir tmp("lock");
+    const auto& dir = tmp.path();
     std::string why;
     auto first = app::DataDirLock::acquire(dir, &why);
     ASSERT_TRUE(first) << why;
@@ -108,7 +107,6 @@ TEST(DataDirLockTest, OneHolderAtATime) {
     std::filesystem::create_symlink(dir / "elsewhere", dir / "yoink.lock");
     EXPECT_FALSE(app::DataDirLock::acquire(dir, &why));
     EXPECT_FALSE(std::filesystem::exists(dir / "elsewhere"));
-    std::filesystem::remove_all(dir);
 }
 
 TEST(ApplicationTest, LanguageOfTheLocale) {

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "engine/audio/audio_system.h"
-#include "engine/audio/clip_synth.h"
 #include "engine/core/scene_object.h"
 #include "engine/data/loader.h"
+#include "test_clips.h"
 #include "world_fixture.h"
 
 namespace yoink::test {
@@ -20,6 +20,7 @@ protected:
         auto backend = std::make_unique<NullAudioBackend>();
         mixer = backend.get();
         audio = &AudioSystem::install(world, std::move(backend));
+        addTestClips(world.assets());
     }
     AudioSource& source(std::string_view clip = {}, bool loop = false) {
         auto& s = world.createObject("Speaker").addComponent<AudioSource>();
@@ -35,14 +36,15 @@ protected:
     float seconds(std::string_view clip) const { return audio->clip(clip)->length(); }
 };
 
-TEST_F(AudioTest, StandardClipsAreAssetsByName) {
-    for (const auto& c : standardClips()) EXPECT_EQ(audio->clip(c->name).get(), c.get()) << c->name;
+TEST_F(AudioTest, ClipsAreTheWorldsAssetsByName) {
+    ASSERT_TRUE(audio->clip(kLoopClip));
+    EXPECT_FLOAT_EQ(audio->clip(kLoopClip)->length(), 1);
     EXPECT_FALSE(audio->clip("nope"));
 }
 
 TEST_F(AudioTest, ALoopingSourceKeepsPlayingAndAOneShotEndsOnItsOwn) {
-    AudioSource& hum = source(clips::kSelect, true);
-    AudioSource& click = source(clips::kClick);
+    AudioSource& hum = source(kLoopClip, true);
+    AudioSource& click = source(kShortClip);
     hum.play();
     click.play();
     ASSERT_TRUE(hum.isPlaying());
@@ -50,21 +52,21 @@ TEST_F(AudioTest, ALoopingSourceKeepsPlayingAndAOneShotEndsOnItsOwn) {
     EXPECT_EQ(mixer->voices().size(), 2u);
 
     world.time().setTimeScale(0);  // sound runs on real time: a paused game still hears it
-    const int framesToEnd = int(seconds(clips::kClick) / 0.02f) + 2;
+    const int framesToEnd = int(seconds(kShortClip) / 0.02f) + 2;
     frames(framesToEnd);
     EXPECT_FALSE(click.isPlaying());
-    EXPECT_EQ(voiceOf(clips::kClick), nullptr);
+    EXPECT_EQ(voiceOf(kShortClip), nullptr);
 
-    frames(int(5 * seconds(clips::kSelect) / 0.02f));
+    frames(int(5 * seconds(kLoopClip) / 0.02f));
     EXPECT_TRUE(hum.isPlaying());
-    ASSERT_NE(voiceOf(clips::kSelect), nullptr);
-    EXPECT_TRUE(voiceOf(clips::kSelect)->loop);
-    EXPECT_LT(hum.time(), seconds(clips::kSelect));
+    ASSERT_NE(voiceOf(kLoopClip), nullptr);
+    EXPECT_TRUE(voiceOf(kLoopClip)->loop);
+    EXPECT_LT(hum.time(), seconds(kLoopClip));
 
     hum.stop();
     EXPECT_FALSE(hum.isPlaying());
     EXPECT_TRUE(mixer->voices().empty());
-    EXPECT_EQ(hum.clip.name(), clips::kSelect);  // stopping keeps the clip
+    EXPECT_EQ(hum.clip.name(), kLoopClip);  // stopping keeps the clip
 }
 
 TEST_F(AudioTest, VolumeAndMuteReachTheMixerAndGlobalZeroSilencesEverything) {
@@ -79,7 +81,7 @@ TEST_F(AudioTest, VolumeAndMuteReachTheMixerAndGlobalZeroSilencesEverything) {
         {"muted", 1, 1, true, 0},          {"global off", 0, 1, false, 0},     {"global off, muted", 0, 0.5f, true, 0},
         {"out of range", 2, -1, false, 0},
     };
-    AudioSource& music = source(clips::kMusic, true);
+    AudioSource& music = source(kLoopClip, true);
     music.play();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -88,35 +90,35 @@ TEST_F(AudioTest, VolumeAndMuteReachTheMixerAndGlobalZeroSilencesEverything) {
         music.volume = c.own;
         music.mute = c.mute;
         frame();
-        ASSERT_NE(voiceOf(clips::kMusic), nullptr);
-        EXPECT_FLOAT_EQ(voiceOf(clips::kMusic)->volume, c.heard);
+        ASSERT_NE(voiceOf(kLoopClip), nullptr);
+        EXPECT_FLOAT_EQ(voiceOf(kLoopClip)->volume, c.heard);
         EXPECT_TRUE(music.isPlaying());  // muted or not, it plays on
         // ...and a sound started under the same settings.
-        AudioSource& boom = source(clips::kBoom);
+        AudioSource& boom = source(kLongClip);
         boom.volume = c.own;
         boom.mute = c.mute;
         boom.play();
-        EXPECT_FLOAT_EQ(voiceOf(clips::kBoom)->volume, c.heard);
+        EXPECT_FLOAT_EQ(voiceOf(kLongClip)->volume, c.heard);
         world.destroyImmediate(boom.object());
     }
     audio->setVolume(1);
     music.volume = 0.8f;
     music.mute = false;
     frame();
-    EXPECT_FLOAT_EQ(voiceOf(clips::kMusic)->volume, 0.8f);
+    EXPECT_FLOAT_EQ(voiceOf(kLoopClip)->volume, 0.8f);
 }
 
 TEST_F(AudioTest, ASharedOneShotSourceCutsItsLastSound) {
     // The sound manager's one-shot source: a click during the explosion stops the explosion.
     AudioSource& oneShot = source();
-    oneShot.setClip(clips::kBoom);
+    oneShot.setClip(kLongClip);
     oneShot.play();
     frames(5);
     oneShot.stop();
-    oneShot.setClip(clips::kClick);
+    oneShot.setClip(kShortClip);
     oneShot.play();
     EXPECT_EQ(mixer->voices().size(), 1u);
-    EXPECT_NE(voiceOf(clips::kClick), nullptr);
+    EXPECT_NE(voiceOf(kShortClip), nullptr);
     EXPECT_EQ(oneShot.time(), 0);
     // play() on a playing source restarts it rather than layering a second voice.
     oneShot.play();
@@ -124,7 +126,7 @@ TEST_F(AudioTest, ASharedOneShotSourceCutsItsLastSound) {
 }
 
 TEST_F(AudioTest, TheSourceFollowsItsObjectAndItsClip) {
-    AudioSource& s = source(clips::kSelect, true);
+    AudioSource& s = source(kLoopClip, true);
     s.play();
     s.object().setActive(false);
     EXPECT_FALSE(s.isPlaying());
@@ -134,7 +136,7 @@ TEST_F(AudioTest, TheSourceFollowsItsObjectAndItsClip) {
     s.object().setActive(true);
     EXPECT_TRUE(s.isPlaying());
 
-    s.setClip(clips::kRelease);  // a new clip stops the old sound
+    s.setClip(kShortClip);  // a new clip stops the old sound
     frame();
     EXPECT_FALSE(s.isPlaying());
     EXPECT_TRUE(mixer->voices().empty());
@@ -154,7 +156,7 @@ TEST_F(AudioTest, NothingPlaysWithoutAClipOrOnADisabledSource) {
     EXPECT_FALSE(empty.clip);
     EXPECT_TRUE(logs.has(log::Level::Warning, "[AUDIO] no audio clip named 'nope'"));
 
-    AudioSource& off = source(clips::kClick);
+    AudioSource& off = source(kShortClip);
     off.setEnabled(false);
     off.play();
     EXPECT_FALSE(off.isPlaying());
@@ -167,7 +169,7 @@ TEST_F(AudioTest, ASourceFromDataNamesItsClipAndCanPlayOnAwake) {
     registerAudioComponents(registry);
     DataLoader loader(world, registry);
     ASSERT_TRUE(loader.loadTemplateText(R"({"template": "Hand", "root": {"name": "Hand", "components": [
-        {"type": "AudioSource", "clip": "select", "loop": true, "volume": 0.5, "playOnAwake": true}]}})",
+        {"type": "AudioSource", "clip": "loop", "loop": true, "volume": 0.5, "playOnAwake": true}]}})",
                                         "hand.json"))
         << ::testing::PrintToString(loader.errors());
     SceneObject& hand = world.instantiate(*world.findTemplate("Hand"));
@@ -175,9 +177,9 @@ TEST_F(AudioTest, ASourceFromDataNamesItsClipAndCanPlayOnAwake) {
     ASSERT_NE(s, nullptr);
     EXPECT_TRUE(s->isPlaying());
     EXPECT_TRUE(s->loop);
-    EXPECT_EQ(s->clip.get(), audio->clip(clips::kSelect).get());
-    ASSERT_NE(voiceOf(clips::kSelect), nullptr);
-    EXPECT_FLOAT_EQ(voiceOf(clips::kSelect)->volume, 0.5f);
+    EXPECT_EQ(s->clip.get(), audio->clip(kLoopClip).get());
+    ASSERT_NE(voiceOf(kLoopClip), nullptr);
+    EXPECT_FLOAT_EQ(voiceOf(kLoopClip)->volume, 0.5f);
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
-#include "engine/audio/clip_synth.h"
 #include "engine/core/scene_object.h"
+#include "test_clips.h"
 #include "world_fixture.h"
 
 namespace yoink::test {
@@ -17,14 +17,15 @@ protected:
 
     // Runs a bit of a game: music and a hum keep their state, muted.
     void playOn() {
+        addTestClips(world.assets());
         AudioSource& music = world.createObject("Music").addComponent<AudioSource>();
-        music.setClip(clips::kMusic);
+        music.setClip(kLoopClip);
         music.loop = true;
         music.play();
         AudioSystem::of(world).setVolume(0);
         frames(100);
         EXPECT_TRUE(music.isPlaying());
-        EXPECT_EQ(music.clip.name(), clips::kMusic);
+        EXPECT_EQ(music.clip.name(), kLoopClip);
         EXPECT_FALSE(AudioSystem::of(world).audible());
     }
 };
@@ -45,9 +46,10 @@ TEST_F(NoDeviceTest, TheGameGoesOnMutedWithOneWarning) {
         log::Capture lines;
         if (c.driver) setenv("SDL_AUDIODRIVER", c.driver, 1);
         AudioSystem& audio = AudioSystem::install(game, c.driver ? AudioOutput::Device : AudioOutput::None);
+        addTestClips(game.assets());
         EXPECT_FALSE(audio.audible());
         AudioSource& hum = game.createObject("Hand").addComponent<AudioSource>();
-        hum.setClip(clips::kSelect);
+        hum.setClip(kLoopClip);
         hum.loop = true;
         hum.play();
         for (int i = 0; i < 50; ++i) game.frame(0.02f);

@@ -10,15 +10,15 @@
 
 #include "returns_within.h"
 
+#include "temp_dir.h"
+
 namespace yoink {
 namespace {
 
 // A noisy run keeps at most three files of about the given size.
 TEST(LogTest, TheLogFileIsRotatedAsItFills) {
     namespace fs = std::filesystem;
-    const fs::path dir = fs::path(testing::TempDir()) / ("yoink-log-" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const test::TempDir dir("log");
     log::setStderr(false);
     ASSERT_TRUE(log::openFile((dir / "yoink.log").string(), 4096));
     for (int i = 0; i < 2000; ++i) log::warn("line " + std::to_string(i) + " of a run that does not stop talking");
@@ -26,7 +26,7 @@ TEST(LogTest, TheLogFileIsRotatedAsItFills) {
     log::setStderr(true);
     std::uintmax_t total = 0;
     int files = 0;
-    for (const auto& e : fs::directory_iterator(dir)) {
+    for (const auto& e : fs::directory_iterator(dir.path())) {
         EXPECT_LE(e.file_size(), 4096u) << e.path();
         total += e.file_size();
         ++files;
@@ -34,16 +34,13 @@ TEST(LogTest, TheLogFileIsRotatedAsItFills) {
     EXPECT_EQ(files, 3);
     EXPECT_TRUE(fs::exists(dir / "yoink.1.log"));
     EXPECT_LE(total, 3 * 4096u);
-    fs::remove_all(dir);
 }
 
 // The log appends by name: a link planted there is not followed, a FIFO (which blocks whoever
 // opens it) is not opened, and the run logs to stderr only.
 TEST(LogTest, ALinkOrAFifoAtTheLogFileIsRefused) {
     namespace fs = std::filesystem;
-    const fs::path dir = fs::path(testing::TempDir()) / ("yoink-log-planted-" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const test::TempDir dir("log-planted");
     const fs::path file = dir / "yoink.log", target = dir / "elsewhere";
     std::ofstream(target) << "precious";
     for (bool fifo : {false, true}) {
@@ -66,7 +63,6 @@ TEST(LogTest, ALinkOrAFifoAtTheLogFileIsRefused) {
         std::ifstream in(target);
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "precious");
     }
-    fs::remove_all(dir);
 }
 
 }  // namespace

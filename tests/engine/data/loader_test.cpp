@@ -2,8 +2,10 @@
 
 #include <fstream>
 
+#include "engine/core/layers.h"
 #include "engine/core/signal.h"
 #include "engine/data/tags_and_layers.h"
+#include "temp_dir.h"
 #include "world_fixture.h"
 
 namespace yoink::test {
@@ -182,6 +184,23 @@ INSTANTIATE_TEST_SUITE_P(
                 "bad.json: object 'A': field 'tag': unknown tag \"Enemies\""},
         BadCase{"UnknownLayer", R"({"template": "T", "root": {"name": "A", "layer": "Foes"}})",
                 "bad.json: object 'A': field 'layer': unknown layer \"Foes\""},
+        BadCase{"LayerAndTreeLayer",
+                R"({"template": "T", "root": {"name": "A", "layer": "Enemy", "treeLayer": "Enemy"}})",
+                "bad.json: object 'A': field 'treeLayer': an object names either its layer or its tree's layer"},
+        BadCase{"UnknownTreeLayer", R"({"template": "T", "root": {"name": "A", "treeLayer": "Foes"}})",
+                "bad.json: object 'A': field 'treeLayer': unknown layer \"Foes\""},
+        BadCase{
+            "FeetWithoutStandHeight", R"({"template": "T", "root": {"name": "A", "transform": {"feet": [0, 0, 0]}}})",
+            "bad.json: object 'A': field 'transform.feet': neither the entry nor its template states a standHeight"},
+        BadCase{
+            "FeetAndPosition",
+            R"({"template": "T", "root": {"name": "A", "standHeight": 1, "transform": {"feet": [0, 0, 0], "position": [0, 1, 0]}}})",
+            "bad.json: object 'A': field 'transform.feet': give either a position or the feet"},
+        BadCase{"FeetNotThreeNumbers",
+                R"({"template": "T", "root": {"name": "A", "standHeight": 1, "transform": {"feet": [0, "floor", 0]}}})",
+                "bad.json: object 'A': field 'transform.feet': expected [x, floor, z], got [0,\"floor\",0]"},
+        BadCase{"StandHeightNotANumber", R"({"template": "T", "root": {"name": "A", "standHeight": "tall"}})",
+                "bad.json: object 'A': field 'standHeight': expected a number, got \"tall\""},
         BadCase{"UnknownAsset",
                 R"({"template": "T", "root": {"name": "A", "components": [{"type": "Walker", "material": "blue"}]}})",
                 "bad.json: object 'A': field 'Walker.material': no asset named 'blue'"},
@@ -256,8 +275,8 @@ TEST_F(LoaderTest, ABadFieldLeavesTheDefaultAndTheRestLoads) {
 }
 
 TEST_F(LoaderTest, InstancesOverrideTheirTemplatesFieldsAndLoadInDependencyOrder) {
-    auto dir = std::filesystem::temp_directory_path() / ("yoink-loader-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const TempDir tmp("loader");
+    const auto& dir = tmp.path();
     // "a_level" sorts first but needs "z_enemy".
     std::ofstream(dir / "a_level.json") << R"({"template": "Level", "root": {"name": "Level", "children": [
               {"instance": "Enemy", "name": "Fast", "transform": {"position": [5, 0, 0]},
@@ -287,7 +306,6 @@ TEST_F(LoaderTest, InstancesOverrideTheirTemplatesFieldsAndLoadInDependencyOrder
               world.findTemplate("Bullet"));
     EXPECT_EQ(world.findTemplate("Loop"), nullptr);
     EXPECT_EQ(logs.count("its instances form a cycle"), 2);
-    std::filesystem::remove_all(dir);
 }
 
 TEST_F(LoaderTest, AnInstanceOverridesItsCopysChildrenByPath) {
@@ -324,10 +342,76 @@ TEST_F(LoaderTest, AnInstanceOverridesItsCopysChildrenByPath) {
     EXPECT_FLOAT_EQ(world.findTemplate("Row")->findChild("Label")->getComponent<Walker>()->speed, 1);
 }
 
+TEST_F(LoaderTest, ATreeLayerReachesTheEntriesBelowThatNameNone) {
+    ASSERT_TRUE(loader.loadTemplateText(R"({"templates": [
+        {"template": "Prop", "root": {"name": "Prop", "children": [{"name": "Lid"}]}},
+        {"template": "Screen", "root": {"name": "Screen", "treeLayer": "Enemy", "children": [
+            {"name": "Panel", "children": [{"name": "Label"}]},
+            {"name": "Backdrop", "layer": "Default", "children": [{"name": "Frame"}]},
+            {"instance": "Prop", "children": [{"name": "Sticker"}]},
+            {"instance": "Prop", "name": "Lamp", "override": {"Lid": {"children": [{"name": "Bulb"}]}}},
+            {"name": "World", "treeLayer": "Default", "children": [{"name": "Ground"}]}]}}]})",
+                                        "screen.json"))
+        << loader.errors().front();
+    const int enemy = layers::byName("Enemy");
+    const SceneObject* screen = world.findTemplate("Screen");
+    const std::pair<const char*, int> expected[] = {
+        {"Panel", enemy},
+        {"Panel/Label", enemy},  // inherited, at any depth
+        {"Backdrop", 0},
+        {"Backdrop/Frame", enemy},  // its own layer, not its children's
+        {"Prop", 0},
+        {"Prop/Lid", 0},  // a copy keeps its template's layers
+        {"Prop/Sticker", enemy},
+        {"Lamp/Lid/Bulb", enemy},  // children written here inherit
+        {"World/Ground", 0},       // a tree layer below replaces the one above
+    };
+    EXPECT_EQ(screen->layer(), enemy);
+    for (const auto& [path, layer] : expected) {
+        const SceneObject* o = screen->findChild(path);
+        ASSERT_NE(o, nullptr) << path;
+        EXPECT_EQ(o->layer(), layer) << path;
+    }
+}
+
+TEST_F(LoaderTest, FeetPlaceACopyItsStandHeightTimesItsScaleAboveTheFloor) {
+    ASSERT_TRUE(loader.loadTemplateText(R"({"templates": [
+        {"template": "Stander", "root": {"name": "Stander", "standHeight": 0.875}},
+        {"template": "Big", "root": {"instance": "Stander", "name": "Big", "transform": {"scale": [1.25, 1.25, 1.25]}}},
+        {"template": "Tall", "root": {"instance": "Stander", "name": "Tall", "standHeight": 1.5}},
+        {"template": "Level", "root": {"name": "Level", "children": [
+            {"instance": "Stander", "name": "OnGround", "transform": {"feet": [1, 0, 10]}},
+            {"instance": "Stander", "name": "OnLedge", "transform": {"feet": [-4, 1.6, 14], "rotation": [0, 180, 0]}},
+            {"instance": "Stander", "name": "Scaled", "transform": {"feet": [0, 0, 0], "scale": [1.2, 1.2, 1.2]}},
+            {"instance": "Big", "name": "Big", "transform": {"feet": [0, 0, 0]}},
+            {"instance": "Tall", "name": "Tall", "transform": {"feet": [0, 0.15, 0]}}]}}]})",
+                                        "level.json"))
+        << loader.errors().front();
+    // Each lands on the float a hand-written position of the exact height loads as: the height
+    // is worked out from the numbers as written and rounded once (in float arithmetic "Scaled"
+    // would come out one ulp above 1.05).
+    const struct {
+        const char* path;
+        Vec3 position;
+    } cases[] = {
+        {"OnGround", {1, 0.875f, 10}},
+        {"OnLedge", {-4, static_cast<float>(2.475), 14}},
+        {"Scaled", {0, static_cast<float>(1.05), 0}},
+        {"Big", {0, 1.09375f, 0}},  // the template's scale, and its template's stand height
+        {"Tall", {0, static_cast<float>(1.65), 0}},
+    };
+    const SceneObject* level = world.findTemplate("Level");
+    for (const auto& c : cases) {
+        const SceneObject* o = level->findChild(c.path);
+        ASSERT_NE(o, nullptr) << c.path;
+        EXPECT_EQ(o->transform().localPosition(), c.position) << c.path;
+    }
+}
+
 TEST_F(LoaderTest, AssetRecordsNameTemplatesAndEachOtherAcrossFiles) {
     ASSERT_TRUE(loader.loadTemplateText(kBullet, "bullet.json"));
-    auto dir = std::filesystem::temp_directory_path() / ("yoink-assets-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const TempDir tmp("assets");
+    const auto& dir = tmp.path();
     std::ofstream(dir / "a.json")
         << R"({"assets": [{"name": "Night", "type": "Theme", "fields": {"top": [0, 0, 1], "fallback": "Day"}}]})";
     std::ofstream(dir / "b.json")
@@ -340,13 +424,12 @@ TEST_F(LoaderTest, AssetRecordsNameTemplatesAndEachOtherAcrossFiles) {
     ASSERT_TRUE(night->fallback);
     EXPECT_EQ(night->fallback->scenery.get(), world.findTemplate("Bullet"));
     EXPECT_EQ(logs.count("unknown asset type 'Mood'"), 1);
-    std::filesystem::remove_all(dir);
 }
 
 TEST_F(LoaderTest, ScenesLoadThroughTheCatalogue) {
     ASSERT_TRUE(loader.loadTemplateText(kBullet, "bullet.json"));
-    auto dir = std::filesystem::temp_directory_path() / ("yoink-scene-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const TempDir tmp("scene");
+    const auto& dir = tmp.path();
     std::ofstream(dir / "main.json") << R"({"scene": "Main", "objects": [
         {"name": "Player", "tag": "Player", "components": [{"type": "Walker", "bullet": {"template": "Bullet"}, "buddy": {"object": "pal"}}]},
         {"name": "Pal", "id": "pal", "components": [{"type": "Walker"}]}]})";
@@ -360,7 +443,6 @@ TEST_F(LoaderTest, ScenesLoadThroughTheCatalogue) {
     EXPECT_EQ(player->getComponent<Walker>()->buddy.get(), world.find("Pal")->getComponent<Walker>());
     EXPECT_FALSE(world.loadSceneNow("Broken"));
     EXPECT_EQ(world.activeScene().name(), "Main");
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -1,23 +1,19 @@
 #include "engine/input/input_recording.h"
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include <gtest/gtest.h>
 
+#include "temp_dir.h"
+
 namespace yoink::test {
 namespace {
 
 class RecordingTest : public ::testing::Test {
 protected:
-    std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("yoink-rec-" + std::to_string(::getpid()) + "-" +
-                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    void SetUp() override { std::filesystem::create_directories(dir); }
-    void TearDown() override { std::filesystem::remove_all(dir); }
+    TempDir dir{"rec"};
     std::string path(const char* name) const { return (dir / name).string(); }
     static std::vector<std::string> lines(const std::string& file) {
         std::ifstream in(file);

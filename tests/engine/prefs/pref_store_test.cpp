@@ -20,6 +20,7 @@
 #include "held_database.h"
 #include "no_threads.h"
 #include "returns_within.h"
+#include "temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -62,23 +63,10 @@ std::vector<std::string> rawRows(const fs::path& file, const char* sql) {
 
 class PrefStoreTest : public testing::Test {
 protected:
-    void SetUp() override {
-        std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::replace(name.begin(), name.end(), '/', '_');
-        dir_ = fs::path(testing::TempDir()) / ("yoink-prefs-" + std::to_string(getpid()) + "-" + name);
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        file_ = dir_ / "prefs.db";
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-
     // Everything the store moved aside, by file name.
     std::vector<std::string> movedAside() const {
         std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(dir_)) {
+        for (const auto& e : fs::directory_iterator(dir_.path())) {
             const std::string n = e.path().filename().string();
             if (n.rfind("prefs.db.corrupt-", 0) == 0) names.push_back(n);
         }
@@ -86,8 +74,8 @@ protected:
         return names;
     }
 
-    fs::path dir_;
-    fs::path file_;
+    test::TempDir dir_{"prefs"};
+    fs::path file_ = dir_ / "prefs.db";
 };
 
 TEST_F(PrefStoreTest, IntsAndTextsAreTypedAndPresenceIncludesZeroAndEmpty) {
@@ -481,6 +469,59 @@ TEST_F(PrefStoreTest, AGoodStoreThatCannotBeOpenedStaysInPlace) {
     EXPECT_EQ(PrefStore::open(file_)->getInt("coins"), 1500);
 }
 
+// The disk fills up mid-run: the first refused commit warns once and the store plays on from
+// memory, saves land there together, each flush tries the file without a word, and once the
+// disk has room the whole run reaches the file. saved() says whether it has.
+void playsOnThroughAFullDisk(PrefStore& store, const fs::path& file, const std::function<void()>& fill,
+                             const std::function<void()>& free) {
+    store.setInt("levelIndex", 3);
+    store.setInt("coins", 300);
+    ASSERT_TRUE(store.saved());
+
+    log::Capture cap;
+    fill();
+    for (int level = 4; level <= 30; ++level) {
+        EXPECT_TRUE(store.transaction([&] {
+            store.setInt("levelIndex", level);
+            store.setInt("coins", level * 100);
+            store.setString("skin", std::string(200, 's') + std::to_string(level));
+        }));
+        store.setInt("item", level);
+        store.flush();
+    }
+    EXPECT_FALSE(store.persistent());
+    EXPECT_FALSE(store.saved());
+    EXPECT_EQ(store.getInt("levelIndex"), 30);
+    EXPECT_EQ(store.getInt("coins"), 3000);
+    EXPECT_EQ(cap.count("cannot write"), 1);
+    for (const log::Line& line : cap.lines()) EXPECT_NE(line.level, log::Level::Error) << line.text;
+    EXPECT_EQ(rawRows(file, "SELECT value FROM prefs WHERE key = 'levelIndex'"), std::vector<std::string>{"3"});
+
+    free();
+    EXPECT_TRUE(store.saved());
+    EXPECT_TRUE(store.persistent());
+    EXPECT_EQ(rawRows(file, "SELECT key, value FROM prefs WHERE key IN ('coins', 'item', 'levelIndex') ORDER BY key"),
+              (std::vector<std::string>{"coins|3000", "item|30", "levelIndex|30"}));
+    EXPECT_EQ(cap.count("can be written again"), 1);
+}
+
+TEST_F(PrefStoreTest, AFullDiskMidRunKeepsTheRunInMemoryAndSavesItOnceThereIsRoom) {
+    test::FullDisk disk;
+    auto store = PrefStore::open(file_);
+    playsOnThroughAFullDisk(
+        *store, file_, [&] { disk.fill(); }, [&] { disk.free(); });
+    EXPECT_GT(disk.refusedWrites(), 0);
+
+    // Still full when the game closes: said once, as an error.
+    store->setInt("coins", 1);
+    disk.fill();
+    store->setInt("coins", 2);
+    EXPECT_FALSE(store->saved());
+    log::Capture cap;
+    store.reset();
+    EXPECT_EQ(cap.count("still cannot be written"), 1);
+}
+
 // A full disk and a read-only disk, for real: a small tmpfs (skipped where mounting is not allowed).
 class UnwritableDiskTest : public PrefStoreTest, public testing::WithParamInterface<const char*> {
 protected:
@@ -548,6 +589,13 @@ TEST_P(UnwritableDiskTest, KeepsTheStorePlaysOnFromItAndSavesOnceItCan) {
     EXPECT_EQ(reopened->getInt("coins"), 1650);
 }
 
+// The same for real: the disk fills up (or is remounted read-only) in the middle of the run.
+TEST_P(UnwritableDiskTest, MidRunKeepsTheRunInMemoryAndSavesItOnceItCan) {
+    auto store = PrefStore::open(file_);
+    playsOnThroughAFullDisk(
+        *store, file_, [&] { makeUnwritable(); }, [&] { makeWritable(); });
+}
+
 INSTANTIATE_TEST_SUITE_P(Disks, UnwritableDiskTest, testing::Values("full", "readonly"),
                          [](const auto& p) { return std::string(p.param); });
 
@@ -611,79 +659,6 @@ TEST_F(PrefStoreTest, AFileHeldMidRunIsWaitedForOnceAndGetsTheWholeRunBack) {
     EXPECT_TRUE(movedAside().empty());
     EXPECT_EQ(cap.count("held by another program"), 1);
     for (const log::Line& line : cap.lines()) EXPECT_NE(line.level, log::Level::Error) << line.text;
-}
-
-// The disk fills up mid-run: the first refused commit warns once and the store plays on from
-// memory, saves land there together, each flush tries the file without a word, and once the
-// disk has room the whole run reaches the file. saved() says whether it has.
-void playsOnThroughAFullDisk(PrefStore& store, const fs::path& file, const std::function<void()>& fill,
-                             const std::function<void()>& free) {
-    store.setInt("levelIndex", 3);
-    store.setInt("coins", 300);
-    ASSERT_TRUE(store.saved());
-
-    log::Capture cap;
-    fill();
-    for (int level = 4; level <= 30; ++level) {
-        EXPECT_TRUE(store.transaction([&] {
-            store.setInt("levelIndex", level);
-            store.setInt("coins", level * 100);
-            store.setString("skin", std::string(200, 's') + std::to_string(level));
-        }));
-        store.setInt("item", level);
-        store.flush();
-    }
-    EXPECT_FALSE(store.persistent());
-    EXPECT_FALSE(store.saved());
-    EXPECT_EQ(store.getInt("levelIndex"), 30);
-    EXPECT_EQ(store.getInt("coins"), 3000);
-    EXPECT_EQ(cap.count("cannot write"), 1);
-    for (const log::Line& line : cap.lines()) EXPECT_NE(line.level, log::Level::Error) << line.text;
-    EXPECT_EQ(rawRows(file, "SELECT value FROM prefs WHERE key = 'levelIndex'"), std::vector<std::string>{"3"});
-
-    free();
-    EXPECT_TRUE(store.saved());
-    EXPECT_TRUE(store.persistent());
-    EXPECT_EQ(rawRows(file, "SELECT key, value FROM prefs WHERE key IN ('coins', 'item', 'levelIndex') ORDER BY key"),
-              (std::vector<std::string>{"coins|3000", "item|30", "levelIndex|30"}));
-    EXPECT_EQ(cap.count("can be written again"), 1);
-}
-
-TEST_F(PrefStoreTest, AFullDiskMidRunKeepsTheRunInMemoryAndSavesItOnceThereIsRoom) {
-    test::FullDisk disk;
-    auto store = PrefStore::open(file_);
-    playsOnThroughAFullDisk(
-        *store, file_, [&] { disk.fill(); }, [&] { disk.free(); });
-    EXPECT_GT(disk.refusedWrites(), 0);
-
-    // Still full when the game closes: said once, as an error.
-    store->setInt("coins", 1);
-    disk.fill();
-    store->setInt("coins", 2);
-    EXPECT_FALSE(store->saved());
-    log::Capture cap;
-    store.reset();
-    EXPECT_EQ(cap.count("still cannot be written"), 1);
-}
-
-// The same on a real disk of 120 KiB (a tmpfs, where this process may mount one).
-TEST_F(PrefStoreTest, ARealFullDiskMidRunKeepsTheRunInMemory) {
-    const fs::path mount = dir_ / "small";
-    fs::create_directories(mount);
-    if (std::system(("mount -t tmpfs -o size=120k yoink-full " + mount.string() + " 2>/dev/null").c_str()) != 0)
-        GTEST_SKIP() << "no tmpfs can be mounted here";
-    const fs::path file = mount / "prefs.db", filler = mount / "filler";
-    {
-        auto store = PrefStore::open(file);
-        playsOnThroughAFullDisk(
-            *store, file,
-            [&] {
-                std::ofstream out(filler, std::ios::binary);
-                for (int i = 0; i < 1024 && out; ++i) out << std::string(1024, 'x');
-            },
-            [&] { fs::remove(filler); });
-    }
-    std::system(("umount " + mount.string()).c_str());
 }
 
 // No thread can be made (ulimit -u, a tight ulimit -v): a flush folds the log in the caller

@@ -7,6 +7,8 @@
 #include <iterator>
 #include <regex>
 
+#include "temp_dir.h"
+
 namespace fs = std::filesystem;
 
 namespace yoink::sqlite_file {
@@ -14,17 +16,6 @@ namespace {
 
 class SqliteFileTest : public testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::path(testing::TempDir()) / ("yoink-sqlite-file-" + std::to_string(getpid()) + "-" +
-                                               testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        file_ = dir_ / "store.db";
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
     void put(const std::string& name, const std::string& bytes = "x") const {
         std::ofstream(dir_ / name, std::ios::binary) << bytes;
     }
@@ -33,8 +24,8 @@ protected:
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
-    fs::path dir_;
-    fs::path file_;
+    test::TempDir dir_{"sqlite-file"};
+    fs::path file_ = dir_ / "store.db";
 };
 
 // A name is free only when it and both its companions are; a dangling link takes a name too.

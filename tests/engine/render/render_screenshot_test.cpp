@@ -1,20 +1,16 @@
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 
 #include "engine/render/text.h"
 #include "render_fixture.h"
+#include "temp_dir.h"
 
 namespace yoink {
 namespace {
 
 class RenderScreenshot : public test::RenderTest {
 protected:
-    std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("yoink-shots-" + std::to_string(::getpid()) + "-" +
-                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    void TearDown() override { std::filesystem::remove_all(dir); }
+    test::TempDir dir{"shots"};
     void scene() {
         mesh("sphere", {-1, 0, 5}, {1, 0.5f, 0, 1}, Shading::Lit);
         mesh("box", {1, 0, 5}, {0.2f, 0.6f, 1, 1}, Shading::Lit);
@@ -68,7 +64,6 @@ TEST_F(RenderScreenshot, WithoutDrawingEveryFrameOnlyTheShotsDraw) {
 
 TEST_F(RenderScreenshot, FailuresAreReported) {
     log::Capture logs;
-    std::filesystem::create_directories(dir);
     std::string blocked = (dir / "file").string();
     { std::ofstream(blocked) << "x"; }
     EXPECT_FALSE(renderer->saveScreenshot(world, blocked + "/shot.png"));

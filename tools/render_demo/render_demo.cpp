@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "demo/demo_scene.h"
+#include "demo_scene.h"
 #include "engine/core/log.h"
 #include "engine/render/render_system.h"
 #include "engine/render/window.h"

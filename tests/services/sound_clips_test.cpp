@@ -1,9 +1,12 @@
-#include "engine/audio/clip_synth.h"
+#include "services/sound_clips.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
+
+#include "engine/audio/audio_system.h"
+#include "engine/core/world.h"
 
 namespace yoink::test {
 namespace {
@@ -14,7 +17,7 @@ float peakOf(const std::vector<float>& s, std::size_t from, std::size_t to) {
     return m;
 }
 
-TEST(ClipSynth, EveryClipIsAudibleCleanAndRepeatable) {
+TEST(SoundClips, EveryClipIsAudibleCleanAndRepeatable) {
     struct Case {
         std::string_view name;
         AudioClip (*make)();
@@ -52,10 +55,17 @@ TEST(ClipSynth, EveryClipIsAudibleCleanAndRepeatable) {
     }
 }
 
-TEST(ClipSynth, TheExplosionHitsHardAndDiesAway) {
+TEST(SoundClips, TheExplosionHitsHardAndDiesAway) {
     const AudioClip boom = synthBoom();
     const std::size_t n = boom.samples.size(), tenth = n / 10;
     EXPECT_GT(peakOf(boom.samples, 0, tenth), 8 * peakOf(boom.samples, n - 3 * tenth, n));
+}
+
+TEST(SoundClips, TheGameClipsAreAssetsByName) {
+    World world;
+    addGameClips(world.assets());
+    ASSERT_EQ(gameClips().size(), 5u);
+    for (const auto& c : gameClips()) EXPECT_EQ(AudioSystem::of(world).clip(c->name).get(), c.get()) << c->name;
 }
 
 }  // namespace

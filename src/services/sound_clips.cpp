@@ -1,4 +1,4 @@
-#include "engine/audio/clip_synth.h"
+#include "services/sound_clips.h"
 
 #include <algorithm>
 #include <cmath>
@@ -188,7 +188,7 @@ AudioClip synthReleaseWhoosh() {
     return clipOf(clips::kRelease, std::move(out));
 }
 
-const std::vector<std::shared_ptr<AudioClip>>& standardClips() {
+const std::vector<std::shared_ptr<AudioClip>>& gameClips() {
     static const std::vector<std::shared_ptr<AudioClip>> all = [] {
         std::vector<std::shared_ptr<AudioClip>> v;
         for (auto make : {synthMusicLoop, synthClick, synthBoom, synthSelectHum, synthReleaseWhoosh})
@@ -196,6 +196,10 @@ const std::vector<std::shared_ptr<AudioClip>>& standardClips() {
         return v;
     }();
     return all;
+}
+
+void addGameClips(Assets& assets) {
+    for (const auto& c : gameClips()) assets.add<AudioClip>(c->name, c);
 }
 
 }  // namespace yoink

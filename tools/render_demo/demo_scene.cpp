@@ -1,4 +1,4 @@
-#include "demo/demo_scene.h"
+#include "demo_scene.h"
 
 #include <cmath>
 

@@ -8,6 +8,7 @@
 #include "cli/profile.h"
 #include "devtools/capture.h"
 #include "devtools/register.h"
+#include "engine/app/application.h"
 #include "engine/core/world.h"
 #include "engine/prefs/pref_store.h"
 #include "platform/crash/crash_reporter.h"
@@ -36,6 +37,19 @@ void startCrashReporter(const app::Settings& settings) {
         crash->initialize(settings.getString("crash.app_id"));
         crash->enableExceptionHandler();
     }
+}
+
+// What a crash report of this run needs to name the command that replays it: the seed, the
+// build, and the options besides the input that shape play. Secrets stay out (the attribution
+// key, an upload URL that may carry a token); they change nothing in play.
+platform::ReplayContext replayContext(const Options& o, const app::Settings& settings) {
+    platform::ReplayContext c{.seed = o.seedText, .revision = app::versionText(), .args = {}};
+    for (const auto& [key, value] : settings.values())
+        if (key != "attribution.api_key" && key != "events.upload_url" && key != "crash.app_id")
+            c.args.insert(c.args.end(), {"--set", key + "=" + value});
+    if (o.size != "1280x720") c.args.insert(c.args.end(), {"--size", o.size});
+    if (!o.crashFrame.empty()) c.args.insert(c.args.end(), {"--crash-test", o.crashTest, "--crash-frame", o.crashFrame});
+    return c;
 }
 
 // Off unless events.upload_url is set; works on its own thread and connection.
@@ -85,7 +99,8 @@ int runGame(Options& o) {
                   .audio = !o.headless && !o.noAudio,
                   .settings = settings,
                   .registerMore = registerDevtoolsComponents});
-    if (!o.crashTest.empty()) {
+    if (auto* crash = platform::services().crash) crash->setReplayContext(replayContext(o, settings));
+    if (!o.crashTest.empty() && o.crashFrame.empty()) {
         startCrashReporter(settings);
         platform::crashOnPurpose(o.crashTest);
     }

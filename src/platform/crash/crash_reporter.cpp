@@ -167,22 +167,25 @@ std::string reportText(const RawReport& raw, const CrashSummary& summary, const 
 
 namespace crash_input {
 namespace {
-long g_frame = 0, g_levelFrame = 0;
-int g_level = 0;
+// Lines that came before the reporter took the recording (its handlers go in at the boot
+// scene's first frame), up to what it keeps in memory.
+std::string g_early;
+bool g_earlyCut = false;
 }  // namespace
-bool on() { return crash_handlers::inputOpen(); }
-void line(std::string_view text) { crash_handlers::appendInput(text); }
-void end(std::string_view text) { crash_handlers::setInputEnd(text); }
-void levelStarted(int level) {
-    crash_handlers::flushInput();
-    g_level = level;
-    g_levelFrame = 0;
-    crash_handlers::setPosition(g_frame, g_level, g_levelFrame);
+void line(std::string_view text) {
+    if (crash_handlers::inputOpen()) return crash_handlers::appendInput(text);
+    if (g_early.size() + text.size() <= kInputMemory) g_early += text;
+    else g_earlyCut = true;
 }
-void frame() {
-    ++g_frame;
-    ++g_levelFrame;
-    crash_handlers::setPosition(g_frame, g_level, g_levelFrame);
+void end(std::string_view text) { crash_handlers::setInputEnd(text); }
+void levelStarted() { crash_handlers::flushInput(); }
+void at(long frame, int level, long levelFrame) { crash_handlers::setPosition(frame, level, levelFrame); }
+// The reporter took the recording file: the early lines go first.
+bool takeEarly() {
+    if (!g_early.empty()) crash_handlers::appendInput(g_early);
+    g_early.clear();
+    g_early.shrink_to_fit();
+    return !g_earlyCut;
 }
 }  // namespace crash_input
 
@@ -230,13 +233,18 @@ void DesktopCrashReporter::enableExceptionHandler() {
         return;
     }
     installed_ = true;
-    if (!crash_handlers::openInput(inputName(dir_, ::getpid()).c_str(), kInputMemory))
-        log::warnf("crash reporter: cannot record the input in {}; a crash will not be replayable",
-                   inputName(dir_, ::getpid()).string());
+    crash_handlers::setContext(context_);
+    const fs::path input = inputName(dir_, ::getpid());
+    if (!crash_handlers::openInput(input.c_str(), kInputMemory))
+        log::warnf("crash reporter: cannot record the input in {}; a crash will not be replayable", input.string());
+    else if (!crash_input::takeEarly())
+        log::warn("crash reporter: the input before the reporter started was too long to keep; a crash will not be "
+                  "replayable");
 }
 
 void DesktopCrashReporter::setReplayContext(const ReplayContext& c) {
-    crash_handlers::setContext(crash_detail::contextLines(c.seed, c.revision, c.args));
+    context_ = crash_detail::contextLines(c.seed, c.revision, c.args);
+    if (installed_) crash_handlers::setContext(context_);
 }
 
 void DesktopCrashReporter::setAside(const fs::path& file, const std::string& why) {

@@ -16,6 +16,8 @@ namespace crash_detail {
 struct RawReport;
 }
 
+struct ReplayContext;
+
 class CrashReporter {
 public:
     virtual ~CrashReporter() = default;
@@ -24,6 +26,9 @@ public:
     virtual void initialize(std::string_view appId) = 0;
     // Installs the handlers for fatal signals and uncaught exceptions.
     virtual void enableExceptionHandler() = 0;
+    // What a report of this run needs to name the command that replays it (before or after
+    // the handlers are in).
+    virtual void setReplayContext(const ReplayContext&) {}
 };
 
 // True for exactly 10 hexadecimal digits.
@@ -50,19 +55,20 @@ struct ReplayContext {
     std::vector<std::string> args;  // the other options that shape play (--set key=value, --size WxH, ...)
 };
 
-// The run's input, for the report's replay: the game's recorder hands its lines here (each a
-// no-op while no desktop reporter is installed). The lines of the current level stay in memory
-// and the handler writes them; those of earlier levels are on disk.
+// The run's input, for the report's replay: the game's recorder hands its lines here. The
+// lines of the current level stay in memory and the handler writes them; those of earlier
+// levels are on disk. Lines that come before a desktop reporter is installed wait for it (up to
+// the memory it keeps).
 namespace crash_input {
-bool on();
 // One recording line with its '\n'.
 void line(std::string_view text);
 // The line that marks the session's last tick when it was not written; empty when it was.
 void end(std::string_view text);
-// A level (1-based) begins: what came before it goes to disk now.
-void levelStarted(int level);
-// One more frame of the session (and of the level).
-void frame();
+// A level attempt begins: the lines so far go to disk now.
+void levelStarted();
+// Where the game is: the session's frame, the level (1-based; 0 before the first) and the frame
+// within it.
+void at(long frame, int level, long levelFrame);
 }  // namespace crash_input
 
 class DesktopCrashReporter final : public CrashReporter {
@@ -76,8 +82,7 @@ public:
 
     void initialize(std::string_view appId) override;
     void enableExceptionHandler() override;
-    // Once the handlers are in: the report of a crash then names its replay.
-    void setReplayContext(const ReplayContext& context);
+    void setReplayContext(const ReplayContext& context) override;
 
     bool installed() const { return installed_; }
     const std::string& appId() const { return appId_; }
@@ -94,6 +99,7 @@ private:
     EventStore* events_;
     std::string appId_;
     std::vector<CrashSummary> completed_;
+    std::string context_;  // the replay context's lines, for the handler
     bool pendingDone_ = false;
     bool installed_ = false;
 };

@@ -10,6 +10,7 @@
 #                     (skipped under the sanitizers, which need more address space than that)
 set -uo pipefail
 case_=$1 yoink=$2 work=$3/cli-hostile-$1
+umount "$work/disk" 2>/dev/null  # left by a run that was killed
 rm -rf "$work" && mkdir -p "$work"
 fail() { echo "$case_: $*"; echo "--- stderr:"; cat "$work/err"; exit 1; }
 
@@ -35,7 +36,7 @@ case $case_ in
   tmpfs_full)
     mkdir -p "$work/disk"
     mount -t tmpfs -o size=120k yoink-cli-full "$work/disk" 2>/dev/null || { echo "no tmpfs can be mounted here"; exit 77; }
-    trap 'umount "$work/disk"' EXIT
+    trap 'umount "$work/disk" 2>/dev/null' EXIT
     timeout 1200 "$yoink" --headless --autoplay --levels 30 --seed 1 --data-dir "$work/disk" >/dev/null 2>"$work/err"
     rc=$?
     [ $rc = 4 ] || fail "exit $rc, wanted 4"
@@ -45,6 +46,7 @@ case $case_ in
     # Every SAVED is a save that reached the file: none after the warning.
     awk '/prefs: cannot write/ {full=1} full && /\[GAMEMANAGER\] SAVED/ {bad=1} END {exit bad}' "$work/err" ||
       fail "SAVED said of a save kept in memory"
+    umount "$work/disk"
     ;;
   tight_memory)
     if ldd "$yoink" | grep -q 'libasan\|libtsan'; then echo "a sanitizer build"; exit 77; fi

@@ -48,7 +48,8 @@ platform::ReplayContext replayContext(const Options& o, const app::Settings& set
         if (key != "attribution.api_key" && key != "events.upload_url" && key != "crash.app_id")
             c.args.insert(c.args.end(), {"--set", key + "=" + value});
     if (o.size != "1280x720") c.args.insert(c.args.end(), {"--size", o.size});
-    if (!o.crashFrame.empty()) c.args.insert(c.args.end(), {"--crash-test", o.crashTest, "--crash-frame", o.crashFrame});
+    if (!o.crashFrame.empty())
+        c.args.insert(c.args.end(), {"--crash-test", o.crashTest, "--crash-frame", o.crashFrame});
     return c;
 }
 

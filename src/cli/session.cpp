@@ -16,9 +16,9 @@ Exit startScene(Session& s) {
 
 Exit startRecorder(Session& s, std::unique_ptr<InputRecorder>& recorder) {
     const Options& o = s.options;
-    s.crashInput = startCrashInput(s.world, {.how = o.crashLevel > 0 ? o.crashTest : std::string(),
-                                             .level = o.crashLevel,
-                                             .frame = o.crashLevelFrame});
+    s.crashInput = startCrashInput(
+        s.world,
+        {.how = o.crashLevel > 0 ? o.crashTest : std::string(), .level = o.crashLevel, .frame = o.crashLevelFrame});
     const std::string& path = o.record;
     if (path.empty() || (recorder = startRecording(s.world, path))) return {};
     return fail(2, "cannot write the recording " + path);

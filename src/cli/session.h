@@ -14,7 +14,7 @@ namespace yoink::cli {
 struct Session {
     const Options& options;
     GameApp& game;
-    World& world;  // the game's
+    World& world;                            // the game's
     std::unique_ptr<CrashInput> crashInput;  // from startRecorder to stopRecorder
 };
 

@@ -10,10 +10,10 @@
 
 #include "held_database.h"
 #include "killed_child.h"
-#include "returns_within.h"
 #include "platform/analytics/game_analytics.h"
 #include "platform/attribution/attribution.h"
 #include "platform/publisher/publisher_sdk.h"
+#include "returns_within.h"
 #include "temp_dir.h"
 #include "world_fixture.h"
 

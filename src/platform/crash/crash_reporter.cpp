@@ -238,8 +238,9 @@ void DesktopCrashReporter::enableExceptionHandler() {
     if (!crash_handlers::openInput(input.c_str(), kInputMemory))
         log::warnf("crash reporter: cannot record the input in {}; a crash will not be replayable", input.string());
     else if (!crash_input::takeEarly())
-        log::warn("crash reporter: the input before the reporter started was too long to keep; a crash will not be "
-                  "replayable");
+        log::warn(
+            "crash reporter: the input before the reporter started was too long to keep; a crash will not be "
+            "replayable");
 }
 
 void DesktopCrashReporter::setReplayContext(const ReplayContext& c) {

@@ -229,7 +229,8 @@ std::unique_ptr<EventStore> EventStore::openExisting(const std::filesystem::path
         return nullptr;
     };
     std::error_code ec;
-    if (!std::filesystem::exists(std::filesystem::symlink_status(file, ec))) return fail("no event store at " + file.string());
+    if (!std::filesystem::exists(std::filesystem::symlink_status(file, ec)))
+        return fail("no event store at " + file.string());
     if (std::string refused = sqlite_file::refusal(file); !refused.empty()) return fail(refused);
     std::unique_ptr<EventStore> s(new EventStore);
     s->db_ = std::make_unique<Db>();

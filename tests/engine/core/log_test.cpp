@@ -9,7 +9,6 @@
 #include <iterator>
 
 #include "returns_within.h"
-
 #include "temp_dir.h"
 
 namespace yoink {

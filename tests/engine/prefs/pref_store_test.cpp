@@ -589,8 +589,10 @@ TEST_P(UnwritableDiskTest, KeepsTheStorePlaysOnFromItAndSavesOnceItCan) {
     EXPECT_EQ(reopened->getInt("coins"), 1650);
 }
 
-// The same for real: the disk fills up (or is remounted read-only) in the middle of the run.
+// The same for real: the disk fills up in the middle of the run. (A disk with a file open for
+// writing cannot be remounted read-only, so that one is met only at the start.)
 TEST_P(UnwritableDiskTest, MidRunKeepsTheRunInMemoryAndSavesItOnceItCan) {
+    if (GetParam() != std::string("full")) GTEST_SKIP() << "a busy disk cannot be remounted read-only";
     auto store = PrefStore::open(file_);
     playsOnThroughAFullDisk(
         *store, file_, [&] { makeUnwritable(); }, [&] { makeWritable(); });

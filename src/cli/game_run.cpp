@@ -8,7 +8,9 @@
 #include "cli/profile.h"
 #include "devtools/capture.h"
 #include "devtools/register.h"
+#include "engine/app/application.h"
 #include "engine/core/world.h"
+#include "engine/prefs/pref_store.h"
 #include "platform/crash/crash_reporter.h"
 #include "platform/events/event_store.h"
 #include "platform/events/event_uploader.h"
@@ -37,6 +39,20 @@ void startCrashReporter(const app::Settings& settings) {
     }
 }
 
+// What a crash report of this run needs to name the command that replays it: the seed, the
+// build, and the options besides the input that shape play. Secrets stay out (the attribution
+// key, an upload URL that may carry a token); they change nothing in play.
+platform::ReplayContext replayContext(const Options& o, const app::Settings& settings) {
+    platform::ReplayContext c{.seed = o.seedText, .revision = app::versionText(), .args = {}};
+    for (const auto& [key, value] : settings.values())
+        if (key != "attribution.api_key" && key != "events.upload_url" && key != "crash.app_id")
+            c.args.insert(c.args.end(), {"--set", key + "=" + value});
+    if (o.size != "1280x720") c.args.insert(c.args.end(), {"--size", o.size});
+    if (!o.crashFrame.empty())
+        c.args.insert(c.args.end(), {"--crash-test", o.crashTest, "--crash-frame", o.crashFrame});
+    return c;
+}
+
 // Off unless events.upload_url is set; works on its own thread and connection.
 std::unique_ptr<platform::EventUploader> startUploads(const app::Paths& paths, const app::Settings& settings) {
     auto* store = platform::services().events;
@@ -52,6 +68,16 @@ int runMode(Session& s, std::vector<InputSequence> replay) {
         case Mode::Frames: return runFrames(s);
         default: return runWindow(s);
     }
+}
+
+// A run with no window ends with its progress saved, or says so: a full disk must not pass for a
+// good run (status 4, unless the mode already failed).
+int checkSaved(int status) {
+    PrefStore* prefs = platform::services().prefs;
+    if (!prefs || prefs->saved()) return status;
+    const int code = fail(4, "this run's progress could not be saved in " + prefs->path().string() +
+                                 " (see the warning above); it is lost when the game closes");
+    return status != 0 ? status : code;
 }
 
 }  // namespace
@@ -74,7 +100,8 @@ int runGame(Options& o) {
                   .audio = !o.headless && !o.noAudio,
                   .settings = settings,
                   .registerMore = registerDevtoolsComponents});
-    if (!o.crashTest.empty()) {
+    if (auto* crash = platform::services().crash) crash->setReplayContext(replayContext(o, settings));
+    if (!o.crashTest.empty() && o.crashFrame.empty()) {
         startCrashReporter(settings);
         platform::crashOnPurpose(o.crashTest);
     }
@@ -86,7 +113,8 @@ int runGame(Options& o) {
     Session s{o, game, game.world()};
     if (firstScene(s) != "Boot") startCrashReporter(settings);
     if (uploads) uploads->attach(s.world);
-    return runMode(s, std::move(replay));
+    const int status = runMode(s, std::move(replay));
+    return o.mode == Mode::Window ? status : checkSaved(status);
 }
 
 }  // namespace yoink::cli

@@ -58,9 +58,10 @@ int runReplay(Session& s, std::vector<InputSequence> records) {
     AutoplayOptions play;
     if (Exit e = prepareShotsDir(s.options, play)) return *e;
     const AutoplayReport report = yoink::runReplay(s.world, *playback, play);
-    stopRecorder(s, recorder);
+    const Exit recorded = stopRecorder(s, recorder);
     if (Exit e = saveScreenshot(s, renderer)) return *e;
     printReport(s.options, report);
+    if (recorded) return *recorded;
     return report.lost == 0 ? 0 : 3;
 }
 
@@ -75,9 +76,10 @@ int runAutoplay(Session& s) {
     if (renderer) renderer->setDrawEveryFrame(false);
     if (Exit e = prepareShotsDir(o, play)) return *e;
     const AutoplayReport report = yoink::runAutoplay(s.world, play);
-    stopRecorder(s, recorder);
+    const Exit recorded = stopRecorder(s, recorder);
     if (Exit e = saveScreenshot(s, renderer)) return *e;
     printReport(o, report);
+    if (recorded) return *recorded;
     return autoplayStatus(o, report).value_or(0);
 }
 
@@ -91,8 +93,9 @@ int runFrames(Session& s) {
     const Time& time = s.world.time();
     clock.start(time.realtimeSinceStartup());
     const int ran = host.runFrames(s.options.frames, [&] { clock.frameEnded(time.realtimeSinceStartup()); });
-    stopRecorder(s, recorder);
+    const Exit recorded = stopRecorder(s, recorder);
     if (Exit e = saveScreenshot(s, renderer)) return *e;
+    if (recorded) return *recorded;
     if (s.options.json) std::printf("%s\n", frameTimesJson(ran, clock.stats()).c_str());
     else std::printf("ran %d frames headless (%.2f game seconds)\n", ran, s.world.time().time());
     return s.world.quitRequested() ? s.world.exitCode() : 0;

@@ -73,6 +73,9 @@ void addProfileOptions(CLI::App& cli, Options& o) {
     cli.add_option("--crash-test", o.crashTest)
         ->check(CLI::IsMember({"segv", "fpe", "ill", "abort", "terminate"}))
         ->group("");
+    // Not in the usage either: with --crash-test, the crash comes at that frame of that level's
+    // first attempt instead of at the start, for checking a crash's replay.
+    cli.add_option("--crash-frame", o.crashFrame)->group("");
 }
 
 CLI::App* addEventsCommand(CLI::App& cli, Options& o) {
@@ -134,6 +137,14 @@ Exit check(Options& o, bool captureLevels) {
                            ", for example 1280x720");
     if (!parseSeed(o.seedText, o.seed))
         return fail(2, "--seed takes a whole number from 0 to 18446744073709551615, not '" + o.seedText + "'");
+    if (!o.crashFrame.empty()) {
+        const auto colon = o.crashFrame.find(':');
+        if (o.crashTest.empty() || colon == std::string::npos ||
+            !parseInt(std::string_view(o.crashFrame).substr(0, colon), o.crashLevel) ||
+            !parseInt(std::string_view(o.crashFrame).substr(colon + 1), o.crashLevelFrame) || o.crashLevel < 1 ||
+            o.crashLevelFrame < 1)
+            return fail(2, "--crash-frame takes LEVEL:FRAME (both from 1), with --crash-test");
+    }
     return {};
 }
 

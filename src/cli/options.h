@@ -37,6 +37,8 @@ struct Options {
     int captureFrom = 1, captureTo = 10, captureLevel = 1;
     float captureSeconds = 5;
     std::string crashTest;
+    std::string crashFrame;  // LEVEL:FRAME, checked into crashLevel and crashLevelFrame
+    int crashLevel = 0, crashLevelFrame = 0;
     std::string eventsFormat = "table", eventsSince;
     bool temporaryProfile = false;
     std::string iconDir, iconName = "yoink";

@@ -16,15 +16,24 @@ Exit startScene(Session& s) {
 }
 
 Exit startRecorder(Session& s, std::unique_ptr<InputRecorder>& recorder) {
-    const std::string& path = s.options.record;
+    const Options& o = s.options;
+    s.crashInput = startCrashInput(
+        s.world,
+        {.how = o.crashLevel > 0 ? o.crashTest : std::string(), .level = o.crashLevel, .frame = o.crashLevelFrame});
+    const std::string& path = o.record;
     if (path.empty() || (recorder = startRecording(s.world, path))) return {};
     return fail(2, "cannot write the recording " + path);
 }
 
-void stopRecorder(Session& s, std::unique_ptr<InputRecorder>& recorder) {
-    if (!recorder) return;
+Exit stopRecorder(Session& s, std::unique_ptr<InputRecorder>& recorder) {
+    s.crashInput.reset();
+    if (!recorder) return {};
     recorder->close(true);
     s.world.input().setTap(nullptr);
+    if (recorder->ok()) return {};
+    // A recording cut short (a full disk) would replay as another game: it must not pass.
+    return fail(2, "cannot write the recording " + s.options.record + " (" + recorder->error() +
+                       "); it stops where the write failed");
 }
 
 void printReport(const Options& o, const AutoplayReport& report) {

@@ -6,6 +6,7 @@
 #include "app/game_app.h"
 #include "cli/options.h"
 #include "devtools/autoplay_session.h"
+#include "devtools/crash_input.h"
 
 namespace yoink::cli {
 
@@ -13,7 +14,8 @@ namespace yoink::cli {
 struct Session {
     const Options& options;
     GameApp& game;
-    World& world;  // the game's
+    World& world;                            // the game's
+    std::unique_ptr<CrashInput> crashInput;  // from startRecorder to stopRecorder
 };
 
 // The scene the run starts in: --scene, else build index 0.
@@ -21,10 +23,12 @@ std::string firstScene(Session& s);
 // Starts it, or says which scene could not start (status 1).
 Exit startScene(Session& s);
 
-// --record: the session's input from its first frame on; status 2 when the file cannot be made.
+// The session's input from its first frame on: for the crash reporter, and with --record to
+// that file (status 2 when it cannot be made).
 Exit startRecorder(Session& s, std::unique_ptr<InputRecorder>& recorder);
-// Ends a recording at the session's last frame and takes it off the input.
-void stopRecorder(Session& s, std::unique_ptr<InputRecorder>& recorder);
+// Ends a recording at the session's last frame and takes it off the input; status 2 when a
+// write or the close failed.
+Exit stopRecorder(Session& s, std::unique_ptr<InputRecorder>& recorder);
 
 // The report on stdout: JSON with --json, else text.
 void printReport(const Options& o, const AutoplayReport& report);

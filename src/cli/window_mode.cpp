@@ -34,8 +34,9 @@ int runWindow(Session& s) {
     };
     clock.start(world.time().realtimeSinceStartup());
     const int rc = runWindowed(world, window);
-    stopRecorder(s, recorder);
+    const Exit recorded = stopRecorder(s, recorder);
     if (rc != 0) return rc;
+    if (recorded) return *recorded;
     if (bot) {
         AutoplayReport report = bot->finish();
         report.frames = clock.framesRun();

@@ -81,8 +81,9 @@ void GameManager::onCreate() {
 
 void GameManager::Save() {
     GameManager& gm = registered();
-    progress_.save(gm.handSkin ? gm.handSkin->id : std::string(), playerItem ? playerItem->id : std::string());
-    log::info("[GAMEMANAGER] SAVED");
+    // Said only of a save that reached the file: the store has warned once when it could not.
+    if (progress_.save(gm.handSkin ? gm.handSkin->id : std::string(), playerItem ? playerItem->id : std::string()))
+        log::info("[GAMEMANAGER] SAVED");
 }
 
 void GameManager::ResetSave() {

@@ -68,15 +68,16 @@ void Progress::markFirstStartOfThisVersion() {
     prefs().setInt("version", VERSION_NUMBER);
 }
 
-void Progress::save(const std::string& skinId, const std::string& itemId) {
+bool Progress::save(const std::string& skinId, const std::string& itemId) {
     // One transaction: a kill between the level and its coins would lose the coins for good.
-    prefs().transaction([&] {
+    const bool landed = prefs().transaction([&] {
         prefs().setInt("levelIndex", levelIndex_);
         prefs().setInt("coins", coins_);
         if (!skinId.empty()) prefs().setString("skin", skinId);
         if (!itemId.empty()) prefs().setString("playerItem", itemId);
     });
-    prefs().flush();
+    prefs().flush();  // also writes a memory copy back, once the file takes it
+    return landed && prefs().persistent();
 }
 
 void Progress::saveCoins() {

@@ -34,8 +34,9 @@ public:
     void setCoins(int coins);
 
     // Level, coins, and (when given) the worn skin and the chosen power-up, committed together
-    // in one transaction.
-    void save(const std::string& skinId, const std::string& itemId);
+    // in one transaction. True once they are in the file; false while the store keeps them in
+    // memory (a full disk: they go to the file at a later save, once it takes them).
+    bool save(const std::string& skinId, const std::string& itemId);
     // Only the coins, committed (a reward paid outside the level loop).
     void saveCoins();
     // Back to level 1, committed.

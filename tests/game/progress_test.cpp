@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "full_disk.h"
 #include "game_fixture.h"
 
 namespace yoink::test {
@@ -48,6 +49,36 @@ TEST_F(ProgressTest, FirstRunWritesTheSwitchesAndVersionOnly) {
     EXPECT_TRUE(gm.RVFlow && gm.RVShop);
     EXPECT_TRUE(logs.has("[LEVELGROUP] "));
     EXPECT_TRUE(logs.has("[RVFLOW]: 0 : True"));
+}
+
+// A save the disk refuses is kept in memory and not called saved; one warning says why, and the
+// next save after the disk has room reaches the file and says so.
+TEST_F(ProgressTest, SavedIsSaidOnlyOfASaveThatReachedTheFile) {
+    FullDisk disk;
+    reopenPrefs();
+    GameManager& gm = makeManager([](GameManager&) {});
+    logs.clear();
+    disk.fill();
+    for (int level = 1; level <= 3; ++level) {
+        gm.progress().setLevelIndex(level);
+        gm.Save();
+    }
+    EXPECT_EQ(logs.count("[GAMEMANAGER] SAVED"), 0);
+    EXPECT_EQ(logs.count("prefs: cannot write"), 1);
+    EXPECT_EQ(prefs->getInt("levelIndex"), 3);
+    disk.free();
+    gm.progress().addCoins(150);
+    gm.Save();
+    EXPECT_EQ(logs.count("[GAMEMANAGER] SAVED"), 1);
+    EXPECT_TRUE(prefs->saved());
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((dir / "prefs.db").c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = 'coins'", -1, &st, nullptr);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(st, 0), 150);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
 }
 
 TEST_F(ProgressTest, ReturningPlayerGetsProgressSkinAndItems) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -58,7 +59,7 @@ int pendingFiles(const std::filesystem::path& dir) {
     int n = 0;
     std::error_code ec;
     for (auto& e : std::filesystem::directory_iterator(dir / "crashes", ec))
-        n += e.path().filename().string().starts_with("pending-");
+        n += e.path().filename().string().starts_with("pending-") && e.path().extension() == ".txt";
     return n;
 }
 
@@ -206,6 +207,104 @@ TEST(CrashReporterTest, SeveralWaitingReportsAreHandledOldestFirst) {
         EXPECT_THAT(rows[i].fields, HasSubstr(oldestFirst[i])) << i;
     }
 }
+
+// A pending report from the state folder, written by anyone: the next start reads it at most
+// once, never hangs on it, never reads without end, and never writes where a planted link says.
+struct HostileReport {
+    const char* name;
+    std::function<void(const std::filesystem::path& pending)> plant;
+    const char* warning;  // empty: it is completed as a report
+};
+
+class HostilePendingReportTest : public ::testing::TestWithParam<HostileReport> {};
+
+constexpr long long kDeadPid = 3999990;
+const std::string kReport = "yoink-crash 1\npid 3999990\ntime 1700000000\n";
+
+// Fails instead of hanging: the start runs first in a child that an alarm ends.
+void startsWithinSeconds(const std::filesystem::path& dir, unsigned seconds) {
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        ::alarm(seconds);
+        log::setStderr(false);
+        DesktopCrashReporter next(dir, nullptr);
+        next.initialize("");
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the start hung or died on the report";
+}
+
+TEST_P(HostilePendingReportTest, IsReadOnceAtMostAndNeverBricksTheStart) {
+    const HostileReport& c = GetParam();
+    auto prepare = [&](const std::string& name) {
+        auto dir = freshDir(name);
+        std::filesystem::create_directories(dir / "crashes");
+        c.plant(dir / "crashes" / ("pending-" + std::to_string(kDeadPid) + ".txt"));
+        std::ofstream(dir / "outside.txt") << "keep me";
+        return dir;
+    };
+    // In a child first: a FIFO would block a reader for ever.
+    startsWithinSeconds(prepare(std::string("hostile-child-") + c.name), 20);
+    auto dir = prepare(std::string("hostile-") + c.name);
+    const auto outside = dir / "outside.txt";
+
+    log::Capture logs;
+    log::setStderr(false);
+    auto store = EventStore::inMemory();
+    {
+        DesktopCrashReporter next(dir, store.get());
+        next.initialize("");
+        if (*c.warning) {
+            EXPECT_EQ(logs.count(c.warning), 1);
+            EXPECT_TRUE(next.completed().empty());
+        } else {
+            ASSERT_EQ(next.completed().size(), 1u);
+            // Every row of the store stays JSON, whatever bytes the report held.
+            for (const auto& row : store->rows("crash")) EXPECT_TRUE(nlohmann::json::accept(row.fields)) << row.fields;
+        }
+    }
+    EXPECT_EQ(pendingFiles(dir), 0) << "left to be read again at every start";
+    EXPECT_EQ(readFile(outside), "keep me");
+
+    // The start after that finds nothing more to say.
+    logs.clear();
+    DesktopCrashReporter again(dir, store.get());
+    again.initialize("");
+    EXPECT_TRUE(again.completed().empty());
+    EXPECT_EQ(logs.count("crash in an earlier run") + logs.count("set aside"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reports, HostilePendingReportTest,
+    ::testing::Values(
+        HostileReport{"exception_not_utf8",
+                      [](const auto& p) {
+                          std::ofstream(p) << kReport << "terminate\nexception \xff\xfe\xc0\x80\nframes 0\nmaps\nend\n";
+                      },
+                      ""},
+        HostileReport{"summary_name_planted_as_a_link",
+                      [](const auto& p) {
+                          std::ofstream(p) << kReport << "signal 11\naddress 0x0\nframes 0\nmaps\nend\n";
+                          // The name the summary would take, pointing outside the folder.
+                          std::filesystem::create_symlink(p.parent_path().parent_path() / "outside.txt",
+                                                          p.parent_path() / "crash-20231114T221320Z-3999990.txt");
+                      },
+                      ""},
+        HostileReport{"maps_at_the_very_end",
+                      [](const auto& p) { std::ofstream(p) << kReport << "signal 11\nframes 0\nmaps"; }, ""},
+        HostileReport{"fifo", [](const auto& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "is not a regular file"},
+        HostileReport{"link_to_dev_zero", [](const auto& p) { std::filesystem::create_symlink("/dev/zero", p); },
+                      "is not a regular file"},
+        HostileReport{"too_large",
+                      [](const auto& p) {
+                          std::ofstream(p) << kReport << "signal 11\nframes 0\nmaps\n"
+                                           << std::string(5u << 20, 'x') << "\nend\n";
+                      },
+                      "is larger than 4 MiB"},
+        HostileReport{"not_a_report", [](const auto& p) { std::ofstream(p) << "hello\n"; }, "is not a crash report"}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST(CrashReporterTest, ACleanRunLeavesNothingAndAKilledRunsEmptyFileIsTidiedAway) {
     auto dir = freshDir("clean");

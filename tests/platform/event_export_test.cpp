@@ -135,6 +135,36 @@ TEST(EventExportTest, CsvAndJsonLinesCarryCommasQuotesAndLineBreaksIntact) {
     EXPECT_THAT(table, HasSubstr("two\\nlines\\r\\nand a tab\\t"));
 }
 
+// events.db is anyone's to edit: a row nested past any real one, or text that is not UTF-8,
+// is shown as it stands (the fields as their text, bad bytes replaced), never a crash.
+TEST(EventExportTest, AHostileRowIsShownAsTextAndEveryLineStaysJson) {
+    auto file = oldStore("hostile");
+    const std::string deep = std::string(100'000, '[') + std::string(100'000, ']');
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO events(time, service, name, fields) VALUES (1714572001, ?1, ?2, ?3)", -1, &st,
+                       nullptr);
+    for (auto [name, fields] : {std::pair<std::string, std::string>{"deep", "{\"a\":" + deep + "}"},
+                                {"bad \xff bytes", "{\"k\":\"\xc0\x80\xed\xa0\x80\"}"}}) {
+        sqlite3_reset(st);
+        sqlite3_bind_text(st, 1, "analytics", -1, SQLITE_STATIC);
+        sqlite3_bind_text(st, 2, name.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 3, fields.c_str(), -1, SQLITE_TRANSIENT);
+        ASSERT_EQ(sqlite3_step(st), SQLITE_DONE);
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+
+    std::istringstream lines(run(file, ExportFormat::Jsonl));
+    std::vector<nlohmann::json> rows;
+    for (std::string line; std::getline(lines, line);) rows.push_back(nlohmann::json::parse(line));
+    ASSERT_EQ(rows.size(), kRows.size() + 2);
+    EXPECT_EQ(rows[kRows.size()]["fields"], "{\"a\":" + deep + "}");  // the text, not a tree
+    EXPECT_EQ(rows[kRows.size() + 1]["name"], "bad \xef\xbf\xbd bytes");
+    for (auto format : {ExportFormat::Csv, ExportFormat::Table}) EXPECT_FALSE(run(file, format).empty());
+}
+
 TEST(EventExportTest, SinceTakesARowIdOrAnIsoTime) {
     auto file = oldStore("since");
     struct Case {

@@ -1,6 +1,8 @@
 #include "platform/events/event_store.h"
 
+#include <gmock/gmock.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <fstream>
@@ -11,6 +13,7 @@
 #include "platform/analytics/game_analytics.h"
 #include "platform/attribution/attribution.h"
 #include "platform/publisher/publisher_sdk.h"
+#include "returns_within.h"
 #include "temp_dir.h"
 #include "world_fixture.h"
 
@@ -57,6 +60,39 @@ TEST(EventStoreTest, EveryServiceCallIsOneRowInCallOrderAndSurvivesReopen) {
                     }));
     EXPECT_EQ(store->rows("publisher").size(), 2u);
     EXPECT_GT(rows[0].time, 1.6e9);
+}
+
+// A link or a FIFO in place of the store or its companions is never opened (a FIFO blocks
+// whoever opens it): the run's events are kept in memory, and the readers refuse it.
+TEST(EventStoreTest, LinksAndFifosAreNeverOpened) {
+    for (const char* suffix : {"", "-wal"})
+        for (bool fifo : {false, true}) {
+            SCOPED_TRACE(std::string(suffix) + (fifo ? " fifo" : " link"));
+            auto file = tempFile(std::string("planted") + (fifo ? "-fifo" : "-link") + suffix + ".db");
+            const auto target = file.parent_path() / (file.filename().string() + ".target");
+            std::ofstream(target) << "precious";
+            const std::filesystem::path planted = file.string() + suffix;
+            if (fifo) ASSERT_EQ(::mkfifo(planted.c_str(), 0600), 0);
+            else std::filesystem::create_symlink(target, planted);
+            ASSERT_TRUE(test::returnsWithin(20, [&] {
+                EventStore::open(file, 10)->append("analytics", "design");
+                (void)EventStore::openExisting(file, EventStore::Access::ReadOnly);
+            }));
+            log::Capture logs;
+            auto store = EventStore::open(file, 10);
+            EXPECT_TRUE(store->append("analytics", "design"));
+            EXPECT_FALSE(store->persistent());
+            EXPECT_EQ(store->rows().size(), 1u);
+            std::string error;
+            EXPECT_EQ(EventStore::openExisting(file, EventStore::Access::ReadOnly, &error), nullptr);
+            if (*suffix == 0) {
+                EXPECT_THAT(error, ::testing::HasSubstr(fifo ? "is not a regular file" : "is a symbolic link"));
+            }
+            EXPECT_EQ(logs.count(fifo ? "is not a regular file" : "is a symbolic link"), 1);
+            store.reset();
+            std::ifstream in(target);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "precious");
+        }
 }
 
 TEST(EventStoreTest, QuotesInNamesAreDataNotSql) {

@@ -18,10 +18,12 @@
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <sqlite3.h>
 #include <thread>
 
 #include "engine/app/settings.h"
 #include "engine/core/log.h"
+#include "no_threads.h"
 #include "platform/events/event_store.h"
 #include "temp_dir.h"
 
@@ -197,6 +199,48 @@ TEST(EventUploaderTest, SendsUnsentRowsInCappedBatchesInOrderAndMarksThemAfterTh
     EXPECT_EQ(body["events"][1]["fields"]["id"], "row 2");
     EXPECT_EQ(requests[3].body["events"][0]["service"], "crash");
     for (auto& r : EventStore::open(file)->rows()) EXPECT_GT(r.sent, 1.6e9) << r.id;
+}
+
+// A store edited by hand: an id that is not UTF-8 and a row nested 100,000 deep still go out
+// as JSON (bad bytes replaced, the row's fields as their text), and the worker lives on.
+TEST(EventUploaderTest, AHostileStoreIdAndRowStillGoOutAsJson) {
+    auto file = freshStore("hostile", 1);
+    {
+        auto store = EventStore::open(file);
+        store->append("analytics", "deep", "{\"a\":" + std::string(100'000, '[') + std::string(100'000, ']') + "}");
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "UPDATE meta SET value = CAST(x'66ff6f' AS TEXT) WHERE key = 'store_id'", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+
+    Collector collector;
+    collector.start([](int) { return Reply::Ok; });
+    {
+        auto config = quick(collector.url(), 10);
+        config.timeout = 10;
+        EventUploader uploader(file, config);
+        ASSERT_TRUE(eventually([&] { return unsent(file) == 0; }));
+    }
+    auto requests = collector.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].body["store"], "f\xef\xbf\xbdo");
+    ASSERT_EQ(requests[0].body["events"].size(), 2u);
+    EXPECT_TRUE(requests[0].body["events"][1]["fields"].is_string());
+}
+
+// No thread can be made: the uploader says so and stays off; the rows wait in the store.
+TEST(EventUploaderTest, WithNoThreadUploadsAreOffAndTheGameGoesOn) {
+    auto file = freshStore("no-thread", 2);
+    log::Capture logs;
+    {
+        test::NoThreads noThreads;
+        EXPECT_NO_THROW(EventUploader uploader(file, quick("http://127.0.0.1:9/collect", 10)));
+    }
+    EXPECT_EQ(logs.count("uploads are off for this run"), 1);
+    EXPECT_EQ(unsent(file), 2u);
 }
 
 TEST(EventUploaderTest, KeepsEveryRowThroughRefusedStalledAndFailingCollectorsThenDeliversOnRecovery) {

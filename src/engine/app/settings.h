@@ -43,6 +43,8 @@ public:
     void clear() { values_.clear(); }
 
     bool has(std::string_view key) const { return values_.find(key) != values_.end(); }
+    // Every key set (from the file or --set) with its value, by key.
+    const std::map<std::string, std::string, std::less<>>& values() const { return values_; }
     std::string getString(std::string_view key, std::string_view fallback = "") const;
     int getInt(std::string_view key, int fallback = 0) const;
     float getFloat(std::string_view key, float fallback = 0) const;

@@ -4,7 +4,13 @@
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 namespace yoink::log {
@@ -64,7 +70,28 @@ Level levelFromName(std::string_view n, Level fallback) {
     return fallback;
 }
 
+namespace {
+// The log is appended to by name: a planted link would have it append to the link's target, a
+// FIFO would block the start. Made here (never through a link) and checked before the sink
+// opens it.
+std::string refusal(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) return "it is a symbolic link";
+    if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return "it is not a regular file";
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    if (fd < 0) return errno == ELOOP ? "it is a symbolic link" : std::strerror(errno);
+    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    ::close(fd);
+    return regular ? "" : "it is not a regular file";
+}
+}  // namespace
+
 bool openFile(const std::string& path, std::size_t maxBytes) {
+    if (std::string why = refusal(path); !why.empty()) {
+        state().file.reset();
+        warn("cannot open the log file " + path + ": " + why + "; logging to stderr only");
+        return false;
+    }
     try {
         // The file is rotated as it fills (yoink.log, yoink.1.log, yoink.2.log), so a long or
         // noisy run never fills the disk.

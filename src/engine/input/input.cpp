@@ -171,6 +171,7 @@ void Input::beginFrame() {
     queue_.clear();
     mouseDelta_ = mouse_ - prevMouse_;
     if (tap_) tap_->afterFold(*this);
+    if (watcher_) watcher_->afterFold(*this);
 }
 
 }  // namespace yoink

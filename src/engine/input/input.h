@@ -97,6 +97,9 @@ public:
 
     void setTap(InputTap* tap) { tap_ = tap; }
     InputTap* tap() const { return tap_; }
+    // Reads every fold after the tap (its afterFold only), whatever the tap is: the crash
+    // reporter's recorder beside --record or --replay.
+    void setWatcher(InputTap* watcher) { watcher_ = watcher; }
 
     // ---- engine side ------------------------------------------------------------------
     // Folds the queued events into this frame's state. Called once per frame by the world.
@@ -121,6 +124,7 @@ private:
 
     std::vector<Event> queue_;
     InputTap* tap_ = nullptr;
+    InputTap* watcher_ = nullptr;
     std::set<int> held_, down_, up_;
     Vec2 mouse_{0, 0}, prevMouse_{0, 0}, mouseDelta_{0, 0}, scroll_{0, 0};
     std::vector<Touch> touches_;

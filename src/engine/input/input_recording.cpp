@@ -1,7 +1,9 @@
 #include "engine/input/input_recording.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 
 #include <glm/geometric.hpp>
@@ -205,18 +207,41 @@ bool InputRecorder::open(const std::string& path) {
     old_ = {}, current_ = {};
     lastWritten_ = true, sampled_ = false;
     lines_ = 0;
+    error_.clear();
     return file_ != nullptr;
 }
 
+void InputRecorder::open(Sink sink) {
+    close();
+    sink_ = std::move(sink);
+    old_ = {}, current_ = {};
+    lastWritten_ = true, sampled_ = false;
+    lines_ = 0;
+    error_.clear();
+}
+
+void InputRecorder::failed(const std::string& what) {
+    if (error_.empty()) error_ = what;
+}
+
 void InputRecorder::write(const InputSequence& s) {
-    std::string line = toRecordLine(s) + "\n";
-    std::fwrite(line.data(), 1, line.size(), file_);
-    std::fflush(file_);  // a crash keeps everything up to the last tick
+    if (!error_.empty()) return;  // a file cut mid-line must not go on after the gap
+    const std::string line = toRecordLine(s) + "\n";
+    if (sink_) {
+        if (!sink_(line)) failed("a line could not be written");
+    } else if (std::fwrite(line.data(), 1, line.size(), file_) != line.size() || std::fflush(file_) != 0) {
+        // Flushed each tick: a crash keeps everything up to the last one.
+        failed(std::strerror(errno));
+    }
     ++lines_;
 }
 
+std::string InputRecorder::endLine() const {
+    return sampled_ && !lastWritten_ ? toRecordLine(current_) + "\n" : std::string();
+}
+
 void InputRecorder::record(const Input& in, float t) {
-    if (!file_) return;
+    if (!isOpen()) return;
     current_ = {};
     current_.t = t;
     for (int code : key::all()) {
@@ -242,10 +267,11 @@ void InputRecorder::record(const Input& in, float t) {
 }
 
 void InputRecorder::close(bool markEnd) {
-    if (!file_) return;
+    if (!isOpen()) return;
     if (markEnd && sampled_ && !lastWritten_) write(current_);
-    std::fclose(file_);
+    if (file_ && std::fclose(file_) != 0) failed(std::strerror(errno));
     file_ = nullptr;
+    sink_ = nullptr;
 }
 
 void InputRecorder::afterFold(const Input& in) {

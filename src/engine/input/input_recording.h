@@ -60,26 +60,40 @@ public:
     // When set, every fold records one tick at this time (the frame cycle).
     std::function<float()> frameClock;
 
+    using Sink = std::function<bool(std::string_view line)>;
+
     ~InputRecorder() override;
     // Replaces any file at `path`; false when it cannot be made.
     bool open(const std::string& path);
-    bool isOpen() const { return file_ != nullptr; }
+    // Hands each line (with its '\n') to `sink` instead of a file; the sink says whether it
+    // took it.
+    void open(Sink sink);
+    bool isOpen() const { return file_ != nullptr || sink_ != nullptr; }
     // One tick: samples `in` at time `t` and writes a line when it changed.
     void record(const Input& in, float t);
     // Closes the file. With `markEnd` the last tick is written too when it was not, so the
     // file's last time is where the session stopped.
     void close(bool markEnd = false);
     int linesWritten() const { return lines_; }
+    // Every line went out whole and the file closed cleanly; otherwise error() says what
+    // failed first (a full disk), and nothing more was written after it.
+    bool ok() const { return error_.empty(); }
+    const std::string& error() const { return error_; }
+    // The line close(true) would add now: the last tick when it was not written, else empty.
+    std::string endLine() const;
 
     void afterFold(const Input& in) override;
 
 private:
     void write(const InputSequence& s);
+    void failed(const std::string& what);
 
     std::FILE* file_ = nullptr;
+    Sink sink_;
     InputSequence old_, current_;
     bool lastWritten_ = true, sampled_ = false;
     int lines_ = 0;
+    std::string error_;
 };
 
 // Answers from a recording, advancing by its times; when `drive` is on it also feeds the Input

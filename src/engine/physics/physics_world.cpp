@@ -1,5 +1,9 @@
 // The service's life, the frame hook, and world-wide settings.
+#include <LinearMath/btAlignedAllocator.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <new>
 #include <utility>
 
 #include "engine/core/log.h"
@@ -56,7 +60,23 @@ Impl::~Impl() {
 
 }  // namespace physics_detail
 
-PhysicsWorld::PhysicsWorld(World& world) : world_(world), impl_(std::make_unique<Impl>(world)) {}
+namespace {
+// Bullet takes a null from malloc for memory and writes through it (a SIGSEGV under a tight
+// ulimit -v): out of memory is thrown instead, and the command line says it.
+void* checkedAlloc(size_t size) {
+    void* p = std::malloc(size);
+    if (!p && size > 0) throw std::bad_alloc();
+    return p;
+}
+void checkedFree(void* p) { std::free(p); }
+std::unique_ptr<Impl> makeImpl(World& world) {
+    static const bool installed = (btAlignedAllocSetCustom(checkedAlloc, checkedFree), true);
+    (void)installed;
+    return std::make_unique<Impl>(world);
+}
+}  // namespace
+
+PhysicsWorld::PhysicsWorld(World& world) : world_(world), impl_(makeImpl(world)) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
 PhysicsWorld& PhysicsWorld::of(World& world) {

@@ -21,9 +21,7 @@ namespace fs = std::filesystem;
 namespace yoink {
 
 using sqlite_file::isBusy;
-using sqlite_file::kCompanions;
 using sqlite_file::occupied;
-using sqlite_file::withSuffix;
 
 namespace {
 
@@ -259,11 +257,6 @@ Attempt memoryCopyOf(const fs::path& file, int busyMs) {
     return last;
 }
 
-bool isSymlink(const fs::path& p) {
-    std::error_code ec;
-    return fs::is_symlink(fs::symlink_status(p, ec));
-}
-
 }  // namespace
 
 PrefStore::PrefStore(fs::path path, std::unique_ptr<PrefDb> db, bool persistent, int busyTimeoutMs)
@@ -298,10 +291,9 @@ std::unique_ptr<PrefStore> PrefStore::open(const fs::path& dbFile, int busyTimeo
         return make(mem, false);
     };
 
-    // A planted link would have us write wherever it points.
-    for (std::string_view suffix : {std::string_view(), kCompanions[0], kCompanions[1]})
-        if (isSymlink(withSuffix(dbFile, suffix)))
-            return inMemory(withSuffix(dbFile, suffix).string() + " is a symbolic link; it is left alone");
+    // A planted link would have us write wherever it points; a FIFO would hang the start.
+    if (std::string refused = sqlite_file::refusal(dbFile); !refused.empty())
+        return inMemory(refused + "; it is left alone");
 
     std::error_code ec;
     if (dbFile.has_parent_path())
@@ -342,9 +334,7 @@ std::unique_ptr<PrefStore> PrefStore::open(const fs::path& dbFile, int busyTimeo
 // Writes this run's changes from the memory copy into the file once the file takes writes
 // again. Never waits for a lock: a file still held is simply tried again on a later flush.
 void PrefStore::retryFile() {
-    if (isSymlink(path_) || isSymlink(withSuffix(path_, kCompanions[0])) ||
-        isSymlink(withSuffix(path_, kCompanions[1])))
-        return;
+    if (!sqlite_file::refusal(path_).empty()) return;
     Attempt file = openDb(path_, 0);
     if (!file.db) return;
     sqlite3_stmt* rows = nullptr;
@@ -373,25 +363,36 @@ void PrefStore::retryFile() {
     log::infof("prefs: {} can be written again; this run's progress is saved there", path_.string());
 }
 
-// A write waited out the busy timeout on a file another program holds. Waiting like that on
-// every write would stall every frame behind it, so play on from a copy in memory and hand
-// this run's changes back from flush() once the file is free.
-bool PrefStore::detach(const std::string& why) {
+// A write waited out the busy timeout on a file another program holds, or found the file unable
+// to take it (a full disk). Waiting, or failing, like that on every write would stall or lose
+// every save after it, so play on from a copy in memory and hand this run's changes back from
+// flush() once the file takes them.
+bool PrefStore::detach(int code, const std::string& why) {
+    const bool busy = isBusy(code);
     Attempt copy = memoryCopy(db_->conn);
     if (!copy.db) {
-        log::errorf("prefs: {} is held by another program ({}) and cannot be copied into memory: {}", path_.string(),
-                    why, copy.error);
+        log::errorf("prefs: {} {} ({}) and cannot be copied into memory: {}", path_.string(),
+                    busy ? "is held by another program" : "cannot be written", why, copy.error);
         return false;
     }
-    log::warnf(
-        "prefs: {} is held by another program ({}); playing on with this run's progress in memory, saving it there "
-        "once the file is free",
-        path_.string(), why);
+    if (busy)
+        log::warnf(
+            "prefs: {} is held by another program ({}); playing on with this run's progress in memory, saving it "
+            "there once the file is free",
+            path_.string(), why);
+    else
+        log::warnf(
+            "prefs: cannot write {} ({}); playing on with this run's progress in memory, saving it there once it "
+            "can be written",
+            path_.string(), why);
     replaceDb(std::move(copy.db));
     persistent_ = false;
     retry_ = true;
     return true;
 }
+
+// The file keeps its place but cannot take this now: the store goes over to memory.
+bool PrefStore::fallsBack(int code) const { return persistent_ && (isBusy(code) || sqlite_file::isUnwritable(code)); }
 
 namespace {
 void logFailure(const PrefDb& db, std::string_view what, std::string_view key, const fs::path& path) {
@@ -432,7 +433,7 @@ bool PrefStore::transaction(const std::function<void()>& writes) {
         return db_ && failures_ == before;
     }
     int rc = sqlite3_exec(db_->conn, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    if (isBusy(rc) && persistent_ && detach(db_->message()))
+    if (fallsBack(rc) && detach(rc, db_->message()))
         rc = sqlite3_exec(db_->conn, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         log::errorf("prefs: cannot begin a transaction in {}: {}", path_.string(), db_->message());
@@ -442,9 +443,20 @@ bool PrefStore::transaction(const std::function<void()>& writes) {
     ++transactionDepth_;
     writes();
     --transactionDepth_;
-    if (failures_ == before && sqlite3_exec(db_->conn, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return true;
-    if (failures_ == before) log::errorf("prefs: cannot commit to {}: {}", path_.string(), db_->message());
+    if (failures_ == before) {
+        rc = sqlite3_exec(db_->conn, "COMMIT", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK) return true;
+    } else {
+        rc = lastFailure_;
+    }
+    const std::string why = db_->message();
     sqlite3_exec(db_->conn, "ROLLBACK", nullptr, nullptr, nullptr);
+    // A full disk refuses the commit: the same writes then land together in memory.
+    if (fallsBack(rc) && detach(rc, why)) {
+        failures_ = before;
+        return transaction(writes);
+    }
+    if (failures_ == before) log::errorf("prefs: cannot commit to {}: {}", path_.string(), why);
     return false;
 }
 
@@ -497,10 +509,12 @@ PrefStore::Outcome PrefStore::run(int which, const Binder& bind) {
 void PrefStore::write(int which, const std::string& what, const Binder& bind) {
     if (!db_) return;
     Outcome done = run(which, bind);
-    // Inside a transaction the store holds the write lock itself, so a busy file is only met here.
-    if (isBusy(done.code) && persistent_ && transactionDepth_ == 0 && detach(done.message)) done = run(which, bind);
+    // Inside a transaction the transaction itself goes over to memory, and replays the writes.
+    if (fallsBack(done.code) && transactionDepth_ == 0 && detach(done.code, done.message)) done = run(which, bind);
     if (done.code == SQLITE_DONE) return;
     noteFailure();
+    lastFailure_ = done.code;
+    if (transactionDepth_ > 0 && fallsBack(done.code)) return;  // said once, by the transaction
     log::errorf("prefs: cannot {} in {}: {}", what, path_.string(), done.message);
 }
 
@@ -537,6 +551,11 @@ std::vector<std::string> PrefStore::keys() const {
     }
     if (rc != SQLITE_DONE) log::errorf("prefs: cannot list the keys in {}: {}", path_.string(), db_->message());
     return out;
+}
+
+bool PrefStore::saved() {
+    if (db_ && retry_ && transactionDepth_ == 0) retryFile();
+    return persistent_;
 }
 
 void PrefStore::flush() {

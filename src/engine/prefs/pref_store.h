@@ -10,8 +10,9 @@
 // full disk, read-only, busy, an I/O error) stays where it is: its values are copied into
 // memory, the game goes on, and a later flush() (or closing the store) writes this run's
 // changes back, without waiting, once it can. That holds from the start and mid-run: a write
-// that finds the file held by another program waits once, then the store plays on from memory
-// instead of stalling every write. The store files are never opened through a symlink. Errors
+// that finds the file held by another program waits once, and one the file cannot take (the
+// disk filled up) fails once, then the store plays on from memory instead of stalling or
+// failing every write. The store files are never opened through a symlink. Errors
 // are reported through the engine log. Main thread only.
 #include <filesystem>
 #include <functional>
@@ -65,6 +66,10 @@ public:
     // thread. Writes already survive a crash of the game without it; safe to call at any time.
     void flush();
 
+    // Tries once more to write this run's changes to a file that could not take them; true when
+    // every write of this run is in the file (false while the store plays from memory).
+    bool saved();
+
     // Every key, sorted bytewise (for the debug tools).
     std::vector<std::string> keys() const;
 
@@ -83,7 +88,8 @@ private:
     };
     PrefStore(std::filesystem::path path, std::unique_ptr<detail::PrefDb> db, bool persistent, int busyTimeoutMs);
     void retryFile();
-    bool detach(const std::string& why);
+    bool detach(int code, const std::string& why);
+    bool fallsBack(int code) const;
     void replaceDb(std::unique_ptr<detail::PrefDb> db);
     Outcome run(int stmt, const Binder& bind);
     void write(int stmt, const std::string& what, const Binder& bind);
@@ -97,6 +103,7 @@ private:
     bool retry_ = false;
     int transactionDepth_ = 0;
     mutable int failures_ = 0;  // failed statements so far; a transaction rolls back on any
+    int lastFailure_ = 0;       // the code of the latest
     int pastWaits_ = 0;         // busyWaits() of the connections already replaced
 };
 

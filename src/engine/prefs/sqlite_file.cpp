@@ -23,6 +23,11 @@ bool isDamaged(int code) {
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
+bool isUnwritable(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_FULL || primary == SQLITE_IOERR || primary == SQLITE_READONLY;
+}
+
 fs::path withSuffix(fs::path p, std::string_view suffix) {
     p += suffix;
     return p;
@@ -31,6 +36,17 @@ fs::path withSuffix(fs::path p, std::string_view suffix) {
 bool occupied(const fs::path& p) {
     std::error_code ec;
     return fs::exists(fs::symlink_status(p, ec));
+}
+
+std::string refusal(const fs::path& file) {
+    for (std::string_view suffix : {std::string_view(), kCompanions[0], kCompanions[1]}) {
+        const fs::path p = withSuffix(file, suffix);
+        std::error_code ec;
+        const fs::file_status st = fs::symlink_status(p, ec);
+        if (fs::is_symlink(st)) return p.string() + " is a symbolic link";
+        if (fs::exists(st) && !fs::is_regular_file(st)) return p.string() + " is not a regular file";
+    }
+    return {};
 }
 
 namespace {

@@ -19,12 +19,19 @@ constexpr int kBusyTimeoutMs = 1000;
 bool isBusy(int code);
 // The file is no database, or a damaged one: it may be moved aside for a fresh one.
 bool isDamaged(int code);
+// The file is fine but takes no writes now (a full disk, a read-only one, an I/O error): it
+// stays where it is and is tried again later.
+bool isUnwritable(int code);
 
 // The files SQLite keeps beside a database in WAL mode; they travel with it.
 inline constexpr std::string_view kCompanions[] = {"-wal", "-shm"};
 std::filesystem::path withSuffix(std::filesystem::path p, std::string_view suffix);
 // Anything at `p`, a dangling symbolic link included.
 bool occupied(const std::filesystem::path& p);
+// Why a store must not open `file` or one of its companions: a symbolic link would have it
+// write wherever the link points, and a FIFO or a device would block it or never end. Empty
+// when each is a regular file or absent.
+std::string refusal(const std::filesystem::path& file);
 
 // How many names moveAside tries before it gives up.
 constexpr int kAsideNames = 1000;

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <system_error>
 #include <utility>
 
 #include "engine/core/log.h"
@@ -56,7 +57,7 @@ void WalFolder::request() {
 #ifdef __EMSCRIPTEN__
     const bool here = true;
 #else
-    std::string failure;
+    std::string failure, noThread;
     bool here = false;
     {
         std::lock_guard lock(mutex_);
@@ -64,16 +65,31 @@ void WalFolder::request() {
         here = here_;
         if (!here) {
             pending_ = true;
-            if (!thread_.joinable()) thread_ = std::thread([this] { serve(); });
+            if (!thread_.joinable()) here = !startThread(noThread);
         }
     }
     if (!failure.empty()) log::errorf("{}: cannot fold the log: {}", file_.string(), failure);
+    if (!noThread.empty()) log::warnf("{}: {}", file_.string(), noThread);
     if (!here) {
         wake_.notify_one();
         return;
     }
 #endif
     if (here && !foldOn(owner_)) log::errorf("{}: cannot fold the log: {}", file_.string(), sqlite3_errmsg(owner_));
+}
+
+// Called with the lock held. A process out of threads (a limit on processes or on memory)
+// folds in the caller from then on, as the web build does.
+bool WalFolder::startThread(std::string& failure) {
+    try {
+        thread_ = std::thread([this] { serve(); });
+        return true;
+    } catch (const std::system_error& e) {
+        here_ = true;
+        pending_ = false;
+        failure = std::string("no thread to fold the log in (") + e.what() + "); folding it in the game's thread";
+        return false;
+    }
 }
 
 void WalFolder::serve() {

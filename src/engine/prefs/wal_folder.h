@@ -36,6 +36,7 @@ private:
     // Once per step: a log that keeps its length while a fold runs must not set off fold after
     // fold.
     void afterCommit(int logPages);
+    bool startThread(std::string& failure);
     void serve();
     bool foldOn(sqlite3* conn);
 

@@ -8,9 +8,13 @@
 #include <ucontext.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
 #include <cstdlib>
 #include <cxxabi.h>
 #include <exception>
+#include <string>
+#include <vector>
 
 #include "platform/crash/crash_internal.h"
 
@@ -20,22 +24,37 @@ namespace {
 constexpr int kSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 constexpr int kSignalCount = sizeof(kSignals) / sizeof(kSignals[0]);
 constexpr int kMaxFrames = 64;
+constexpr std::size_t kMaxEndLine = 64 * 1024;  // a recording's longest line
 
 int g_fd = -1;
 struct sigaction g_previous[kSignalCount];
+// What reproduces the crash, prepared on the main thread; the handler only writes it out.
+std::string g_context;
+volatile long g_frame = 0, g_levelFrame = 0;
+volatile int g_level = 0;
+// The input recorded since the current level started, and the line that marks the last tick.
+int g_inputFd = -1;
+std::vector<char> g_input;  // its capacity is fixed while installed: the handler reads it
+volatile std::size_t g_inputLength = 0;
+volatile sig_atomic_t g_flushing = 0;
+std::string g_end[2];
+volatile sig_atomic_t g_endSlot = 0;
+bool g_inputFailed = false;
 std::terminate_handler g_previousTerminate = nullptr;
 stack_t g_previousStack;
 bool g_stackSet = false;
 alignas(64) char g_stack[64 * 1024];
 volatile sig_atomic_t g_busy = 0;
 
-void writeAll(int fd, const char* p, size_t n) {
+bool writeAll(int fd, const char* p, size_t n) {
     while (n > 0) {
         ssize_t w = ::write(fd, p, n);
-        if (w <= 0) return;
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) return false;
         p += w;
         n -= static_cast<size_t>(w);
     }
+    return true;
 }
 
 // Formats into a small buffer on the (alternate) stack.
@@ -91,6 +110,25 @@ void writeHeader(Out& o) {
     o.put("\ntime ");
     o.dec(ts.tv_sec);
     o.put("\n");
+    if (g_level > 0) {
+        o.put("frame ");
+        o.dec(g_frame);
+        o.put("\nlevel ");
+        o.dec(g_level);
+        o.put("\nlevel-frame ");
+        o.dec(g_levelFrame);
+        o.put("\n");
+    }
+    o.put(g_context.c_str());
+}
+
+// The current level's input, which the main thread has not written yet, then the last tick.
+void writeInput() {
+    if (g_inputFd < 0 || g_flushing) return;
+    writeAll(g_inputFd, g_input.data(), g_inputLength);
+    const std::string& end = g_end[g_endSlot];
+    writeAll(g_inputFd, end.data(), end.size());
+    ::fsync(g_inputFd);
 }
 
 // The return addresses, then the address map they need to be read at the next start.
@@ -147,6 +185,7 @@ void onSignal(int sig, siginfo_t* info, void* context) {
         (void)context;
 #endif
         writeFramesAndMaps(o);
+        writeInput();
     }
     // Die of the same signal, so the parent (shell, test, core dump) sees the real cause: it is
     // blocked while we run and is delivered, with the default action, once we return.
@@ -166,6 +205,7 @@ void onSignal(int sig, siginfo_t* info, void* context) {
             o.put("\n");
         }
         writeFramesAndMaps(o);
+        writeInput();
     }
     restoreDefault(SIGABRT);  // the report is written: abort must not write a second one
     std::abort();
@@ -202,6 +242,74 @@ void uninstall() {
     g_stackSet = false;
     ::close(g_fd);
     g_fd = -1;
+    if (g_inputFd >= 0) ::close(g_inputFd);
+    g_inputFd = -1;
+    g_inputLength = 0;
+    g_level = 0;
+}
+
+void setContext(std::string text) {
+    if (g_fd < 0) return;
+    // Never reallocated while the handler may read it: set before play, once.
+    g_context = std::move(text);
+}
+
+bool openInput(const char* file, std::size_t capacity) {
+    if (g_fd < 0 || g_inputFd >= 0) return false;
+    ::unlink(file);  // an earlier process of the same pid; the reporter read what was worth it
+    const int fd = ::open(file, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    g_input.clear();
+    g_input.reserve(capacity);
+    g_inputLength = 0;
+    g_end[0].reserve(kMaxEndLine);
+    g_end[1].reserve(kMaxEndLine);
+    g_inputFailed = false;
+    g_inputFd = fd;
+    return true;
+}
+
+bool inputOpen() { return g_inputFd >= 0; }
+
+void flushInput() {
+    if (g_inputFd < 0 || g_inputLength == 0) return;
+    g_flushing = 1;
+    if (!writeAll(g_inputFd, g_input.data(), g_inputLength)) g_inputFailed = true;
+    g_inputLength = 0;
+    g_input.clear();
+    g_flushing = 0;
+}
+
+void appendInput(std::string_view line) {
+    if (g_inputFd < 0) return;
+    if (g_inputLength + line.size() > g_input.capacity()) flushInput();
+    if (line.size() > g_input.capacity()) {
+        g_flushing = 1;
+        if (!writeAll(g_inputFd, line.data(), line.size())) g_inputFailed = true;
+        g_flushing = 0;
+        return;
+    }
+    g_input.insert(g_input.end(), line.begin(), line.end());  // within capacity: no reallocation
+    std::atomic_signal_fence(std::memory_order_release);
+    g_inputLength = g_input.size();
+}
+
+void setInputEnd(std::string_view line) {
+    if (g_inputFd < 0) return;
+    const int slot = 1 - g_endSlot;
+    // Within the reserve, so the handler never meets a string being reallocated; a cut line
+    // would spoil the recording, so a longer one is left out.
+    g_end[slot].assign(line.size() <= kMaxEndLine ? line : std::string_view());
+    std::atomic_signal_fence(std::memory_order_release);
+    g_endSlot = slot;
+}
+
+bool inputFailed() { return g_inputFailed; }
+
+void setPosition(long frame, int level, long levelFrame) {
+    g_frame = frame;
+    g_levelFrame = levelFrame;
+    g_level = level;
 }
 
 }  // namespace yoink::platform::crash_handlers

@@ -12,6 +12,11 @@
 namespace yoink::platform {
 
 class EventStore;
+namespace crash_detail {
+struct RawReport;
+}
+
+struct ReplayContext;
 
 class CrashReporter {
 public:
@@ -21,6 +26,9 @@ public:
     virtual void initialize(std::string_view appId) = 0;
     // Installs the handlers for fatal signals and uncaught exceptions.
     virtual void enableExceptionHandler() = 0;
+    // What a report of this run needs to name the command that replays it (before or after
+    // the handlers are in).
+    virtual void setReplayContext(const ReplayContext&) {}
 };
 
 // True for exactly 10 hexadecimal digits.
@@ -33,7 +41,35 @@ struct CrashSummary {
     std::string address;              // the faulting address ("0x0"); empty for terminate
     std::string exception;            // the uncaught exception's type, for terminate
     std::vector<std::string> frames;  // "function at file:line" from the top of the crash's own code
+    // Where the game was: the level (1-based; 0 before the first began), the frame within it and
+    // within the session.
+    long long level = 0, levelFrame = 0, frame = 0;
+    std::filesystem::path recording;  // the run's input, kept beside the report; empty when none
+    std::string replay;               // the command that plays the run again up to the crash
 };
+
+// What a report needs to name the command that replays its crash.
+struct ReplayContext {
+    std::string seed;               // as given to --seed
+    std::string revision;           // the build's version
+    std::vector<std::string> args;  // the other options that shape play (--set key=value, --size WxH, ...)
+};
+
+// The run's input, for the report's replay: the game's recorder hands its lines here. The
+// lines of the current level stay in memory and the handler writes them; those of earlier
+// levels are on disk. Lines that come before a desktop reporter is installed wait for it (up to
+// the memory it keeps).
+namespace crash_input {
+// One recording line with its '\n'.
+void line(std::string_view text);
+// The line that marks the session's last tick when it was not written; empty when it was.
+void end(std::string_view text);
+// A level attempt begins: the lines so far go to disk now.
+void levelStarted();
+// Where the game is: the session's frame, the level (1-based; 0 before the first) and the frame
+// within it.
+void at(long frame, int level, long levelFrame);
+}  // namespace crash_input
 
 class DesktopCrashReporter final : public CrashReporter {
 public:
@@ -46,6 +82,7 @@ public:
 
     void initialize(std::string_view appId) override;
     void enableExceptionHandler() override;
+    void setReplayContext(const ReplayContext& context) override;
 
     bool installed() const { return installed_; }
     const std::string& appId() const { return appId_; }
@@ -54,11 +91,15 @@ public:
 
 private:
     void completePending();
+    void complete(const crash_detail::RawReport& raw, const std::filesystem::path& pendingFile,
+                  const std::string& text);
+    void setAside(const std::filesystem::path& file, const std::string& why);
 
     std::filesystem::path dir_;
     EventStore* events_;
     std::string appId_;
     std::vector<CrashSummary> completed_;
+    std::string context_;  // the replay context's lines, for the handler
     bool pendingDone_ = false;
     bool installed_ = false;
 };

@@ -4,7 +4,6 @@
 #include <elfutils/libdwfl.h>
 #include <sys/stat.h>
 
-#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cxxabi.h>
@@ -16,23 +15,29 @@
 namespace yoink::platform::crash_detail {
 
 namespace {
-bool parseNumber(std::string_view text, long long& out) {
-    auto r = std::from_chars(text.data(), text.data() + text.size(), out);
-    return r.ec == std::errc() && r.ptr == text.data() + text.size();
-}
-
-bool parseHex(std::string_view text, std::uintptr_t& out) {
-    if (!text.starts_with("0x")) return false;
-    text.remove_prefix(2);
-    auto r = std::from_chars(text.data(), text.data() + text.size(), out, 16);
-    return r.ec == std::errc() && r.ptr == text.data() + text.size();
-}
-
 std::string demangle(const char* name) {
     int status = 0;
     char* d = abi::__cxa_demangle(name, nullptr, nullptr, &status);
     std::string out = status == 0 && d ? d : name;
     std::free(d);
+    return out;
+}
+
+// The map's lines whose file is a regular one, or no file at all ([stack], [vdso]): libdw
+// opens the files a map names, and a report from the state folder may name a FIFO.
+std::string regularFilesOnly(const std::string& maps) {
+    std::istringstream in(maps);
+    std::string line, out;
+    while (std::getline(in, line)) {
+        const auto slash = line.find(" /");
+        if (slash != std::string::npos) {
+            std::string file = line.substr(slash + 1);
+            if (file.ends_with(" (deleted)")) file.resize(file.size() - 10);
+            struct stat st {};
+            if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        }
+        out += line + "\n";
+    }
     return out;
 }
 
@@ -50,62 +55,6 @@ std::map<std::string, unsigned long long> mappedInodes(const std::string& maps) 
     return out;
 }
 }  // namespace
-
-const char* signalName(int signal) {
-    switch (signal) {
-        case 11: return "SIGSEGV";
-        case 7: return "SIGBUS";
-        case 8: return "SIGFPE";
-        case 4: return "SIGILL";
-        case 6: return "SIGABRT";
-        default: return "signal";
-    }
-}
-
-std::optional<RawReport> parseRawReport(std::string_view text) {
-    RawReport r;
-    size_t pos = 0;
-    bool header = false;
-    int frames = -1;
-    auto nextLine = [&](std::string_view& line) {
-        if (pos >= text.size()) return false;
-        size_t end = text.find('\n', pos);
-        if (end == std::string_view::npos) end = text.size();
-        line = text.substr(pos, end - pos);
-        pos = end + 1;
-        return true;
-    };
-    std::string_view line;
-    while (nextLine(line)) {
-        if (frames > 0) {
-            std::uintptr_t a = 0;
-            if (parseHex(line, a)) r.frames.push_back(a);
-            --frames;
-            continue;
-        }
-        auto space = line.find(' ');
-        std::string_view key = line.substr(0, space),
-                         value = space == std::string_view::npos ? "" : line.substr(space + 1);
-        long long n = 0;
-        std::uintptr_t a = 0;
-        if (key == "yoink-crash") header = true;
-        else if (key == "pid" && parseNumber(value, n)) r.pid = n;
-        else if (key == "time" && parseNumber(value, n)) r.time = n;
-        else if (key == "signal" && parseNumber(value, n)) r.signal = static_cast<int>(n);
-        else if (key == "exception") r.exception = demangle(std::string(value).c_str());
-        else if (key == "address" && parseHex(value, a)) r.address = a;
-        else if (key == "pc" && parseHex(value, a)) r.pc = a;
-        else if (key == "frames" && parseNumber(value, n)) frames = static_cast<int>(n);
-        else if (key == "maps") {
-            size_t end = text.rfind("\nend\n");
-            r.complete = end != std::string_view::npos && end + 5 == text.size() && end + 1 >= pos;
-            r.maps = std::string(text.substr(pos, r.complete ? end + 1 - pos : std::string_view::npos));
-            break;
-        }
-    }
-    if (!header) return std::nullopt;
-    return r;
-}
 
 std::vector<Frame> symbolize(const RawReport& report) {
     // Start at the faulting instruction: what came before it is the handler and the kernel's
@@ -128,7 +77,7 @@ std::vector<Frame> symbolize(const RawReport& report) {
     Dwfl* dwfl = dwfl_begin(&callbacks);
     if (dwfl && !report.maps.empty()) {
         dwfl_report_begin(dwfl);
-        std::string maps = report.maps;
+        std::string maps = regularFilesOnly(report.maps);
         if (FILE* f = fmemopen(maps.data(), maps.size(), "r")) {
             dwfl_linux_proc_maps_report(dwfl, f);
             std::fclose(f);

@@ -63,8 +63,35 @@ std::string isoTime(double seconds) {
     return buf;
 }
 
+namespace {
+// Deeper than any row the game writes (they are flat); the writer recurses once per level, so
+// a row nested 100,000 deep (the file is anyone's to edit) is shown as the text it is.
+constexpr int kMaxFieldsDepth = 64;
+
+bool nestedWithin(std::string_view json, int limit) {
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < json.size(); ++i) {
+        const char c = json[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) return false;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return true;
+}
+}  // namespace
+
 std::string rowJson(const EventRow& row) {
-    auto fields = nlohmann::ordered_json::parse(row.fields, nullptr, false);
+    auto fields = nestedWithin(row.fields, kMaxFieldsDepth)
+                      ? nlohmann::ordered_json::parse(row.fields, nullptr, false)
+                      : nlohmann::ordered_json(nlohmann::ordered_json::value_t::discarded);
     nlohmann::ordered_json j = {{"id", row.id},
                                 {"time", isoTime(row.time)},
                                 {"service", row.service},

@@ -178,6 +178,11 @@ std::unique_ptr<EventStore> EventStore::open(const std::filesystem::path& file, 
     std::unique_ptr<EventStore> s(new EventStore);
     s->busyTimeoutMs_ = busyTimeoutMs;
     s->db_ = std::make_unique<Db>();
+    if (std::string refused = sqlite_file::refusal(file); !refused.empty()) {
+        log::errorf("event store: {}; it is left alone and events are kept in memory for this run", refused);
+        prepareInMemory(*s->db_);
+        return s;
+    }
     const int rc = prepareCode(*s->db_, file.c_str(), busyTimeoutMs);
     if (rc == SQLITE_OK) {
         s->persistent_ = true;
@@ -224,10 +229,12 @@ std::unique_ptr<EventStore> EventStore::openExisting(const std::filesystem::path
         return nullptr;
     };
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) return fail("no event store at " + file.string());
+    if (!std::filesystem::exists(std::filesystem::symlink_status(file, ec)))
+        return fail("no event store at " + file.string());
+    if (std::string refused = sqlite_file::refusal(file); !refused.empty()) return fail(refused);
     std::unique_ptr<EventStore> s(new EventStore);
     s->db_ = std::make_unique<Db>();
-    int flags = access == Access::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    int flags = (access == Access::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOFOLLOW;
     if (sqlite3_open_v2(file.c_str(), &s->db_->handle, flags, nullptr) != SQLITE_OK)
         return fail(file.string() + ": " + sqlite3_errmsg(s->db_->handle));
     sqlite3_busy_timeout(s->db_->handle, s->busyTimeoutMs_);

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <random>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -175,7 +176,10 @@ void EventUploader::Shared::run() {
             if (!pause(config.interval)) break;
             continue;
         }
-        std::string body = R"({"format":"yoink-events/1","store":)" + nlohmann::json(storeId).dump() + R"(,"events":[)";
+        // The id comes from the file, which anyone may have edited: bad bytes are replaced, not thrown.
+        std::string body = R"({"format":"yoink-events/1","store":)" +
+                           nlohmann::json(storeId).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) +
+                           R"(,"events":[)";
         std::vector<long long> ids;
         for (auto& r : rows) {
             body += (ids.empty() ? "" : ",") + rowJson(r);
@@ -221,7 +225,13 @@ EventUploader::EventUploader(std::filesystem::path file, UploadConfig config) : 
     (void)curlReady;
     shared_->file = std::move(file);
     shared_->config = std::move(config);
-    shared_->worker = std::thread([s = shared_.get()] { s->run(); });
+    try {
+        shared_->worker = std::thread([s = shared_.get()] { s->run(); });
+    } catch (const std::system_error& e) {
+        // Out of threads (a limit on processes or memory): the game plays on; the rows wait
+        // in the store for a run that can send them.
+        log::warnf("event upload: no thread for it ({}); uploads are off for this run", e.what());
+    }
 }
 
 EventUploader::~EventUploader() {
@@ -231,7 +241,7 @@ EventUploader::~EventUploader() {
     }
     shared_->abort = true;
     shared_->wake.notify_all();
-    shared_->worker.join();
+    if (shared_->worker.joinable()) shared_->worker.join();
     drainLog();
 }
 

@@ -1,10 +1,14 @@
 #include "engine/core/log.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
+#include "returns_within.h"
 #include "temp_dir.h"
 
 namespace yoink {
@@ -29,6 +33,35 @@ TEST(LogTest, TheLogFileIsRotatedAsItFills) {
     EXPECT_EQ(files, 3);
     EXPECT_TRUE(fs::exists(dir / "yoink.1.log"));
     EXPECT_LE(total, 3 * 4096u);
+}
+
+// The log appends by name: a link planted there is not followed, a FIFO (which blocks whoever
+// opens it) is not opened, and the run logs to stderr only.
+TEST(LogTest, ALinkOrAFifoAtTheLogFileIsRefused) {
+    namespace fs = std::filesystem;
+    const test::TempDir dir("log-planted");
+    const fs::path file = dir / "yoink.log", target = dir / "elsewhere";
+    std::ofstream(target) << "precious";
+    for (bool fifo : {false, true}) {
+        SCOPED_TRACE(fifo ? "fifo" : "link");
+        fs::remove(file);
+        if (fifo) ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+        else fs::create_symlink(target, file);
+        ASSERT_TRUE(test::returnsWithin(20, [&] {
+            log::openFile(file.string());
+            log::warn("a line for the file");
+            log::closeFile();
+        }));
+        log::Capture logs;
+        log::setStderr(false);
+        EXPECT_FALSE(log::openFile(file.string()));
+        log::warn("a line for the file");
+        log::closeFile();
+        log::setStderr(true);
+        EXPECT_EQ(logs.count(fifo ? "it is not a regular file" : "it is a symbolic link"), 1);
+        std::ifstream in(target);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "precious");
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,11 +11,15 @@
 #include <climits>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <random>
 
 #include "engine/core/log.h"
+#include "full_disk.h"
 #include "held_database.h"
+#include "no_threads.h"
+#include "returns_within.h"
 #include "temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -464,6 +469,59 @@ TEST_F(PrefStoreTest, AGoodStoreThatCannotBeOpenedStaysInPlace) {
     EXPECT_EQ(PrefStore::open(file_)->getInt("coins"), 1500);
 }
 
+// The disk fills up mid-run: the first refused commit warns once and the store plays on from
+// memory, saves land there together, each flush tries the file without a word, and once the
+// disk has room the whole run reaches the file. saved() says whether it has.
+void playsOnThroughAFullDisk(PrefStore& store, const fs::path& file, const std::function<void()>& fill,
+                             const std::function<void()>& free) {
+    store.setInt("levelIndex", 3);
+    store.setInt("coins", 300);
+    ASSERT_TRUE(store.saved());
+
+    log::Capture cap;
+    fill();
+    for (int level = 4; level <= 30; ++level) {
+        EXPECT_TRUE(store.transaction([&] {
+            store.setInt("levelIndex", level);
+            store.setInt("coins", level * 100);
+            store.setString("skin", std::string(200, 's') + std::to_string(level));
+        }));
+        store.setInt("item", level);
+        store.flush();
+    }
+    EXPECT_FALSE(store.persistent());
+    EXPECT_FALSE(store.saved());
+    EXPECT_EQ(store.getInt("levelIndex"), 30);
+    EXPECT_EQ(store.getInt("coins"), 3000);
+    EXPECT_EQ(cap.count("cannot write"), 1);
+    for (const log::Line& line : cap.lines()) EXPECT_NE(line.level, log::Level::Error) << line.text;
+    EXPECT_EQ(rawRows(file, "SELECT value FROM prefs WHERE key = 'levelIndex'"), std::vector<std::string>{"3"});
+
+    free();
+    EXPECT_TRUE(store.saved());
+    EXPECT_TRUE(store.persistent());
+    EXPECT_EQ(rawRows(file, "SELECT key, value FROM prefs WHERE key IN ('coins', 'item', 'levelIndex') ORDER BY key"),
+              (std::vector<std::string>{"coins|3000", "item|30", "levelIndex|30"}));
+    EXPECT_EQ(cap.count("can be written again"), 1);
+}
+
+TEST_F(PrefStoreTest, AFullDiskMidRunKeepsTheRunInMemoryAndSavesItOnceThereIsRoom) {
+    test::FullDisk disk;
+    auto store = PrefStore::open(file_);
+    playsOnThroughAFullDisk(
+        *store, file_, [&] { disk.fill(); }, [&] { disk.free(); });
+    EXPECT_GT(disk.refusedWrites(), 0);
+
+    // Still full when the game closes: said once, as an error.
+    store->setInt("coins", 1);
+    disk.fill();
+    store->setInt("coins", 2);
+    EXPECT_FALSE(store->saved());
+    log::Capture cap;
+    store.reset();
+    EXPECT_EQ(cap.count("still cannot be written"), 1);
+}
+
 // A full disk and a read-only disk, for real: a small tmpfs (skipped where mounting is not allowed).
 class UnwritableDiskTest : public PrefStoreTest, public testing::WithParamInterface<const char*> {
 protected:
@@ -531,6 +589,15 @@ TEST_P(UnwritableDiskTest, KeepsTheStorePlaysOnFromItAndSavesOnceItCan) {
     EXPECT_EQ(reopened->getInt("coins"), 1650);
 }
 
+// The same for real: the disk fills up in the middle of the run. (A disk with a file open for
+// writing cannot be remounted read-only, so that one is met only at the start.)
+TEST_P(UnwritableDiskTest, MidRunKeepsTheRunInMemoryAndSavesItOnceItCan) {
+    if (GetParam() != std::string("full")) GTEST_SKIP() << "a busy disk cannot be remounted read-only";
+    auto store = PrefStore::open(file_);
+    playsOnThroughAFullDisk(
+        *store, file_, [&] { makeUnwritable(); }, [&] { makeWritable(); });
+}
+
 INSTANTIATE_TEST_SUITE_P(Disks, UnwritableDiskTest, testing::Values("full", "readonly"),
                          [](const auto& p) { return std::string(p.param); });
 
@@ -596,6 +663,22 @@ TEST_F(PrefStoreTest, AFileHeldMidRunIsWaitedForOnceAndGetsTheWholeRunBack) {
     for (const log::Line& line : cap.lines()) EXPECT_NE(line.level, log::Level::Error) << line.text;
 }
 
+// No thread can be made (ulimit -u, a tight ulimit -v): a flush folds the log in the caller
+// instead of throwing std::system_error out of the save.
+TEST_F(PrefStoreTest, WithNoThreadTheLogIsFoldedInTheCallersThread) {
+    log::Capture cap;
+    auto store = PrefStore::open(file_);
+    test::NoThreads noThreads;
+    for (int i = 0; i < 100; ++i) store->setString("key" + std::to_string(i), std::string(1000, 'v'));
+    const auto before = fs::file_size(file_);
+    EXPECT_NO_THROW(store->flush());
+    EXPECT_GT(fs::file_size(file_), before + 50'000) << "the log was not folded into the file";
+    store->setInt("coins", 1);
+    EXPECT_NO_THROW(store->flush());
+    EXPECT_EQ(cap.count("folding it in the game's thread"), 1);
+    EXPECT_TRUE(store->persistent());
+}
+
 // Here the file is held before the store opens, so its first write is what meets the lock.
 TEST_F(PrefStoreTest, ChangesHeldInMemoryAreWrittenWhenTheStoreCloses) {
     {
@@ -620,25 +703,32 @@ TEST_F(PrefStoreTest, ChangesHeldInMemoryAreWrittenWhenTheStoreCloses) {
     EXPECT_EQ(rawRows(file_, "SELECT key, value FROM prefs ORDER BY key"), std::vector<std::string>{"coins|6"});
 }
 
-// A link planted in place of the store or its companions is never written through.
-TEST_F(PrefStoreTest, SymlinksAreNeverFollowed) {
-    for (const char* suffix : {"", "-wal", "-shm"}) {
-        const fs::path target = dir_ / "elsewhere";
-        writeBytes(target, "precious");
-        const fs::path link = file_.string() + suffix;
-        fs::create_symlink(target, link);
-        log::Capture cap;
-        auto store = PrefStore::open(file_);
-        store->setInt("coins", 1);
-        store->flush();
-        EXPECT_FALSE(store->persistent()) << suffix;
-        EXPECT_EQ(readBytes(target), "precious") << suffix;
-        EXPECT_TRUE(fs::is_symlink(fs::symlink_status(link))) << suffix;
-        EXPECT_EQ(cap.count("symbolic link"), 1) << suffix;
-        store.reset();
-        fs::remove(link);
-        fs::remove(file_);
-    }
+// A link planted in place of the store or its companions is never written through, and a FIFO
+// there (which blocks whoever opens it) is never opened: the run plays from memory.
+TEST_F(PrefStoreTest, LinksAndFifosAreNeverOpened) {
+    for (const char* suffix : {"", "-wal", "-shm"})
+        for (bool fifo : {false, true}) {
+            SCOPED_TRACE(std::string(suffix) + (fifo ? " fifo" : " link"));
+            const fs::path target = dir_ / "elsewhere";
+            writeBytes(target, "precious");
+            const fs::path planted = file_.string() + suffix;
+            if (fifo) ASSERT_EQ(mkfifo(planted.c_str(), 0600), 0);
+            else fs::create_symlink(target, planted);
+            ASSERT_TRUE(test::returnsWithin(20, [&] { PrefStore::open(file_, 10)->setInt("coins", 1); }));
+            log::Capture cap;
+            auto store = PrefStore::open(file_);
+            store->setInt("coins", 1);
+            store->flush();
+            EXPECT_FALSE(store->persistent());
+            EXPECT_EQ(store->getInt("coins"), 1);
+            EXPECT_EQ(readBytes(target), "precious");
+            const auto st = fs::symlink_status(planted);
+            EXPECT_TRUE(fifo ? fs::is_fifo(st) : fs::is_symlink(st));
+            EXPECT_EQ(cap.count(fifo ? "is not a regular file" : "is a symbolic link"), 1);
+            store.reset();
+            fs::remove(planted);
+            fs::remove(file_);
+        }
 }
 
 }  // namespace

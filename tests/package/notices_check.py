@@ -73,6 +73,8 @@ for line in run("ninja", "-C", str(build), "-t", "deps", *objects).splitlines():
     if line.startswith("/usr/") or line.startswith("/opt/") or line.startswith("/lib"):
         headers.add(line)
 needed = re.findall(r"\(NEEDED\)\s+Shared library: \[(.+?)\]", run("readelf", "-d", str(build / "yoink")))
+# A sanitizer build's runtimes are instruments of that build; no package ships them.
+needed = [s for s in needed if not re.match(r"lib(a|ub|t|l)san\.so", s)]
 resolved = dict(re.findall(r"^\s*(\S+) => (\S+)", run("ldd", str(build / "yoink")), re.M))
 for soname in needed:
     if soname not in resolved:

@@ -53,6 +53,7 @@ endmacro()
 pkg_check_modules(SQLITE3 REQUIRED IMPORTED_TARGET sqlite3)
 
 include(cmake/yoink_library.cmake)
+include(cmake/bullet.cmake)
 set(CMAKE_DL_LIBS "")
 add_compile_options(-Wno-dollar-in-identifier-extension)
 # SDL2 built from source needs two of emscripten's JS helpers its port would have pulled in.

@@ -144,8 +144,10 @@ bool GameApp::loadData() {
     addText("locale", a / "locale.json");
     for (auto& e : std::filesystem::directory_iterator(a / "texts", ec))
         if (e.is_regular_file()) addText(e.path().stem().string(), e.path());
-    // The sounds are made by code, not read: the sound manager's data names them.
+    // The sounds are made by code, not read: the sound manager's data names them. Their samples
+    // are made only when they can be heard.
     addGameClips(world_->assets());
+    if (AudioSystem::of(*world_).audible() && !clipMaker_.joinable()) clipMaker_ = makeGameClipsAhead();
     ok &= loader_->loadTemplates(a / "templates");
     ok &= loader_->fillAssets();
     platform::Promotions promotions;

@@ -2,8 +2,8 @@
 // authored one) from a fresh save, headless, with the settings `yoink --headless --autoplay` uses (ads on) and no
 // renderer, `runs` times (3). Prints per level the median and 99th percentile cost of a frame
 // (World::frame: game logic + physics, in thread CPU time) over the frames the level was in play, and the cost of
-// its first frame of play (where its enemies are spawned), then the whole run's simulated-to-wall-time ratio; with
-// several runs, each figure is the median over them.
+// its first frame (the one where its scene begins and spawns its enemies), then the whole run's simulated-to-wall-time
+// ratio; with several runs, each figure is the median over them.
 // The same is measured with ads off (a fill rate of 0), each such run right after an ads-on
 // one so machine noise hits both, and summed up on the last lines. Screen 1280x720, as a window.
 // Pin it to an idle core (taskset -c N) on a shared machine.
@@ -41,6 +41,7 @@ struct Run {
     double cpuSeconds = 0;                            // of the whole autoplay
     std::map<int, std::vector<double>> frameMicros;   // level index -> frame costs in play
     std::map<int, std::vector<double>> bulletMicros;  // level index -> Bullet's own step within each
+    std::map<int, double> firstMicros;                // level index -> its first frame
 };
 
 bool play(int levels, std::uint64_t seed, bool ads, Run& run) {
@@ -69,6 +70,8 @@ bool play(int levels, std::uint64_t seed, bool ads, Run& run) {
             const double us = yoink::threadCpuMicros() - t0;
             const double bullet = physics.takeSimulationMicros();
             yoink::GameManager* gm = yoink::GameManager::Instance();
+            // A level's scene begins in the start state: the first such frame of a level spawns it.
+            if (gm && gm->currentState() == yoink::GameState::Start) run.firstMicros.try_emplace(gm->levelIndex(), us);
             if (gm && gm->currentState() == yoink::GameState::Playing) {
                 run.frameMicros[gm->levelIndex()].push_back(us);
                 run.bulletMicros[gm->levelIndex()].push_back(bullet);
@@ -106,7 +109,8 @@ Summary summarise(const std::vector<Run>& all) {
             med.push_back(percentile(frames, 0.5));
             p99.push_back(percentile(frames, 0.99));
             bullet.push_back(percentile(of(r.bulletMicros, l.index), 0.99));
-            first.push_back(frames.empty() ? 0.0 : frames.front());
+            const auto at = r.firstMicros.find(l.index);
+            first.push_back(at == r.firstMicros.end() ? 0.0 : at->second);
         }
         const LevelFigures f{median(med), median(p99), median(bullet), median(first)};
         s.levels.push_back(f);

@@ -2,7 +2,7 @@
 
 #include <cassert>
 #include <cstddef>
-#include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 
 #include "engine/core/asset.h"
@@ -59,8 +59,10 @@ Layout layoutOf(const std::vector<FieldEntry>& d, const void* dst, const std::ve
     return l;
 }
 
-// Layouts are found once per thread (a world and its copies live on one thread), so no lock.
-thread_local std::unordered_map<std::type_index, Layout> componentLayouts;
+// Layouts are found once per thread (a world and its copies live on one thread), so no lock. Keyed
+// by the type_info object itself: hashing its name costs more than the copy of a small component,
+// and a class with two type_info objects only gets two entries.
+thread_local std::unordered_map<const std::type_info*, Layout> componentLayouts;
 thread_local std::unordered_map<const FieldType*, Layout> recordLayouts;
 
 void copySlots(const Layout& l, void* dst, const void* src, const RemapFn& remap) {
@@ -142,7 +144,7 @@ void copyField(void* dst, const void* src, const FieldType& type, const RemapFn&
 
 void copyFields(Component& dst, Component& src, const RemapFn& remap) {
     assert(typeid(dst) == typeid(src));
-    const std::type_index cls(typeid(src));
+    const std::type_info* cls = &typeid(src);
     auto it = componentLayouts.find(cls);
     if (it != componentLayouts.end() && it->second.fixed) {
         copySlots(it->second, &dst, &src, remap);

@@ -95,8 +95,9 @@ _yoink_bullet_source(bullet_dir)
 file(STRINGS ${bullet_dir}/debian/changelog bullet_head LIMIT_COUNT 1 REGEX "^bullet \\(")
 string(REGEX REPLACE "^bullet \\(([^)]*)\\).*" "\\1" bullet_version "${bullet_head}")
 message(STATUS "Bullet: ${bullet_version} from ${bullet_dir}")
-# Which source folder this build compiled (the notices read its debian/copyright).
-file(WRITE ${PROJECT_BINARY_DIR}/bullet-source.txt "${bullet_dir}\n")
+# Which source folder this build compiled, as scripts/web stamps its libraries (the notices read
+# its debian/copyright and changelog).
+file(WRITE ${PROJECT_BINARY_DIR}/bullet/.built-bullet "${bullet_dir}\n")
 
 set(bullet_sources)
 foreach(lib LinearMath BulletCollision BulletDynamics)

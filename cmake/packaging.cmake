@@ -1,12 +1,16 @@
 # Installing and packaging: `cmake --install` lays the game out as
-#   bin/yoink, share/yoink/assets/, share/applications/, share/metainfo/,
-#   share/icons/hicolor/<N>x<N>/apps/yoink.png, share/man/man6/yoink.6.gz
+#   games/yoink, share/yoink/assets/, share/applications/, share/metainfo/,
+#   share/icons/hicolor/<N>x<N>/apps/yoink.png, share/man/man6/yoink.6.gz,
+#   share/doc/yoink/ (copyright, changelog.gz, third-party-notices.txt)
 # and CPack turns the same layout into a .deb under /usr (scripts/package).
 include(GNUInstallDirs)
 
 set(YOINK_APP_ID org.yoink.Yoink)
+# Debian keeps games in /usr/games; -DYOINK_INSTALL_BINDIR=bin for a prefix whose games/ is not
+# on the PATH (~/.local).
+set(YOINK_INSTALL_BINDIR games CACHE STRING "Where the executable installs, under the prefix")
 
-install(TARGETS yoink RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS yoink RUNTIME DESTINATION ${YOINK_INSTALL_BINDIR})
 # The game looks for its assets at <bindir>/../share/yoink/assets (engine/app/paths.cpp).
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/assets/ DESTINATION ${CMAKE_INSTALL_DATADIR}/yoink/assets)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/${YOINK_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
@@ -35,7 +39,7 @@ install(DIRECTORY ${icon_dir}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolo
 
 # The man page, from --help and --version.
 find_program(HELP2MAN help2man)
-find_program(GZIP gzip)
+find_program(GZIP gzip REQUIRED)
 if(HELP2MAN AND GZIP)
   set(man ${PROJECT_BINARY_DIR}/packaging/yoink.6)
   add_custom_command(
@@ -51,6 +55,22 @@ if(HELP2MAN AND GZIP)
 else()
   message(WARNING "help2man or gzip not found: no man page (scripts/setup installs help2man)")
 endif()
+
+# The documentation Debian asks of every package: the machine-readable copyright file, the
+# changelog (its first entry is this version's) and the notices of the other projects' work.
+file(STRINGS ${PROJECT_SOURCE_DIR}/packaging/changelog changelog_head LIMIT_COUNT 1)
+if(NOT changelog_head MATCHES "^yoink \\(${PROJECT_VERSION}\\) ")
+  message(FATAL_ERROR "packaging/changelog starts with '${changelog_head}': give version ${PROJECT_VERSION} an entry")
+endif()
+set(changelog_gz ${PROJECT_BINARY_DIR}/packaging/changelog.gz)
+add_custom_command(
+  OUTPUT ${changelog_gz}
+  COMMAND ${GZIP} -9nc ${PROJECT_SOURCE_DIR}/packaging/changelog > ${changelog_gz}
+  DEPENDS ${PROJECT_SOURCE_DIR}/packaging/changelog
+  COMMENT "Compressing the changelog")
+add_custom_target(yoink_changelog ALL DEPENDS ${changelog_gz})
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${changelog_gz} ${YOINK_NOTICES}
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME yoink)

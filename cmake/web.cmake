@@ -87,9 +87,14 @@ target_link_libraries(yoink_web_core PRIVATE yoink_engine_physics yoink_engine_p
 target_link_options(yoink_web_core PRIVATE -lidbfs.js -sEXPORTED_RUNTIME_METHODS=ccall)
 configure_file(web/core_page.html ${PROJECT_BINARY_DIR}/core_page.html COPYONLY)
 
-# The game.
+# The game, with the notices of what the page is made of (scripts/web puts the full texts beside it).
 add_executable(yoink_web web/game_page.cpp)
 target_link_libraries(yoink_web PRIVATE yoink_devtools)
+include(cmake/notices.cmake)
+list(GET CMAKE_FIND_ROOT_PATH 0 web_prefix)  # scripts/web's prefix; emscripten's toolchain appends its sysroot
+# Bullet is this build's own (cmake/bullet.cmake): its stamp is in <build>/bullet.
+yoink_add_notices(yoink_web BUILD web PREFIX ${web_prefix} ${PROJECT_BINARY_DIR}/bullet TEXT ${PROJECT_BINARY_DIR}/third-party-notices.txt
+                  WHERE "third-party-notices.txt, beside this page")
 # The assets and the font are one preloaded data file, fetched (with progress) before main runs.
 set(YOINK_WEB_FONT "" CACHE FILEPATH "The font the page ships (scripts/web cuts it to the game's characters)")
 set(preload "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets")

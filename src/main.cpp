@@ -5,13 +5,15 @@
 
 namespace yoink {
 void applyBuildStamp();
-}
+void applyThirdPartyNotices();
+}  // namespace yoink
 
 int main(int argc, char** argv) {
     using namespace yoink::cli;
     Options o;
     if (Exit e = parse(argc, argv, o)) return *e;
     yoink::applyBuildStamp();
+    yoink::applyThirdPartyNotices();
     if (o.mode == Mode::Events) return runEvents(o);
     if (o.mode == Mode::Icon) return runIcon(o);
     return runGame(o);

@@ -8,11 +8,15 @@
 //      its win screen by touch (press on an enemy, hold until the hand has it, let go), with a
 //      screenshot of the level in play; the game's sounds heard at the audio output.
 // Prints one JSON line; exit 1 on any failure.
-// Usage: node --experimental-websocket check_page.mjs URL [SHOTS_DIR [EXPECTED_JSON]]
+// Usage: NODE_PATH=/usr/share/nodejs node check_page.mjs URL [SHOTS_DIR [EXPECTED_JSON]]
 import { spawn } from 'node:child_process';
 import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+
+// Debian's node 18 has no WebSocket of its own: Debian's node-ws, found through NODE_PATH.
+const WebSocket = createRequire(import.meta.url)('ws');
 
 const base = process.argv[2];
 const shots = process.argv[3];

@@ -56,7 +56,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* yoink_touch_targets() {
     return json.c_str();
 }
 
+namespace yoink {
+void applyThirdPartyNotices();
+}
+
 int main() {
+    yoink::applyThirdPartyNotices();
     const int autoplay = EM_ASM_INT({
         const n = parseInt(new URLSearchParams(location.search).get('autoplay') || '0', 10);
         return n > 0 ? n : 0;

@@ -23,6 +23,7 @@ void SettingPanel::operations(OperationList& ops) {
     ops("OnClose", [this] { OnClose(); });
     ops("OpenUserAgreementByWeb", [this] { OpenUserAgreementByWeb(); });
     ops("OpenPrivacyPolicy", [this] { OpenPrivacyPolicy(); });
+    ops("OpenLicences", [this] { OpenLicences(); });
 }
 
 void SettingPanel::GetPrefs() {
@@ -64,6 +65,11 @@ void SettingPanel::OpenPrivacyPolicy() {
 void SettingPanel::OpenUserAgreementByWeb() {
     playClick();
     if (auto* sdk = platform::services().publisher) sdk->OpenUserAgreementNoCompany();
+}
+
+void SettingPanel::OpenLicences() {
+    playClick();
+    if (auto* sdk = platform::services().publisher) sdk->OpenLicences();
 }
 
 void SettingPanel::OnOpen() {

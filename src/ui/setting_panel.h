@@ -1,6 +1,7 @@
 #pragma once
 // The settings panel of the start menu: the sound and vibration switches, kept in the
-// preference store ("sound", "haptic": 1 on, 0 off, 1 when missing), and the two policy pages.
+// preference store ("sound", "haptic": 1 on, 0 off, 1 when missing), the two policy pages and the
+// licences page (the third-party notices the program carries).
 #include "engine/core/component.h"
 
 namespace yoink {
@@ -26,6 +27,7 @@ public:
     void OnClose();
     void OpenUserAgreementByWeb();
     void OpenPrivacyPolicy();
+    void OpenLicences();
     void OnChangeSounde(bool value);
     void OnChangeVibrator(bool value);
 

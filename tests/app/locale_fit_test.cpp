@@ -175,9 +175,11 @@ protected:
             walk(walk, *views.root());
             views.showBanner(false);
         }
-        const platform::PageText page{words.get("privacy_policy", ""), "."};
-        views.openModal(Modal::Page, &page);
-        walk(walk, *views.root());
+        for (const char* title : {"privacy_policy", "user_agreement", "licences"}) {
+            const platform::PageText page{words.get(title, ""), "."};
+            views.openModal(Modal::Page, &page);
+            walk(walk, *views.root());
+        }
         views.openModal(Modal::ExitDialog);
         walk(walk, *views.root());
         // The count-downs and the hint a watched video shows.

@@ -50,6 +50,11 @@ TEST_F(ScreensSessionTest, FromTheStartMenuThroughAWinToLevelTwo) {
     clickButton("Canvas/StartMenu/Settings");
     EXPECT_TRUE(shown("Canvas/StartMenu/SettingsPanel"));
     EXPECT_EQ(gm().currentState(), GameState::Start);
+    for (const char* link : {"Privacy", "Agreement", "Licences"})
+        clickButton(std::string("Canvas/StartMenu/SettingsPanel/Card/") + link);
+    EXPECT_EQ(count("OpenPrivacyPolicy"), 1);
+    EXPECT_EQ(count("OpenUserAgreementNoCompany"), 1);
+    EXPECT_EQ(count("OpenLicences"), 1);
     clickButton("Canvas/StartMenu/SettingsPanel/Card/Close");
     EXPECT_FALSE(shown("Canvas/StartMenu/SettingsPanel"));
 

@@ -17,10 +17,11 @@ echo "package: $(basename "$deb") ($(du -k "$deb" | cut -f1) KiB)"
 dpkg-deb -c "$deb" | awk '{print $6}' >"$work/list"
 if grep -v '^\./usr/' "$work/list" | grep -v '^\./$' >"$work/bad"; then fail "paths outside /usr: $(head -5 "$work/bad")"; fi
 if grep -E 'CMakeFiles|_CPack|\.o$|\.a$|/build/|/tests/' "$work/list" >"$work/bad"; then fail "build files: $(head -5 "$work/bad")"; fi
-for want in ./usr/bin/yoink ./usr/share/yoink/assets/scenes/Main.json ./usr/share/yoink/assets/locale.json \
+for want in ./usr/games/yoink ./usr/share/yoink/assets/scenes/Main.json ./usr/share/yoink/assets/locale.json \
   ./usr/share/applications/org.yoink.Yoink.desktop ./usr/share/metainfo/org.yoink.Yoink.metainfo.xml \
   ./usr/share/man/man6/yoink.6.gz ./usr/share/icons/hicolor/16x16/apps/yoink.png \
-  ./usr/share/icons/hicolor/48x48/apps/yoink.png ./usr/share/icons/hicolor/512x512/apps/yoink.png; do
+  ./usr/share/icons/hicolor/48x48/apps/yoink.png ./usr/share/icons/hicolor/512x512/apps/yoink.png \
+  ./usr/share/doc/yoink/copyright ./usr/share/doc/yoink/changelog.gz ./usr/share/doc/yoink/third-party-notices.txt; do
   grep -qxF "$want" "$work/list" || fail "missing $want"
 done
 # The assets are the tree's own, every file of them.
@@ -33,7 +34,7 @@ for d in libsdl2 libsqlite3 fonts-wqy-microhei; do
 done
 
 dpkg-deb -x "$deb" "$work/root"
-yoink=$work/root/usr/bin/yoink
+yoink=$work/root/usr/games/yoink
 mkdir "$work/home"
 # No YOINK_ASSETS, no XDG variables, no source tree reachable by path: only what the package installed.
 run() { env -i HOME="$work/home" PATH=/usr/bin:/bin "$yoink" "$@"; }

@@ -302,6 +302,21 @@ TEST_F(HouseAdsTest, PolicyPagesShowTheShippedTextOrAPlainUrlInTheViewer) {
     }
 }
 
+TEST_F(HouseAdsTest, LicencesPageShowsTheNoticesTheProgramCarries) {
+    ads->setTexts([](std::string_view id) { return id == "licences" ? std::string("许可证") : std::string(); });
+    app::setThirdPartyNotices("SDL2 2.26.5+dfsg-1: zlib");
+    ads->OpenLicences();
+    ASSERT_EQ(ads->modal(), HouseAds::Modal::Page);
+    EXPECT_EQ(overlay("Page/Header/Title")->getComponent<UiText>()->text, "许可证");
+    EXPECT_EQ(overlay("Page/Body")->getComponent<UiText>()->text, "SDL2 2.26.5+dfsg-1: zlib");
+    tap("Page/Header/Close");
+    EXPECT_EQ(ads->modal(), HouseAds::Modal::None);
+    // A program that stamped none in says so rather than showing an empty page.
+    app::setThirdPartyNotices("");
+    ads->OpenLicences();
+    EXPECT_EQ(overlay("Page/Body")->getComponent<UiText>()->text, "No third-party notices were built in.");
+}
+
 TEST(HouseAdsSpawn, ArgumentsReachTheProgramWithNoShellBetween) {
     // A shell would run the second command; posix_spawn hands it to `true` as text.
     const test::TempDir dir("spawn");

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 namespace yoink::app {
 
@@ -64,6 +65,13 @@ Version version() {
     return v;
 }
 void setBuildStamp(int build, int revision) { g_version.build = build, g_version.revision = revision; }
+
+namespace {
+std::string g_notices;
+}
+
+const std::string& thirdPartyNotices() { return g_notices; }
+void setThirdPartyNotices(std::string text) { g_notices = std::move(text); }
 
 const std::string& versionText() {
     static const std::string v = YOINK_VERSION;

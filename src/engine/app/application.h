@@ -31,4 +31,9 @@ struct Version {
 Version version();
 void setBuildStamp(int build, int revision);
 
+// The short list of the other projects' work the program links or has compiled in (name,
+// version, licence), stamped in by the executable like the build stamp; empty in tests.
+const std::string& thirdPartyNotices();
+void setThirdPartyNotices(std::string text);
+
 }  // namespace yoink::app

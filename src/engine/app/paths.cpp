@@ -77,7 +77,7 @@ std::filesystem::path assetsDir() {
     std::error_code ec;
     auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec) return "assets";
-    // Installed: <prefix>/bin/yoink with <prefix>/share/yoink/assets.
+    // Installed: <prefix>/games/yoink (or bin/) with <prefix>/share/yoink/assets.
     auto installed = exe.parent_path().parent_path() / "share" / "yoink" / "assets";
     if (std::filesystem::is_directory(installed, ec)) return installed;
     // A build tree: the build folder links assets/ to the sources' (tests run from below it).

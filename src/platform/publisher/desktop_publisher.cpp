@@ -39,6 +39,7 @@ void DesktopPublisher::TJCustomEvent(const std::string& eventId, const std::stri
 
 void DesktopPublisher::OpenPrivacyPolicy() { log::info("[ADS] privacy policy requested"); }
 void DesktopPublisher::OpenUserAgreementNoCompany() { log::info("[ADS] user agreement requested"); }
+void DesktopPublisher::OpenLicences() { log::info("[ADS] licences requested"); }
 
 void DesktopPublisher::update(float) {
     auto due = std::move(pending_);

@@ -229,22 +229,32 @@ void HouseAds::OpenNativeAd(ScreenRect area, const std::string& placement) {
 
 // ---- pages and the exit dialog -------------------------------------------------------------
 
-void HouseAds::showPage(const char* asset, const std::string& url, const char* titleId, const char* title) {
+void HouseAds::showPolicy(const char* asset, const std::string& url, const char* titleId, const char* title) {
     if (!url.empty()) {
         if (isViewableUrl(url) && spawner && spawner({"xdg-open", url})) return;
         log::warnf("[ADS] cannot open '{}' in a viewer; showing the text shipped with the game", url);
     }
     if (modal_.kind != Modal::None) return;
+    showPage({texts_.get(titleId, title), pageText(world_ && attached() ? world_ : nullptr, asset)});
+}
+
+void HouseAds::showPage(const PageText& page) {
+    if (modal_.kind != Modal::None) return;
     modal_ = ModalState{Modal::Page, "", 0, 0, {}, {}};
-    PageText page{texts_.get(titleId, title), pageText(world_ && attached() ? world_ : nullptr, asset)};
     if (attached()) views_->openModal(Modal::Page, &page);
 }
 
 void HouseAds::OpenPrivacyPolicy() {
-    showPage("privacy_policy", config_.policyUrl, "privacy_policy", "Privacy policy");
+    showPolicy("privacy_policy", config_.policyUrl, "privacy_policy", "Privacy policy");
 }
 void HouseAds::OpenUserAgreementNoCompany() {
-    showPage("user_agreement", config_.agreementUrl, "user_agreement", "User agreement");
+    showPolicy("user_agreement", config_.agreementUrl, "user_agreement", "User agreement");
+}
+// The same page on a desktop and in a browser: the short list the executable carries, which
+// names where its full texts are.
+void HouseAds::OpenLicences() {
+    const std::string& notices = app::thirdPartyNotices();
+    showPage({texts_.get("licences", "Licences"), notices.empty() ? "No third-party notices were built in." : notices});
 }
 
 void HouseAds::OpenExitGame() {

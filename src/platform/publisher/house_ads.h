@@ -41,6 +41,7 @@ class Settings;
 namespace yoink::platform {
 
 class HouseAdViews;
+struct PageText;
 
 enum class PlacementKind { Banner, Native, Interstitial, Rewarded };
 // The publisher's catalogue of names; an unknown name counts as an interstitial.
@@ -106,6 +107,7 @@ public:
     std::string GetChannel() override { return config_.channel; }
     void OpenPrivacyPolicy() override;
     void OpenUserAgreementNoCompany() override;
+    void OpenLicences() override;
     bool IsHaveHotPushItem() override { return config_.hotPushItem; }
     bool IsSupportExit() override { return config_.supportExit; }
     void OpenExitGame() override;
@@ -153,7 +155,8 @@ private:
     void endModal(bool watched);
     void answerLater(std::function<void(bool)> done, bool watched);
     std::int64_t frameNow() const;
-    void showPage(const char* asset, const std::string& url, const char* titleId, const char* title);
+    void showPolicy(const char* asset, const std::string& url, const char* titleId, const char* title);
+    void showPage(const PageText& page);
     bool attached() const;
 
     HouseAdsConfig config_;

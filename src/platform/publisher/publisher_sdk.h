@@ -1,6 +1,7 @@
 #pragma once
 // The publisher SDK the game talks to: ads by placement name, publisher statistics, the
-// distribution channel, policy pages, cross-promotion and the platform exit dialog.
+// distribution channel, policy pages and the licences page, cross-promotion and the platform exit
+// dialog.
 // Callbacks (rewarded videos) always arrive later from the frame loop, never inside the call.
 #include <functional>
 #include <string>
@@ -36,6 +37,8 @@ public:
     virtual std::string GetChannel() = 0;
     virtual void OpenPrivacyPolicy() = 0;
     virtual void OpenUserAgreementNoCompany() = 0;
+    // The third-party notices the program carries (app::thirdPartyNotices()).
+    virtual void OpenLicences() = 0;
     virtual bool IsHaveHotPushItem() = 0;
     virtual bool IsSupportExit() = 0;
     virtual void OpenExitGame() = 0;
@@ -81,6 +84,7 @@ public:
     std::string GetChannel() override { return channel_; }
     void OpenPrivacyPolicy() override;
     void OpenUserAgreementNoCompany() override;
+    void OpenLicences() override;
     bool IsHaveHotPushItem() override { return false; }
     bool IsSupportExit() override { return false; }
     void OpenExitGame() override {}
@@ -120,6 +124,7 @@ public:
     std::string GetChannel() override { return note("GetChannel"), channel; }
     void OpenPrivacyPolicy() override { note("OpenPrivacyPolicy"); }
     void OpenUserAgreementNoCompany() override { note("OpenUserAgreementNoCompany"); }
+    void OpenLicences() override { note("OpenLicences"); }
     bool IsHaveHotPushItem() override { return note("IsHaveHotPushItem"), false; }
     bool IsSupportExit() override { return note("IsSupportExit"), supportExit; }
     void OpenExitGame() override { note("OpenExitGame"); }

@@ -147,7 +147,7 @@ bool GameApp::loadData() {
     // The sounds are made by code, not read: the sound manager's data names them. Their samples
     // are made only when they can be heard.
     addGameClips(world_->assets());
-    if (AudioSystem::of(*world_).audible() && !clipMaker_.joinable()) clipMaker_ = makeGameClipsAhead();
+    if (AudioSystem::of(*world_).audible() && !clipMaker_.active()) clipMaker_ = makeGameClipsAhead();
     ok &= loader_->loadTemplates(a / "templates");
     ok &= loader_->fillAssets();
     platform::Promotions promotions;

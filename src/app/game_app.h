@@ -8,9 +8,9 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "engine/app/settings.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/data/component_registry.h"
 #include "engine/data/loader.h"
 
@@ -75,7 +75,7 @@ private:
     platform::HouseAds* houseAds_ = nullptr;  // publisher_, for its promotions
     std::unique_ptr<platform::Haptics> haptics_;
     std::unique_ptr<platform::CrashReporter> crash_;
-    std::jthread clipMaker_;  // makes the game's clips ahead when they can be heard
+    ClipMaker clipMaker_;  // makes the game's clips ahead when they can be heard
 };
 
 }  // namespace yoink

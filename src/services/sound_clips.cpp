@@ -212,6 +212,6 @@ void addGameClips(Assets& assets) {
     for (const auto& c : gameClips()) assets.add<AudioClip>(c->name(), c);
 }
 
-std::jthread makeGameClipsAhead() { return makeAhead({gameClips().begin(), gameClips().end()}); }
+ClipMaker makeGameClipsAhead() { return ClipMaker({gameClips().begin(), gameClips().end()}); }
 
 }  // namespace yoink

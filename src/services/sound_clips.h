@@ -6,7 +6,6 @@
 // manager's data names them.
 #include <memory>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
@@ -35,8 +34,7 @@ const std::vector<std::shared_ptr<AudioClip>>& gameClips();
 // Makes each of them an asset (type AudioClip) under its name.
 void addGameClips(Assets& assets);
 // Makes the samples of all five on a worker, so the first play finds them ready (a play that
-// comes sooner waits for its clip). The thread stops between clips when asked and is joined
-// when the handle goes.
-std::jthread makeGameClipsAhead();
+// comes sooner waits for its clip).
+ClipMaker makeGameClipsAhead();
 
 }  // namespace yoink

@@ -95,7 +95,7 @@ TEST(SoundClips, AMutedGamePlaysThemWithoutMakingThem) {
 // Made ahead on a worker, the samples are the ones the first play would have made.
 TEST(SoundClips, MadeAheadTheyAreTheSameSamples) {
     std::vector<std::shared_ptr<AudioClip>> ahead{synthBoom(), synthClick()};
-    makeAhead(ahead).join();
+    ClipMaker(ahead).join();
     EXPECT_TRUE(ahead[0]->ready());
     EXPECT_EQ(ahead[0]->samples(), synthBoom()->samples());
     EXPECT_EQ(ahead[1]->samples(), synthClick()->samples());

@@ -1,5 +1,7 @@
 #include "engine/audio/audio_clip.h"
 
+#include <thread>
+
 #include "engine/core/log.h"
 
 namespace yoink {
@@ -29,18 +31,44 @@ const std::vector<float>& AudioClip::samples() const {
 
 bool AudioClip::ready() const { return ready_; }
 
-std::jthread makeAhead(std::vector<std::shared_ptr<AudioClip>> clips) {
+struct ClipMaker::State {
+    std::atomic<bool> stop = false;
+    std::thread worker;
+};
+
+ClipMaker::ClipMaker(std::vector<std::shared_ptr<AudioClip>> clips) {
 #ifdef __EMSCRIPTEN__
     (void)clips;
-    return {};
 #else
-    return std::jthread([clips = std::move(clips)](std::stop_token stop) {
+    state_ = std::make_unique<State>();
+    state_->worker = std::thread([state = state_.get(), clips = std::move(clips)] {
         for (const auto& c : clips) {
-            if (stop.stop_requested()) return;
+            if (state->stop) return;
             c->samples();
         }
     });
 #endif
+}
+
+ClipMaker::ClipMaker() = default;
+ClipMaker::ClipMaker(ClipMaker&&) noexcept = default;
+
+ClipMaker& ClipMaker::operator=(ClipMaker&& other) noexcept {
+    if (this != &other) {
+        ClipMaker old(std::move(*this));  // stops and joins the worker this held, on leaving
+        state_ = std::move(other.state_);
+    }
+    return *this;
+}
+
+ClipMaker::~ClipMaker() {
+    if (!state_) return;
+    state_->stop = true;
+    join();
+}
+
+void ClipMaker::join() {
+    if (state_ && state_->worker.joinable()) state_->worker.join();
 }
 
 }  // namespace yoink

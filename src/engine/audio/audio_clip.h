@@ -11,7 +11,6 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace yoink {
@@ -46,9 +45,24 @@ private:
     mutable std::atomic<bool> ready_ = false;
 };
 
-// Makes the samples of `clips` on a worker, one after another, stopping between clips when asked;
-// the handle joins it. The web page has no threads: there it does nothing and each clip is made
+// Makes the samples of clips on a worker, one after another. Going, it stops the worker between
+// two clips and joins it. The web page has no threads: there it does nothing and each clip is made
 // when first played.
-std::jthread makeAhead(std::vector<std::shared_ptr<AudioClip>> clips);
+class ClipMaker {
+public:
+    ClipMaker();
+    explicit ClipMaker(std::vector<std::shared_ptr<AudioClip>> clips);
+    ClipMaker(ClipMaker&&) noexcept;
+    ClipMaker& operator=(ClipMaker&& other) noexcept;
+    ~ClipMaker();
+
+    bool active() const { return state_ != nullptr; }
+    // Waits until every clip is made.
+    void join();
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
 
 }  // namespace yoink

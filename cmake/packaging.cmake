@@ -27,10 +27,13 @@ foreach(size IN LISTS YOINK_ICON_SIZES)
 endforeach()
 list(JOIN YOINK_ICON_SIZES "," icon_sizes_arg)
 file(GLOB_RECURSE icon_inputs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/*.json)
+# Leak checking off: in a sanitized build LeakSanitizer's tracer can die under load (or under
+# ptrace), and a build step must not fail for it. package.icon_step_under_a_tracer runs this.
+set(YOINK_ICON_COMMAND ${CMAKE_COMMAND} -E env YOINK_ASSETS=${PROJECT_SOURCE_DIR}/assets ASAN_OPTIONS=detect_leaks=0
+    $<TARGET_FILE:yoink> icon)
 add_custom_command(
   OUTPUT ${icon_files}
-  COMMAND ${CMAKE_COMMAND} -E env YOINK_ASSETS=${PROJECT_SOURCE_DIR}/assets
-          $<TARGET_FILE:yoink> icon ${icon_dir} --sizes ${icon_sizes_arg}
+  COMMAND ${YOINK_ICON_COMMAND} ${icon_dir} --sizes ${icon_sizes_arg}
   DEPENDS yoink ${icon_inputs}
   COMMENT "Drawing the icons"
   VERBATIM)

@@ -15,6 +15,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/data/data_folder.h"
 #include "engine/data/tags_and_layers.h"
 #include "engine/fx/feedbacks.h"
 #include "engine/physics/physics.h"
@@ -105,11 +106,18 @@ void GameApp::installServices() {
 }
 
 namespace {
-std::vector<std::string> sceneOrder(const std::filesystem::path& dir) {
+// The files of a data folder; what is listed there but cannot be read is logged.
+std::vector<std::filesystem::path> dataFiles(const std::filesystem::path& dir, std::string_view extension, bool& ok) {
+    DataFolder folder = listDataFolder(dir, extension, false);
+    for (const std::string& e : folder.errors) log::error(e);
+    ok &= folder.errors.empty();
+    return std::move(folder.files);
+}
+
+std::vector<std::string> sceneOrder(const std::filesystem::path& dir, bool& ok) {
     std::vector<std::string> names;
-    std::error_code ec;
-    for (auto& e : std::filesystem::directory_iterator(dir, ec))
-        if (e.path().extension() == ".json" && e.path().stem() != "order") names.push_back(e.path().stem().string());
+    for (const auto& file : dataFiles(dir, ".json", ok))
+        if (file.stem() != "order") names.push_back(file.stem().string());
     std::sort(names.begin(), names.end());
     std::ifstream in(dir / "order.json");
     if (!in) return names;
@@ -133,7 +141,6 @@ bool GameApp::loadData() {
     bool ok = declareTagsAndLayersFile(a / "project.json").empty();
     ok &= loader_->declareAssets(a / "records");
     // Text assets: every file under texts/ by its stem, plus the locale table as "locale".
-    std::error_code ec;
     auto addText = [&](const std::string& name, const std::filesystem::path& file) {
         std::ifstream in(file, std::ios::binary);
         if (!in) return;
@@ -142,8 +149,7 @@ bool GameApp::loadData() {
         world_->assets().add(name, std::make_shared<TextAsset>(TextAsset{ss.str()}));
     };
     addText("locale", a / "locale.json");
-    for (auto& e : std::filesystem::directory_iterator(a / "texts", ec))
-        if (e.is_regular_file()) addText(e.path().stem().string(), e.path());
+    for (const auto& file : dataFiles(a / "texts", "", ok)) addText(file.stem().string(), file);
     // The sounds are made by code, not read: the sound manager's data names them. Their samples
     // are made only when they can be heard.
     addGameClips(world_->assets());
@@ -156,7 +162,7 @@ bool GameApp::loadData() {
     // Enemy templates whose ragdoll limbs lack bodies would fail only at a death; say so now.
     ok &= checkEnemyTemplates(*world_).empty();
     ok &= checkLevelTemplates(*world_).empty();
-    for (const std::string& name : sceneOrder(a / "scenes"))
+    for (const std::string& name : sceneOrder(a / "scenes", ok))
         world_->addScene(name, loader_->sceneBuilder(a / "scenes" / (name + ".json")));
     return ok;
 }

@@ -59,7 +59,14 @@ void MainScene::onBegin() {
     if (gm) {
         LevelLoop* loop = LevelLoop::of(*gm);
         Level* tmpl = loop ? loop->overrideLevel.get() : nullptr;
-        if (!tmpl && n > 0) tmpl = gm->Levels[static_cast<std::size_t>(templateIndex(gm->levelIndex(), n))].get();
+        if (!tmpl && n > 0) {
+            const int index = templateIndex(gm->levelIndex(), n);
+            // Cycling past the end leaves out the first three levels and switches the colours
+            // every N - 4 levels: that takes five. A shorter list cycles whole, in one colour.
+            if (gm->levelIndex() >= n && n < 5)
+                log::warnf("[MAINSCENE] past the end of a list of {} levels (cycling takes 5): level {}", n, index + 1);
+            tmpl = gm->Levels[static_cast<std::size_t>(index)].get();
+        }
         if (tmpl) {
             Level& level = world().instantiate(*tmpl);
             gm->level = Ref<Level>(level);

@@ -378,19 +378,26 @@ void AutoplayBot::afterFrame() {
     float t = world_.time().time();
     if (now != lastState_) {
         if (now == GameState::Playing) {
+            // A lost level left for another (skipped) is counted as it stood.
+            if (lossPending_ && gm->levelIndex() != indexAtStart_) {
+                finish();
+                attempts_ = 1;
+            }
             levelStart_ = t;
             indexAtStart_ = gm->levelIndex();
         } else if (now == GameState::Win) {
             results_.push_back(
                 {indexAtStart_, true, attempts_, t - levelStart_, gm->level ? gm->level->killedEnemies : 0});
             attempts_ = 1;
+            lossPending_ = false;
         } else if (now == GameState::Fail) {
-            if (attempts_ >= maxAttempts) {
-                results_.push_back(
-                    {indexAtStart_, false, attempts_, t - levelStart_, gm->level ? gm->level->killedEnemies : 0});
-                attempts_ = 1;
-            } else {
+            lostAt_ = {indexAtStart_, false, attempts_, t - levelStart_, gm->level ? gm->level->killedEnemies : 0};
+            lossPending_ = attempts_ < maxAttempts;
+            if (lossPending_) {
                 ++attempts_;
+            } else {
+                results_.push_back(lostAt_);
+                attempts_ = 1;
             }
         }
         lastState_ = now;
@@ -400,8 +407,14 @@ void AutoplayBot::afterFrame() {
         results_.push_back(
             {indexAtStart_, false, attempts_, t - levelStart_, gm->level ? gm->level->killedEnemies : 0});
         lastState_ = GameState::Menu;  // counted; the session ends here
+        lossPending_ = false;
         log::warn("[AUTOPLAY] level " + std::to_string(indexAtStart_ + 1) + " not decided in time");
     }
+}
+
+void AutoplayBot::finish() {
+    if (lossPending_) results_.push_back(lostAt_);
+    lossPending_ = false;
 }
 
 }  // namespace yoink

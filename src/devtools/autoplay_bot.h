@@ -46,6 +46,9 @@ public:
     void beforeFrame();
     // Watches the results; call after each World::frame.
     void afterFrame();
+    // The session is over: a level lost and not yet counted (it had attempts left) counts as
+    // lost, so a session that ends on a loss never reports nothing.
+    void finish();
 
     const std::vector<LevelResult>& results() const { return results_; }
     // Levels finished (won, or given up after `maxAttempts` losses).
@@ -85,6 +88,8 @@ private:
     int waitFrames_ = 0;
     float levelStart_ = 0;
     int attempts_ = 1;
+    bool lossPending_ = false;  // the current level was lost at least once and is not counted
+    LevelResult lostAt_;        // how its last loss went
     int indexAtStart_ = 0;
     Ref<SceneObject> aimed_;
     Vec2 start_{0, 0};  // where the current press began

@@ -38,6 +38,8 @@ AutoplayReport runSession(World& world, const AutoplayOptions& o, bool drive,
         while (report.hashes.size() < bot.results().size()) report.hashes.push_back(stateHashText(stateHash(world)));
         if (done(bot, report.hashes.size() != before)) break;
     }
+    bot.finish();
+    if (report.hashes.size() < bot.results().size()) report.hashes.push_back(stateHashText(stateHash(world)));
     report.levels = bot.results();
     report.spent = o.spend;
     if (o.spend) report.economy = bot.economy().report();

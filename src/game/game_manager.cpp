@@ -115,7 +115,8 @@ bool GameManager::isMousePositionOverUI() {
     if (app::isMobilePlatform()) {
         if (in.touchCount() > 0 && in.getTouch(0).phase == TouchPhase::Began)
             return IsPointerOverUIElement(in.getTouch(0).position);
-    } else if (in.getMouseButton(0)) {
+    } else if (in.getMouseButtonDown(0) || in.getMouseButton(0)) {
+        // Down this frame counts as much as held: a quick click is already lifted when read.
         Vec3 m = in.mousePosition();
         return IsPointerOverUIElement({m.x, m.y});
     }
@@ -129,6 +130,9 @@ bool GameManager::IsPointerOverUIElement(Vec2 position) {
         log::error("null EventSystem");
         return false;
     }
+    // This frame's press is judged on the UI it went down on, whatever the frame's hooks have
+    // opened or closed under it since (touches drive the pointer, so it is where a touch began).
+    if (world().input().getMouseButtonDown(0)) return events->isPressOver();
     return events->isPointerOver(position);
 }
 

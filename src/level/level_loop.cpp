@@ -32,14 +32,8 @@ void LevelLoop::assignLevelGroup() {
     GameManager& gm = manager();
     gm.registered().RVFlow = true;
     gm.registered().RVShop = true;
+    // Any length plays; the main scene says what it does past the end of a short one.
     gm.Levels = LevelGroupA ? LevelGroupA->levels : std::vector<Ref<Level>>{};
-    // The main scene cycles past the end of the list with (N - 3) and (N - 4) as divisors:
-    // a shorter list would fail mid-game, so it is refused here, where the cause is plain.
-    if (gm.Levels.size() < 5) {
-        log::errorf("[LEVELGROUP] the level list has {} levels; at least 5 are needed. No level will be played.",
-                    gm.Levels.size());
-        gm.Levels.clear();
-    }
     PrefStore* prefs = platform::services().prefs;
     log::info("[LEVELGROUP] " + (prefs ? prefs->getString("levelGroup") : std::string()));
     log::info("[RVFLOW]: " + std::to_string(prefs ? prefs->getInt("RVFlow2") : 0) + " : " +

@@ -74,7 +74,15 @@ void GravityGunPointer::playRelease() {
     if (SoundManger* s = SoundManger::Instance()) s->PlayRelease();
 }
 
+void GravityGunPointer::onFrame() {
+    if (!canShoot || steppedFrame_ == world().time().frameCount() || !world().input().getMouseButtonDown(0)) return;
+    GameManager* gm = GameManager::Instance();
+    if (gm && gm->currentState() != GameState::Playing && gm->isMousePositionOver2DCollider()) return;
+    pressPending_ = !(gm && gm->isMousePositionOverUI());
+}
+
 void GravityGunPointer::onStep() {
+    steppedFrame_ = world().time().frameCount();
     if (!canShoot) return;
     GameManager* gm = GameManager::Instance();
     if (gm && gm->currentState() != GameState::Playing && gm->isMousePositionOver2DCollider()) return;
@@ -85,7 +93,9 @@ void GravityGunPointer::onStep() {
         mouseDown = false;
         if (isAttracting) isLaunching = true;
     }
-    if (in.getMouseButtonDown(0) && !(gm && gm->isMousePositionOverUI())) {
+    const bool pressed = (in.getMouseButtonDown(0) && !(gm && gm->isMousePositionOverUI())) || pressPending_;
+    pressPending_ = false;
+    if (pressed) {
         setPose(hand_anim::kPoint, hand_anim::kIdle);
         showAimLine(true);
         isAttracting = true;
@@ -103,6 +113,9 @@ void GravityGunPointer::onStep() {
         showAimLine(false);
         isLaunching = true;
     }
+    // A release no step saw (its frame ran none) still ends the press: the next one, over the
+    // UI, must not find it held.
+    if (!in.getMouseButton(0)) mouseDown = false;
     // Desktop poses for captures.
     if (in.getKeyDown(key::O)) {
         if (animator) animator->SetBool(hand_anim::kOK, true);

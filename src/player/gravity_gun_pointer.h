@@ -2,7 +2,8 @@
 // The player's hand. While a finger is down it aims through a steered screen point, grabs the
 // first "CanGrab" object the ray meets, pulls it to the float point and holds it weightless;
 // when the finger lifts it lets go, throwing the object if it reached the float point.
-// All of its work runs in the physics step.
+// All of its work runs in the physics step; a press whose frame ran no step is kept for the next.
+#include <cstdint>
 #include <string_view>
 
 #include "engine/core/component.h"
@@ -41,6 +42,7 @@ public:
 protected:
     void onBegin() override;
     void onStep() override;
+    void onFrame() override;
 
 private:
     // Takes hold of `hit` (or the shield it carries) in the step the ray meets it.
@@ -60,6 +62,10 @@ private:
     Vec2 mouseStart{0, 0};
     Vec2 grabDirectOffset{0, 0};
     bool mouseDown = false;
+    // A press whose frame ran no physics step (a display faster than the 50 steps a second has
+    // many), taken by the next step, which would not see it: the press flags last one frame.
+    bool pressPending_ = false;
+    std::int64_t steppedFrame_ = -1;
 };
 
 }  // namespace yoink

@@ -65,6 +65,17 @@ TEST_F(MainSceneTest, BuildsTheLevelForTheIndexAndEntersStart) {
     EXPECT_TRUE(logs.has("MAINSCENE LOAD!"));
 }
 
+// Past the end of a list shorter than five the whole list cycles, in the usual colours.
+TEST_F(MainSceneTest, PastTheEndOfAShortListTheWholeListCycles) {
+    gm->Levels.resize(2);
+    gm->progress().setLevelIndex(5);
+    buildScene();
+    ASSERT_TRUE(gm->level);
+    EXPECT_EQ(gm->level->object().name(), "Level2");  // index 5 of 2: the second
+    EXPECT_EQ(background->fillColorEnd, theme->backColorTop);
+    EXPECT_EQ(logs.count("past the end of a list of 2 levels (cycling takes 5): level 2"), 1);
+}
+
 TEST_F(MainSceneTest, WaterAndEnvironmentAreCopiedOnce) {
     theme->water = true;
     gm->water = true;

@@ -217,16 +217,16 @@ TEST_F(ProgressTest, SaveIsOneTransaction) {
     EXPECT_EQ(prefs->getInt("coins"), 150);
 }
 
-TEST_F(ProgressTest, AShortLevelListIsRefusedAtStartUp) {
-    GameManager& gm = makeManager([&](GameManager& g) {
-        auto group = std::make_shared<LevelGroup>();
-        for (int i = 0; i < 4; ++i)
-            group->levels.emplace_back(levelTemplate("Short" + std::to_string(i), 1).getComponent<Level>());
-        world.assets().add("Short", group);
-        loopOf(g).LevelGroupA = world.assets().find<LevelGroup>("Short");
-    });
-    EXPECT_TRUE(gm.Levels.empty());
-    EXPECT_EQ(logs.count("at least 5 are needed"), 1);
+// A list of one to four levels plays as it is; only cycling past its end needs five.
+TEST_F(ProgressTest, AShortLevelListIsPlayed) {
+    auto group = std::make_shared<LevelGroup>();
+    for (int i = 0; i < 4; ++i)
+        group->levels.emplace_back(levelTemplate("Short" + std::to_string(i), 1).getComponent<Level>());
+    world.assets().add("Short", group);
+    GameManager& gm =
+        makeManager([&](GameManager& g) { loopOf(g).LevelGroupA = world.assets().find<LevelGroup>("Short"); });
+    EXPECT_EQ(gm.Levels.size(), 4u);
+    for (const auto& l : logs.lines()) EXPECT_NE(l.level, log::Level::Error) << l.text;
 }
 
 }  // namespace

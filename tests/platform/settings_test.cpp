@@ -47,6 +47,63 @@ TEST(SettingsTest, ABrokenFileIsAnErrorAndChangesNothing) {
     EXPECT_EQ(logs.count("not a regular file"), 1);
 }
 
+// What passes the check is what the game then reads, digit for digit.
+TEST(SettingsTest, AValueThatPassesIsTheValueTheGameReads) {
+    Settings s;
+    for (const char* a : {"ads.seed=1000", "ads.ready_delay=1e1", "ads.fill_rate=.5", "ads.retry_delay=-0"})
+        ASSERT_TRUE(s.setFromText(a));
+    ASSERT_TRUE(s.check(platform::settingRules()).errors.empty());
+    EXPECT_EQ(s.getInt("ads.seed", 1), 1000);
+    EXPECT_FLOAT_EQ(s.getFloat("ads.ready_delay", 2), 10.0f);
+    EXPECT_FLOAT_EQ(s.getFloat("ads.fill_rate", 1), 0.5f);
+    EXPECT_FLOAT_EQ(s.getFloat("ads.retry_delay", 5), 0.0f);
+    // What fails it, the game never reads as something else: the fallback.
+    for (const char* a : {"ads.seed= 1000", "ads.seed=0x3E8", "ads.seed=1e3"}) {
+        ASSERT_TRUE(s.setFromText(a));
+        EXPECT_EQ(s.getInt("ads.seed", 7), 7) << a;
+    }
+    ASSERT_TRUE(s.setFromText("ads.ready_delay=2.5s"));
+    EXPECT_FLOAT_EQ(s.getFloat("ads.ready_delay", 2), 2.0f);
+}
+
+// The TOML parser recurses per table of a dotted key; a hostile file is refused before it.
+TEST(SettingsTest, AFileTooDeepOrTooLargeIsRefusedBeforeParsing) {
+    log::Capture logs;
+    std::string dotted = "a";
+    for (int i = 0; i < 100'000; ++i) dotted += ".a";
+    const std::string large = "# " + std::string(2 << 20, 'x') + "\n";
+    struct Case {
+        std::string text, error;
+    };
+    const Case cases[] = {
+        {"[" + dotted + "]\n", "nested deeper than 64"},
+        {"[[" + dotted + "]]\n", "nested deeper than 64"},
+        {dotted + " = 1\n", "nested deeper than 64"},
+        {"[ads]\nx = {" + dotted + " = 1}\n", "nested deeper than 64"},
+        {"x = " + std::string(1000, '[') + "\n", "nested deeper than 64"},
+        // A string must close where the parser closes it, or a deep header could hide in it.
+        {"x = \"\"\"q\"\"\"\"\n[" + dotted + "]\n", "nested deeper than 64"},
+        {large, "larger than 1024 KiB"},
+        {std::string("[\0ds]\nx = 1\n", 12), "line 1: a NUL byte"},
+    };
+    for (const Case& c : cases) {
+        Settings s;
+        EXPECT_FALSE(s.loadText(c.text, "hostile.toml")) << c.error;
+        EXPECT_EQ(logs.count(c.error), 1) << c.error;
+        logs.clear();
+    }
+    Settings s;
+    // Dots in strings, comments and numbers are no tables, and they may hold any text; a settings
+    // file of the usual shape loads, a byte-order mark first or not.
+    EXPECT_TRUE(s.loadText("\xEF\xBB\xBF# " + dotted + " \xE2\x9C\x93\n[ads]\nchannel = \"" + dotted +
+                               "\xE2\x9C\x93\"\nfill_rate = 0.5\n"
+                               "[ads.level_win]\nevery = 2\n[publisher]\npolicy_url = '" +
+                               dotted + "'\n",
+                           "fine.toml"));
+    EXPECT_EQ(s.getInt("ads.level_win.every"), 2);
+    EXPECT_EQ(s.getString("publisher.policy_url"), dotted);
+}
+
 // Each value is checked against what the game reads: type, range, finiteness, known key.
 TEST(SettingsTest, EveryValueIsCheckedAgainstItsSpec) {
     struct Case {
@@ -67,6 +124,16 @@ TEST(SettingsTest, EveryValueIsCheckedAgainstItsSpec) {
         {"ads.headless_video=skip", ""},
         {"ads.headless_video=later", "expected one of complete|skip"},
         {"publisher.channel=huawei", ""},
+        // A number is read whole or not at all, by the check and the game alike.
+        {"ads.seed=1e3", "ads.seed: expected a whole number"},
+        {"ads.seed= 1000", "ads.seed: expected a whole number"},
+        {"ads.seed=0x3E8", "ads.seed: expected a whole number"},
+        {"ads.seed=+5", "ads.seed: expected a whole number"},
+        {"ads.seed=5x", "ads.seed: expected a whole number"},
+        {"ads.seed=99999999999999999999", "ads.seed: expected a whole number"},
+        {"ads.ready_delay=1e1", ""},
+        {"ads.ready_delay=1.5 ", "expected a number"},
+        {"ads.ready_delay=0x10", "expected a number"},
     };
     for (const Case& c : cases) {
         Settings s;

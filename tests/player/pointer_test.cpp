@@ -70,6 +70,37 @@ TEST_F(PointerTest, APressThatStartsOverTheUiIsIgnoredUntilTheNextPress) {
     EXPECT_EQ(pointer->target.get(), &box);
 }
 
+TEST_F(PointerTest, APressInAFrameWithoutAStepIsTakenByTheNextStep) {
+    // A display faster than the 50 steps a second has frames that run none.
+    SceneObject& box = prop({1, 0.25f, 6});
+    frames(5);
+    for (bool quick : {false, true}) {
+        SCOPED_TRACE(quick ? "pressed and lifted in that frame" : "held");
+        world.input().moveMouse(pixelOf(box.transform().position()));
+        world.input().mouseDown(0);
+        if (quick) world.input().mouseUp(0);
+        frame(0.005f);
+        EXPECT_FALSE(pointer->target);
+        frame(0.016f);
+        EXPECT_EQ(haptics.calls().size(), quick ? 2u : 1u);  // the grab's
+        if (quick) {
+            EXPECT_FALSE(pointer->target);  // caught and let go in that step
+        } else {
+            EXPECT_EQ(pointer->target.get(), &box);
+            lift();
+        }
+        frames(30);
+    }
+    // Over the UI, such a press is ignored as any other.
+    world.createObject("EventSystem").addComponent<EventSystem>();
+    world.createObject("Panel").addComponent<Blocker>();
+    world.input().moveMouse({100, 300});
+    world.input().mouseDown(0);
+    frame(0.005f);
+    frame(0.016f);
+    EXPECT_FALSE(pointer->isAttracting);
+}
+
 TEST_F(PointerTest, OutsidePlayingStepsOverWorldButtonsAreSkipped) {
     auto& uiCam = world.createObject("UICamera");
     uiCam.setTag("UICamera");

@@ -18,10 +18,10 @@ void ScreenDriver::frames(int n) {
     for (int i = 0; i < n; ++i) world().frame(0.02f);
 }
 
-void ScreenDriver::click(Vec2 at) {
+void ScreenDriver::click(Vec2 at, Press press) {
     world().input().moveMouse(at);
     world().input().mouseDown(0);
-    frames(1);
+    if (press == Press::Slow) frames(1);
     world().input().mouseUp(0);
     frames(1);
 }
@@ -36,17 +36,17 @@ SceneObject& ScreenDriver::find(const std::string& path) {
 
 bool ScreenDriver::shown(const std::string& path) { return find(path).activeInHierarchy(); }
 
-void ScreenDriver::clickButton(const std::string& path) {
+void ScreenDriver::clickButton(const std::string& path, Press press) {
     ASSERT_TRUE(shown(path)) << path;
-    click(find(path).getComponent<RectTransform>()->screenRect().center());
+    click(find(path).getComponent<RectTransform>()->screenRect().center(), press);
 }
 
-void ScreenDriver::clickWorld(SceneObject& button) {
+void ScreenDriver::clickWorld(SceneObject& button, Press press) {
     ASSERT_TRUE(button.activeInHierarchy()) << button.name();
     Camera* cam = uiCamera(world());
     ASSERT_NE(cam, nullptr);
     Vec3 s = cam->worldToScreenPoint(button.transform().position());
-    click({s.x, s.y});
+    click({s.x, s.y}, press);
 }
 
 bool ScreenDriver::waitFor(GameState state, int limit) {

@@ -2,12 +2,13 @@
 
 #include <toml++/toml.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <fmt/format.h>
 #include <fstream>
 #include <iterator>
+#include <type_traits>
 
 #include "engine/core/log.h"
 
@@ -16,6 +17,9 @@ namespace yoink::app {
 namespace {
 // Arrays, dates and times have no setting to go to; they are kept as a marker the check rejects.
 constexpr std::string_view kNotAValue = "\x01(not a value)";
+// A settings file is a few lines; these bounds keep a hostile one from costing more.
+constexpr std::size_t kMaxBytes = 1 << 20;
+constexpr std::size_t kMaxNesting = 64;
 
 void flatten(const toml::table& table, const std::string& prefix, Settings& out, const std::string& origin) {
     for (auto&& [k, node] : table) {
@@ -30,11 +34,67 @@ void flatten(const toml::table& table, const std::string& prefix, Settings& out,
     }
 }
 
-bool parseNumber(const std::string& text, double& v) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    v = std::strtod(text.c_str(), &end);
-    return end == text.c_str() + text.size() && std::isfinite(v);
+// The one reading of a number, for the check and for the game alike: the whole text or nothing
+// (no blanks, no hex, no trailing letters), and finite.
+template <class T>
+bool parseWhole(std::string_view text, T& v) {
+    const char* end = text.data() + text.size();
+    auto [p, ec] = std::from_chars(text.data(), end, v);
+    if (ec != std::errc() || p != end) return false;
+    if constexpr (std::is_floating_point_v<T>) return std::isfinite(v);
+    return true;
+}
+
+// Why toml++ must not see `t` (empty when it may). toml++ recurses once per table of a dotted key
+// ([a.b.c] or a.b.c = 1) with no limit of its own, so a key thousands deep overflows the stack:
+// this bounds from above the nesting the text can build (the tables of the last header, the dots
+// of the keys on the current line and the brackets open). It also keeps out a NUL byte, which
+// TOML never holds and toml++ takes for the end.
+std::string refusedBeforeParsing(std::string_view t) {
+    auto at = [&](std::size_t i) { return fmt::format("line {}: ", 1 + std::count(t.begin(), t.begin() + i, '\n')); };
+    if (const auto nul = t.find('\0'); nul != std::string_view::npos) return at(nul) + "a NUL byte";
+    std::size_t tables = 0, keys = 0;
+    std::string open;  // the brackets and braces open, innermost last
+    bool inKey = true, inHeader = false;
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        const char c = t[i];
+        if (c == '"' || c == '\'') {
+            const std::size_t quotes = t.substr(i, 3) == std::string(3, c) ? 3 : 1;
+            const std::string close(quotes, c);
+            std::size_t j = i + quotes;
+            while (j < t.size() && t.compare(j, quotes, close) != 0) j += (c == '"' && t[j] == '\\') ? 2 : 1;
+            // """a"""" ends with a quote in the text: a closing run may be up to two longer.
+            for (int extra = 0; quotes == 3 && extra < 2 && j + 3 < t.size() && t[j + 3] == c; ++extra) ++j;
+            i = j + quotes - 1;
+            continue;
+        }
+        if (c == '#') {
+            while (i + 1 < t.size() && t[i + 1] != '\n') ++i;
+        } else if (c == '\n' && open.empty()) {
+            inKey = true, keys = 0;
+        } else if (inHeader) {
+            if (c == '.') ++tables;
+            if (c == ']') inHeader = false, inKey = false, i += t.substr(i, 2) == "]]" ? 1 : 0;
+        } else if (c == '[' && inKey && open.empty()) {
+            const bool ofTables = t.substr(i, 2) == "[[";
+            inHeader = true, tables = ofTables ? 2 : 1, i += ofTables ? 1 : 0;
+        } else if (c == '[' || c == '{') {
+            open += c;
+            inKey = c == '{';
+        } else if (c == ']' || c == '}') {
+            if (!open.empty()) open.pop_back();
+            inKey = false;
+        } else if (c == '=') {
+            inKey = false;
+        } else if (c == ',') {
+            inKey = !open.empty() && open.back() == '{';
+        } else if (c == '.' && inKey) {
+            ++keys;
+        }
+        if (tables + keys + open.size() > kMaxNesting)
+            return at(i) + fmt::format("tables nested deeper than {}", kMaxNesting);
+    }
+    return {};
 }
 
 std::string shown(const std::string& value) {
@@ -65,8 +125,10 @@ SettingsCheck Settings::check(std::span<const SettingRule> rules) const {
             case SettingRule::Int:
             case SettingRule::Number: {
                 const bool isInt = rule->kind == SettingRule::Int;
-                const bool ok =
-                    parseNumber(value, n) && (!isInt || n == std::trunc(n)) && n >= rule->min && n <= rule->max;
+                long long whole = 0;
+                const bool parsed = isInt ? parseWhole(value, whole) : parseWhole(value, n);
+                if (isInt) n = static_cast<double>(whole);
+                const bool ok = parsed && n >= rule->min && n <= rule->max;
                 if (!ok)
                     out.errors.push_back(fmt::format("{}: expected {} from {} to {}, got {}", where,
                                                      isInt ? "a whole number" : "a number", rule->min, rule->max,
@@ -101,6 +163,10 @@ bool Settings::loadFile(const std::filesystem::path& file) {
         log::errorf("settings {}: not a regular file", file.string());
         return false;
     }
+    if (std::filesystem::file_size(file, ec) > kMaxBytes) {
+        log::errorf("settings {}: larger than {} KiB", file.string(), kMaxBytes / 1024);
+        return false;
+    }
     std::ifstream in(file, std::ios::binary);
     const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     if (!in.good() && !in.eof()) {
@@ -113,6 +179,14 @@ bool Settings::loadFile(const std::filesystem::path& file) {
 bool Settings::loadText(std::string_view toml, const std::string& origin) { return loadText(toml, origin, origin); }
 
 bool Settings::loadText(std::string_view text, const std::string& where, const std::string& origin) {
+    if (text.size() > kMaxBytes) {
+        log::errorf("settings {}: larger than {} KiB", where, kMaxBytes / 1024);
+        return false;
+    }
+    if (const std::string refused = refusedBeforeParsing(text); !refused.empty()) {
+        log::errorf("settings {}: {}", where, refused);
+        return false;
+    }
     try {
         toml::table table = toml::parse(text, where);
         flatten(table, "", *this, origin);
@@ -138,19 +212,15 @@ std::string Settings::getString(std::string_view key, std::string_view fallback)
 int Settings::getInt(std::string_view key, int fallback) const {
     auto it = values_.find(key);
     if (it == values_.end()) return fallback;
-    int v = fallback;
-    auto [p, ec] = std::from_chars(it->second.data(), it->second.data() + it->second.size(), v);
-    return ec == std::errc() ? v : fallback;
+    int v = 0;
+    return parseWhole(it->second, v) ? v : fallback;
 }
 
 float Settings::getFloat(std::string_view key, float fallback) const {
     auto it = values_.find(key);
     if (it == values_.end()) return fallback;
-    try {
-        return std::stof(it->second);
-    } catch (...) {
-        return fallback;
-    }
+    double v = 0;
+    return parseWhole(it->second, v) ? static_cast<float>(v) : fallback;
 }
 
 bool Settings::getBool(std::string_view key, bool fallback) const {

@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/core/signal.h"
 #include "engine/core/world.h"
+#include "engine/data/data_folder.h"
 #include "engine/data/field_json.h"
 
 namespace yoink {
@@ -31,6 +32,8 @@ namespace {
 std::string objectLabel(const std::string& path) { return path.empty() ? "(root)" : path; }
 
 bool readText(const std::filesystem::path& file, std::string& out) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return false;  // a FIFO would block the read
     std::ifstream in(file, std::ios::binary);
     if (!in) return false;
     std::ostringstream ss;
@@ -489,6 +492,14 @@ bool DataLoader::loadTemplateFile(const std::filesystem::path& file) {
     return loadTemplateText(text, file.string());
 }
 
+bool DataLoader::reportAll(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) {
+        log::error(line);
+        errors_.push_back(line);
+    }
+    return lines.empty();
+}
+
 bool DataLoader::loadTemplates(const std::filesystem::path& dir) {
     std::error_code ec;
     if (!std::filesystem::is_directory(dir, ec)) {
@@ -504,11 +515,10 @@ bool DataLoader::loadTemplates(const std::filesystem::path& dir) {
         std::set<std::string> prefers;  // referenced: loaded first when the order allows
         std::set<std::string> defines;
     };
+    const DataFolder folder = listDataFolder(dir, ".json", true);
+    bool ok = reportAll(folder.errors);
     std::vector<File> files;
-    for (auto& e : std::filesystem::recursive_directory_iterator(dir, ec))
-        if (e.is_regular_file() && e.path().extension() == ".json") files.push_back({e.path(), {}, {}, {}});
-    std::sort(files.begin(), files.end(), [](const File& a, const File& b) { return a.path < b.path; });
-    bool ok = true;
+    for (const auto& path : folder.files) files.push_back({path, {}, {}, {}});
     std::set<std::string> pendingNames;
     for (File& f : files) {
         if (!readText(f.path, f.text)) continue;
@@ -627,21 +637,26 @@ bool DataLoader::fillAssets() {
         Pending p{f.file, {}, {}, {}};
         Builder b(world_, registry_, p.file, errors_, p.refs, p.ids);
         for (auto& e : f.entries) {
-            if (!e.fields) continue;
-            if (!e.fields->is_object()) {
+            if (e.fields && !e.fields->is_object()) {
                 b.error(e.name, "fields", "expected an object");
                 continue;
             }
-            struct Collect final : FieldVisitor {
-                std::vector<FieldEntry> out;
-                void visit(std::string_view n, void* fld, const FieldType& t) override { out.push_back({n, fld, &t}); }
-            } collect;
-            FieldList list(collect);
-            e.type->fields(e.record.get(), list);
-            ReadContext ctx{
-                world_, [&b](const std::string& o, const std::string& fl, const std::string& m) { b.error(o, fl, m); },
-                &p.refs, e.name};
-            data::readFields(*e.fields, collect.out, ctx, "");
+            if (e.fields) {
+                struct Collect final : FieldVisitor {
+                    std::vector<FieldEntry> out;
+                    void visit(std::string_view n, void* fld, const FieldType& t) override {
+                        out.push_back({n, fld, &t});
+                    }
+                } collect;
+                FieldList list(collect);
+                e.type->fields(e.record.get(), list);
+                ReadContext ctx{
+                    world_,
+                    [&b](const std::string& o, const std::string& fl, const std::string& m) { b.error(o, fl, m); },
+                    &p.refs, e.name};
+                data::readFields(*e.fields, collect.out, ctx, "");
+            }
+            // A record with no fields is checked too: its defaults may not stand alone.
             if (e.type->check)
                 e.type->check(e.record.get(), [&](std::string_view field, const std::string& message) {
                     b.error(e.name, std::string(field), message);
@@ -662,13 +677,10 @@ bool DataLoader::loadAssetText(std::string_view text, const std::string& fileNam
 bool DataLoader::declareAssets(const std::filesystem::path& dir) {
     std::error_code ec;
     if (!std::filesystem::is_directory(dir, ec)) return true;  // a game may have no assets of this kind
-    std::vector<std::filesystem::path> paths;
-    for (auto& e : std::filesystem::recursive_directory_iterator(dir, ec))
-        if (e.is_regular_file() && e.path().extension() == ".json") paths.push_back(e.path());
-    std::sort(paths.begin(), paths.end());
+    const DataFolder folder = listDataFolder(dir, ".json", true);
+    bool ok = reportAll(folder.errors);
     std::vector<std::pair<std::string, std::string>> files;
-    bool ok = true;
-    for (auto& f : paths) {
+    for (auto& f : folder.files) {
         std::string text;
         if (!readText(f, text)) {
             std::string line = f.string() + ": cannot be read";

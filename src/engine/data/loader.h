@@ -61,6 +61,8 @@ public:
 private:
     struct Pending;
     bool declareAssetJsons(std::vector<std::pair<std::string, std::string>>& files);
+    // Logs and keeps each line as an error; true when there are none.
+    bool reportAll(const std::vector<std::string>& lines);
     struct DeclaredFile;
     std::vector<DeclaredFile> declared_;
     std::vector<std::unique_ptr<Pending>>* deferred_ = nullptr;  // set while a folder loads

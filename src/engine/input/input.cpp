@@ -87,27 +87,44 @@ void Input::beginFrame() {
     up_.clear();
     scroll_ = {0, 0};
     prevMouse_ = mouse_;
-    // Touches that ended last frame are gone; the rest start out stationary.
+    // Touches that ended last frame are gone; the rest start out stationary, but for those lifted
+    // within the frame they began: that frame showed their beginning, this one shows their end.
     std::erase_if(touches_,
                   [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+    auto lifted = [&](int id) {
+        return std::find(liftedAtBegin_.begin(), liftedAtBegin_.end(), id) != liftedAtBegin_.end();
+    };
     for (Touch& t : touches_) {
-        t.phase = TouchPhase::Stationary;
+        t.phase = lifted(t.fingerId) ? TouchPhase::Ended : TouchPhase::Stationary;
         t.deltaPosition = {0, 0};
     }
+    liftedAtBegin_.clear();
     auto findTouch = [&](int id) {
         return std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.fingerId == id; });
+    };
+    // A touch begins, or begins again when its finger came down once more since it was lifted.
+    auto beginTouch = [&](int id, Vec2 at) {
+        std::erase(liftedAtBegin_, id);
+        auto it = findTouch(id);
+        if (it == touches_.end()) touches_.push_back({id, at, {0, 0}, TouchPhase::Began});
+        else if (it->phase == TouchPhase::Ended) *it = {id, at, {0, 0}, TouchPhase::Began};
+    };
+    // A touch lifted in the frame it began keeps its beginning for this frame and ends in the next,
+    // so a quick tap still reads as one.
+    auto endTouch = [&](std::vector<Touch>::iterator it) {
+        if (it->phase != TouchPhase::Began) it->phase = TouchPhase::Ended;
+        else if (!lifted(it->fingerId)) liftedAtBegin_.push_back(it->fingerId);
     };
     for (const Event& e : queue_) {
         switch (e.kind) {
             case EventKind::KeyDown:
                 applyKey(e.code, true);
-                if (simulateTouchesWithMouse && e.code == key::Mouse0 && findTouch(kMouseFinger) == touches_.end())
-                    touches_.push_back({kMouseFinger, mouse_, {0, 0}, TouchPhase::Began});
+                if (simulateTouchesWithMouse && e.code == key::Mouse0) beginTouch(kMouseFinger, mouse_);
                 break;
             case EventKind::KeyUp:
                 applyKey(e.code, false);
                 if (simulateTouchesWithMouse && e.code == key::Mouse0)
-                    if (auto it = findTouch(kMouseFinger); it != touches_.end()) it->phase = TouchPhase::Ended;
+                    if (auto it = findTouch(kMouseFinger); it != touches_.end()) endTouch(it);
                 break;
             case EventKind::Move:
                 if (simulateTouchesWithMouse)
@@ -120,8 +137,7 @@ void Input::beginFrame() {
                 break;
             case EventKind::Scroll: scroll_ += e.value; break;
             case EventKind::TouchDown: {
-                auto it = findTouch(e.code);
-                if (it == touches_.end()) touches_.push_back({e.code, e.value, {0, 0}, TouchPhase::Began});
+                beginTouch(e.code, e.value);
                 bool primary = touches_.size() == 1 || touches_.front().fingerId == e.code;
                 if (simulateMouseWithTouches && primary) {
                     mouse_ = e.value;
@@ -143,7 +159,7 @@ void Input::beginFrame() {
                 if (it == touches_.end()) break;
                 it->deltaPosition += e.value - it->position;
                 it->position = e.value;
-                it->phase = TouchPhase::Ended;
+                endTouch(it);
                 if (simulateMouseWithTouches && it == touches_.begin()) {
                     mouse_ = e.value;
                     applyKey(key::Mouse0, false);

@@ -124,6 +124,7 @@ private:
     std::set<int> held_, down_, up_;
     Vec2 mouse_{0, 0}, prevMouse_{0, 0}, mouseDelta_{0, 0}, scroll_{0, 0};
     std::vector<Touch> touches_;
+    std::vector<int> liftedAtBegin_;  // fingers lifted in the frame they came down: they end next frame
     std::map<std::string, Button, std::less<>> buttons_;
     std::map<std::string, Axis, std::less<>> axes_;
 };

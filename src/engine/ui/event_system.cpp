@@ -137,12 +137,24 @@ Selectable* EventSystem::pressTarget(Vec2 screen) const {
     return nullptr;
 }
 
+bool EventSystem::isPressOver() const {
+    const Input& in = world().input();
+    if (!in.getMouseButtonDown(0)) return false;
+    const std::int64_t frame = world().time().frameCount();
+    if (pressFrame_ != frame) {
+        pressFrame_ = frame;
+        pressOver_ = isPointerOver(Vec2{in.mousePosition()});
+    }
+    return pressOver_;
+}
+
 void EventSystem::onFrame() {
     if (current(world()) != this) return;
     Input& in = world().input();
     const Vec2 at{in.mousePosition()};
     // A tap fed within one frame is both; the press comes first.
     if (in.getMouseButtonDown(0)) {
+        isPressOver();  // fixed before the press can change what lies under it
         if (Selectable* old = pressed_.get()) old->pointerUp(false);
         pressed_ = pressTarget(at);
         if (pressed_) pressed_->pointerDown();

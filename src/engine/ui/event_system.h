@@ -46,6 +46,11 @@ public:
     // The topmost element hit, or null.
     UiElement* raycast(Vec2 screen) const;
     bool isPointerOver(Vec2 screen) const { return raycast(screen) != nullptr; }
+    // Whether this frame's press of the primary pointer went down over an element (false in a
+    // frame without one, even a press lifted within the frame counts). The UI is taken as it
+    // stood before the press acted: the first query of the frame fixes the answer, and the event
+    // system asks before it presses a widget, so a button that closes its panel still had it.
+    bool isPressOver() const;
     // The widget a press at the point would go to, or null.
     Selectable* pressTarget(Vec2 screen) const;
     // The widget being held, or null.
@@ -85,6 +90,8 @@ private:
     };
 
     Ref<Selectable> pressed_;
+    mutable std::int64_t pressFrame_ = -1;  // the frame whose press pressOver_ answers
+    mutable bool pressOver_ = false;
     mutable std::vector<HitTarget> targets_;
     mutable std::size_t walkedTargets_ = 0;  // the rest lie outside every canvas
     mutable std::vector<NodeInputs> nodes_;

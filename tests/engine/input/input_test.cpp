@@ -92,6 +92,39 @@ TEST(InputTest, TheMouseCanActAsATouch) {
     EXPECT_EQ(in.touchCount(), 0);
 }
 
+TEST(InputTest, ATouchLiftedInTheFrameItBeganReadsAsBegunThenEnded) {
+    for (bool fromMouse : {false, true}) {
+        SCOPED_TRACE(fromMouse ? "the mouse as a touch" : "a finger");
+        Input in;
+        in.simulateTouchesWithMouse = fromMouse;
+        auto down = [&](Vec2 p) { fromMouse ? (in.moveMouse(p), in.mouseDown(0)) : in.touchDown(3, p); };
+        auto up = [&](Vec2 p) { fromMouse ? (in.moveMouse(p), in.mouseUp(0)) : in.touchUp(3, p); };
+        down({10, 20});
+        up({90, 20});  // a quick flick: both in one frame
+        in.beginFrame();
+        ASSERT_EQ(in.touchCount(), 1);
+        EXPECT_EQ(in.getTouch(0).phase, TouchPhase::Began);
+        EXPECT_EQ(in.getTouch(0).position, (Vec2{90, 20}));  // where it went, as the pointer
+        EXPECT_EQ(mouse0(in), (Flags{false, true, true}));
+        in.beginFrame();
+        ASSERT_EQ(in.touchCount(), 1);
+        EXPECT_EQ(in.getTouch(0).phase, TouchPhase::Ended);
+        // The finger comes down again in the frame its first tap ends: a new beginning, held.
+        down({30, 40});
+        in.beginFrame();
+        ASSERT_EQ(in.touchCount(), 1);
+        EXPECT_EQ(in.getTouch(0).phase, TouchPhase::Began);
+        EXPECT_EQ(in.getTouch(0).position, (Vec2{30, 40}));
+        in.beginFrame();
+        EXPECT_EQ(in.getTouch(0).phase, TouchPhase::Stationary);
+        up({30, 40});
+        in.beginFrame();
+        EXPECT_EQ(in.getTouch(0).phase, TouchPhase::Ended);
+        in.beginFrame();
+        EXPECT_EQ(in.touchCount(), 0);
+    }
+}
+
 TEST(InputTest, KeyCodeTableIsAscendingWithTheFixedNumbers) {
     auto all = key::all();
     EXPECT_TRUE(std::is_sorted(all.begin(), all.end()));

@@ -78,6 +78,13 @@ TEST_F(QueryTest, ARayStartingInsideAColliderDoesNotReportIt) {
     auto all = physics.raycastAll({3, 0, 0}, vec3::right);
     ASSERT_EQ(all.size(), 2u);
     EXPECT_EQ(all[0].object.get(), middle_);
+    // Nor does it hide what lies beyond from the first-hit cast (a camera inside a body).
+    ball({0, 0, 0}, 0.5f, true, "Around");
+    for (Vec3 from : {Vec3{3, 0, 0}, Vec3{0, 0, 0}, Vec3{0.3f, 0.1f, 0}}) {
+        auto hit = physics.raycast(from, vec3::right);
+        ASSERT_TRUE(hit) << from.x;
+        EXPECT_EQ(hit->object.get(), from.x > 1 ? middle_ : near_) << from.x;
+    }
 }
 
 TEST_F(QueryTest, BadRaysAreRefused) {

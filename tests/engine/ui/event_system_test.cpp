@@ -190,6 +190,36 @@ TEST_F(RaycastTest, APressGoesOnlyToTheWidgetOnTop) {
     EXPECT_EQ(clicks, 2);
 }
 
+// Asks, in its frame hook, whether the frame's press went down on the UI.
+class PressProbe : public Component {
+    YOINK_COMPONENT(PressProbe)
+public:
+    std::vector<bool> answers;
+
+protected:
+    void onFrame() override {
+        if (world().input().getMouseButtonDown(0)) answers.push_back(EventSystem::current(world())->isPressOver());
+    }
+};
+
+TEST_F(RaycastTest, APressIsOverTheUiItWentDownOnEvenWhenItsButtonClosesThePanel) {
+    // The probe runs after the event system, which hides the panel on the click.
+    auto& probe = world.createObject("probe").addComponent<PressProbe>();
+    auto& close = buttonImage->object().addComponent<Button>();
+    close.onClick.add([&] { panel->object().setActive(false); });
+    world.input().moveMouse({150, 120});
+    world.input().mouseDown(0);
+    world.input().mouseUp(0);  // a quick click: both in one frame
+    frame();
+    EXPECT_FALSE(panel->object().activeSelf());
+    EXPECT_FALSE(events->isPointerOver({150, 120}));
+    EXPECT_EQ(probe.answers, std::vector<bool>{true});
+    frame();
+    EXPECT_FALSE(events->isPressOver());  // no press this frame
+    tap({150, 120});                      // the panel is gone now
+    EXPECT_EQ(probe.answers, (std::vector<bool>{true, false}));
+}
+
 TEST_F(RaycastTest, WithoutAnEventSystemNothingIsPressedAndOnlyOneSystemWorks) {
     auto& button = buttonImage->object().addComponent<Button>();
     int clicks = 0;

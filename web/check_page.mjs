@@ -6,7 +6,9 @@
 //   3. the game itself: time to the start menu, frames per second, a screenshot of the start menu;
 //      the audio context suspended until the first touch and running after it; level 1 played to
 //      its win screen by touch (press on an enemy, hold until the hand has it, let go), with a
-//      screenshot of the level in play; the game's sounds heard at the audio output.
+//      screenshot of the level in play; the game's sounds heard at the audio output;
+//   4. ?lang=fr: the boot screen and the start menu in French (screenshots), and every text of the
+//      locale table in every language laid out with the page's font, none missing a glyph.
 // Prints one JSON line; exit 1 on any failure.
 // Usage: NODE_PATH=/usr/share/nodejs node check_page.mjs URL [SHOTS_DIR [EXPECTED_JSON]]
 import { spawn } from 'node:child_process';
@@ -207,5 +209,23 @@ result.fps_in_play = await fps();
 result.audio = await heard();
 if (result.audio.blocks <= result.audio_blocks_before_touch) fail('the audio callback never ran after the first touch');
 if (!(result.audio.peak > 0)) fail('no sound reached the audio output while level 1 was played');
+
+// 4. In French (its no-break spaces before ! ? : %), and every text of the locale table in every
+// language laid out with the font the page ships: not one character without its glyph.
+await open(`${base}?lang=fr`);
+if (!(await waitLine((l) => l === 'yoink: started', 60000))) fail('the French page never started');
+await sleep(700);
+await shoot('boot-fr-390x844.png');
+for (let i = 0; ; i++) {
+  const p = await progress();
+  if (p && p.state === 0) break;
+  if (i > 400) fail('the French start menu never came');
+  await sleep(50);
+}
+await sleep(1500);
+await shoot('start-menu-fr-390x844.png');
+result.glyphs = JSON.parse(await evaluate('Module.ccall("yoink_missing_glyphs", "string", [], [])'));
+if (!result.glyphs || !(result.glyphs.texts > 0)) fail('the page laid out no text of the locale table');
+if (result.glyphs.missing.length) fail(`the page's font has no glyph for: ${result.glyphs.missing.join(', ')}`);
 console.log(JSON.stringify(result));
 finish(0);

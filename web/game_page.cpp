@@ -1,26 +1,37 @@
 // The game in a browser: the same GameApp as the desktop, its data preloaded under /assets,
 // saves, settings and the event store under /data (IndexedDB, web/persist.js), the frames run
-// by the browser. `?autoplay=N` runs the bot for N levels instead and prints its JSON report.
+// by the browser. `?autoplay=N` runs the bot for N levels instead and prints its JSON report;
+// `?lang=xx` speaks another language than the browser's.
 #include <emscripten.h>
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <set>
 #include <string>
+#include <vector>
+
+#include <fmt/format.h>
 
 #include "app/game_app.h"
 #include "devtools/autoplay_bot.h"
 #include "devtools/autoplay_session.h"
 #include "devtools/register.h"
 #include "enemies/enemy.h"
+#include "engine/app/application.h"
 #include "engine/app/paths.h"
 #include "engine/app/settings.h"
+#include "engine/core/asset.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/render/font.h"
 #include "engine/render/screen.h"
+#include "engine/render/text.h"
 #include "engine/render/window.h"
 #include "game/game_manager.h"
+#include "locale/locale_table.h"
 #include "platform/crash/crash_reporter.h"
 #include "platform/services.h"
+#include "services/tips.h"
 
 // For the page's checks: the saved level, the coins and the state, as JSON.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* yoink_progress() {
@@ -56,12 +67,53 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* yoink_touch_targets() {
     return json.c_str();
 }
 
+// For the page's glyph check: every text of the locale table in every language, and the game's
+// own originals, laid out with the one font the page ships (a browser has no fallback face).
+// Answers {"texts":N,"missing":["id.CODE U+XXXX",...]}.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* yoink_missing_glyphs() {
+    static std::string json;
+    json = "null";
+    yoink::Font* font = yoink::defaultFont();
+    if (!font || !pageWorld) return json.c_str();
+    auto table = pageWorld->assets().find<yoink::TextAsset>("locale");
+    if (!table) return json.c_str();
+    auto library = yoink::parseLocaleTable(table->text);
+    if (!library) return json.c_str();
+    std::vector<std::pair<std::string, std::string>> texts;  // where, text
+    for (const auto& [id, byLanguage] : *library)
+        for (const auto& [code, text] : byLanguage)
+            if (text) texts.emplace_back(id + "." + code, *text);
+    for (const yoink::Tip& tip : yoink::kTips) texts.emplace_back(std::string(tip.id) + " (original)", tip.original);
+    std::set<std::string> missing;
+    for (const auto& [where, text] : texts) {
+        yoink::layoutText(text, 32, yoink::TextAlignment::Center);  // drawn once, as a label would be
+        for (char32_t cp : yoink::decodeUtf8(text))
+            if (cp != U'\n' && !font->hasGlyph(cp))
+                missing.insert(where + " U+" + fmt::format("{:04X}", static_cast<std::uint32_t>(cp)));
+    }
+    json = "{\"texts\":" + std::to_string(texts.size()) + ",\"missing\":[";
+    for (auto it = missing.begin(); it != missing.end(); ++it)
+        json += (it == missing.begin() ? "\"" : ",\"") + *it + "\"";
+    json += "]}";
+    return json.c_str();
+}
+
 namespace yoink {
 void applyThirdPartyNotices();
 }
 
 int main() {
     yoink::applyThirdPartyNotices();
+    // The device's language is the browser's (`?lang=fr` for a check): "zh-Hant" and "zh-TW"
+    // read traditional Chinese.
+    char language[64] = "";
+    EM_ASM(
+        {
+            const l = new URLSearchParams(location.search).get('lang') || navigator.language || 'en';
+            stringToUTF8(l.toLowerCase().startsWith('zh-hant') ? 'zh_TW' : l.replace('-', '_'), $0, $1);
+        },
+        language, sizeof language);
+    yoink::app::setSystemLanguage(yoink::app::languageOfLocale(language));
     const int autoplay = EM_ASM_INT({
         const n = parseInt(new URLSearchParams(location.search).get('autoplay') || '0', 10);
         return n > 0 ? n : 0;

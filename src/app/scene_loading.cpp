@@ -8,6 +8,7 @@
 #include "engine/core/world.h"
 #include "engine/ui/image.h"
 #include "engine/ui/ui_text.h"
+#include "locale/game_text.h"
 #include "platform/crash/crash_reporter.h"
 #include "platform/publisher/publisher_sdk.h"
 #include "platform/services.h"
@@ -18,15 +19,22 @@ namespace yoink {
 void SceneLoading::fields(FieldList& f) {
     f("loadingText", loadingText);
     f("sliderBar", sliderBar);
+    f("localeJson", localeJson);
     f("sceneIDToLoad", sceneIDToLoad);
 }
 
-void SceneLoading::setText(const std::string& text) {
-    loadingText_ = text;
-    if (loadingText) loadingText->text = text;
+namespace {
+constexpr const char* kLoading = "正在加载中......({0}%)";
+}  // namespace
+
+void SceneLoading::setProgress(int percent) {
+    const std::string n = std::to_string(percent);
+    loadingText_ = withArgument(kLoading, n);
+    if (loadingText) loadingText->text = withArgument(gameText(&locale_, "loading", kLoading), n);
 }
 
 void SceneLoading::onBegin() {
+    if (localeJson) locale_.init(localeJson->text);
     const platform::Services& s = platform::services();
     if (s.crash) {
         s.crash->initialize(s.settings ? s.settings->getString("crash.app_id") : "");
@@ -39,7 +47,7 @@ void SceneLoading::onBegin() {
 
 Sequence SceneLoading::LoadYourAsyncScene() {
     if (sliderBar) sliderBar->fillAmount = 0;
-    setText("正在加载中......(10%)");
+    setProgress(10);
     log::info("[BOOT] " + loadingText_);
     co_await waitRealSeconds(kFirstWait);
     float elapsed = 0;
@@ -48,7 +56,7 @@ Sequence SceneLoading::LoadYourAsyncScene() {
         fill = std::clamp(elapsed / kFillSeconds, 0.0f, 1.0f);
         if (sliderBar) sliderBar->fillAmount = fill;
         const int percent = std::clamp(static_cast<int>(fill * 100), 0, 100);
-        setText("正在加载中......(" + std::to_string(percent) + "%)");
+        setProgress(percent);
         // Every tenth in the log, not every frame.
         if (percent / 10 != loggedTenth_) {
             loggedTenth_ = percent / 10;
@@ -87,7 +95,7 @@ void SceneLoading::OpenScene() {
         log::error("没读取完成就打开了场景");
         return;
     }
-    setText("正在加载中......(100%)");
+    setProgress(100);
     log::info("[BOOT] " + loadingText_);
     std::shared_ptr<SceneLoad> load = std::move(async_AsyncMessage);
     async_AsyncMessage.reset();

@@ -3,17 +3,23 @@
 // into GlobalDate, fills the loading bar for three seconds, loads build index 1 in the
 // background with its activation held back, and hands over on the 100th frame that sees it
 // ready. Runs once per process; it ends with its scene.
+//
+// It comes before the game manager and its locale table, so it reads the table itself to show
+// the loading line in the device's language; the log keeps the Chinese original.
 #include <memory>
 #include <string>
 
+#include "engine/core/asset.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/core/sequence.h"
+#include "locale/locale_manager.h"
 
 namespace yoink {
 
 class Image;
 class SceneLoad;
+struct TextAsset;
 class UiText;
 
 class SceneLoading : public Component {
@@ -21,7 +27,8 @@ class SceneLoading : public Component {
 public:
     Ref<UiText> loadingText;
     Ref<Image> sliderBar;
-    int sceneIDToLoad = 1;  // carried; the load is always build index 1
+    AssetRef<TextAsset> localeJson;  // the locale table ("locale")
+    int sceneIDToLoad = 1;           // carried; the load is always build index 1
     std::shared_ptr<SceneLoad> async_AsyncMessage;
     unsigned realProgress = 0;
     unsigned realProgressPlus = 0;
@@ -41,9 +48,11 @@ protected:
     void onFrame() override;
 
 private:
-    void setText(const std::string& text);
+    // The line for `percent`: shown in the device's language, logged as the original.
+    void setProgress(int percent);
 
-    std::string loadingText_;  // what the text shows (also without a text element)
+    LocaleManager locale_;
+    std::string loadingText_;  // the original of what the text shows (also without a text element)
     int loggedTenth_ = -1;
 };
 

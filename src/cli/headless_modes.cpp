@@ -4,6 +4,7 @@
 #include "cli/modes.h"
 #include "devtools/capture.h"
 #include "devtools/capture_session.h"
+#include "engine/app/frame_times.h"
 #include "engine/app/headless_host.h"
 #include "engine/core/world.h"
 #include "engine/render/render_system.h"
@@ -31,10 +32,6 @@ Exit saveScreenshot(Session& s, RenderSystem* renderer) {
     const std::string& path = s.options.screenshot;
     if (!renderer || path.empty() || renderer->saveScreenshot(s.world, path)) return {};
     return fail(1, "cannot save the screenshot " + path + " (see above)");
-}
-
-void printReport(const Options& o, const AutoplayReport& report) {
-    std::fputs((o.json ? reportJson(report) + "\n" : reportText(report)).c_str(), stdout);
 }
 
 }  // namespace
@@ -81,11 +78,7 @@ int runAutoplay(Session& s) {
     stopRecorder(s, recorder);
     if (Exit e = saveScreenshot(s, renderer)) return *e;
     printReport(o, report);
-    if (report.lost > 0) return fail(3, "the bot lost " + std::to_string(report.lost) + " level(s)");
-    if (static_cast<int>(report.levels.size()) < o.levels)
-        return fail(3, "the bot stopped after " + std::to_string(report.levels.size()) + " of " +
-                           std::to_string(o.levels) + " levels");
-    return 0;
+    return autoplayStatus(o, report).value_or(0);
 }
 
 int runFrames(Session& s) {
@@ -94,10 +87,14 @@ int runFrames(Session& s) {
     if (Exit e = startHeadless(s, renderer)) return *e;
     if (Exit e = startRecorder(s, recorder)) return *e;
     HeadlessHost host(s.world);
-    const int ran = host.runFrames(s.options.frames);
+    app::FrameClock clock;
+    const Time& time = s.world.time();
+    clock.start(time.realtimeSinceStartup());
+    const int ran = host.runFrames(s.options.frames, [&] { clock.frameEnded(time.realtimeSinceStartup()); });
     stopRecorder(s, recorder);
     if (Exit e = saveScreenshot(s, renderer)) return *e;
-    std::printf("ran %d frames headless (%.2f game seconds)\n", ran, s.world.time().time());
+    if (s.options.json) std::printf("%s\n", frameTimesJson(ran, clock.stats()).c_str());
+    else std::printf("ran %d frames headless (%.2f game seconds)\n", ran, s.world.time().time());
     return s.world.quitRequested() ? s.world.exitCode() : 0;
 }
 

@@ -14,9 +14,11 @@ int runCapture(Session& s);
 int runReplay(Session& s, std::vector<InputSequence> records);
 // --autoplay: the bot plays --levels levels and reports (3: a level lost, or it stopped short).
 int runAutoplay(Session& s);
-// Plain --headless: --frames frames, then the last one saved with --screenshot.
+// Plain --headless: --frames frames, then the last one saved with --screenshot (--json: the
+// frame times).
 int runFrames(Session& s);
-// A window until the player quits.
+// A window until the player quits, or --frames frames pass, or (--autoplay) the bot is done;
+// --json prints the frame times (with the bot's report).
 int runWindow(Session& s);
 
 }  // namespace yoink::cli

@@ -28,16 +28,17 @@ void addPlayOptions(CLI::App& cli, Options& o) {
     cli.add_flag("--vsync,!--no-vsync", o.vsync, "Wait for the display's refresh (on by default)");
     cli.add_option("--size", o.size, "Screen size, WxH (window and headless)");
     cli.add_flag("--no-audio", o.noAudio, "Play without sound");
-    cli.add_option("--frames", o.frames, "Frames to run headless")->check(CLI::Range(1, 100'000'000));
+    cli.add_option("--frames", o.frames, "Frames to run (headless 600 by default; a window stops after them too)")
+        ->check(CLI::Range(1, 100'000'000));
     cli.add_option("--seed", o.seedText, "Seed of the game's random source (0 to 18446744073709551615)");
     cli.add_option("--data-dir", o.dataDir, "Keep saves, logs and settings under this folder");
     cli.add_option("--config", o.config, "Settings file (TOML)");
     cli.add_option("--set", o.settings, "Override a setting: section.key=value");
     cli.add_option("--scene", o.scene, "Start in this scene");
     cli.add_option("--screenshot", o.screenshot, "Headless: save the last frame to this PNG");
-    cli.add_flag("--autoplay", o.autoplay, "Headless: the built-in bot plays");
+    cli.add_flag("--autoplay", o.autoplay, "The built-in bot plays (headless, or in a window)");
     cli.add_option("--levels", o.levels, "Levels the bot plays")->check(CLI::Range(1, kMaxLevels));
-    cli.add_flag("--json", o.json, "Print the autoplay report as JSON");
+    cli.add_flag("--json", o.json, "Print the autoplay report, or the frame times of a --frames run, as JSON");
     cli.add_flag("--spend", o.spend, "With --autoplay: the bot also buys upgrades and skins with its coins");
     cli.add_option("--shots", o.shots, "With --autoplay: save DIR/level-NN.png of each level in play");
     cli.add_option("--record", o.record, "Record this session's input to FILE (one JSON line per change)");
@@ -148,6 +149,7 @@ Exit parse(int argc, char** argv, Options& o) {
     // A wrong flag gets the error and the usage, on stderr, with a non-zero status.
     cli.failure_message(CLI::FailureMessage::help);
     CLI11_PARSE(cli, argc, argv);
+    o.framesGiven = cli.get_option("--frames")->count() > 0;
     o.mode = modeOf(o, *events, *icon, capture);
     if (capture.capture->parsed()) o.headless = true;
     o.capture = capture.levels->parsed()    ? CaptureKind::Levels

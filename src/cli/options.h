@@ -19,6 +19,7 @@ struct Options {
     bool vsync = true;
     bool noAudio = false;
     int frames = 600;
+    bool framesGiven = false;  // --frames on the command line: a window stops after them too
     std::string seedText = "1";
     std::uint64_t seed = 1;  // seedText, checked
     std::string dataDir, config, scene, screenshot;

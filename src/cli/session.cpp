@@ -1,5 +1,6 @@
 #include "cli/session.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <unistd.h>
 
@@ -24,6 +25,18 @@ void stopRecorder(Session& s, std::unique_ptr<InputRecorder>& recorder) {
     if (!recorder) return;
     recorder->close(true);
     s.world.input().setTap(nullptr);
+}
+
+void printReport(const Options& o, const AutoplayReport& report) {
+    std::fputs((o.json ? reportJson(report) + "\n" : reportText(report)).c_str(), stdout);
+}
+
+Exit autoplayStatus(const Options& o, const AutoplayReport& report) {
+    if (report.lost > 0) return fail(3, "the bot lost " + std::to_string(report.lost) + " level(s)");
+    if (static_cast<int>(report.levels.size()) < o.levels)
+        return fail(3, "the bot stopped after " + std::to_string(report.levels.size()) + " of " +
+                           std::to_string(o.levels) + " levels");
+    return {};
 }
 
 Exit prepareShotsDir(const Options& o, AutoplayOptions& play) {

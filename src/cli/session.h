@@ -26,6 +26,11 @@ Exit startRecorder(Session& s, std::unique_ptr<InputRecorder>& recorder);
 // Ends a recording at the session's last frame and takes it off the input.
 void stopRecorder(Session& s, std::unique_ptr<InputRecorder>& recorder);
 
+// The report on stdout: JSON with --json, else text.
+void printReport(const Options& o, const AutoplayReport& report);
+// Status 3, after a line saying why, when the bot lost a level or stopped short of --levels.
+Exit autoplayStatus(const Options& o, const AutoplayReport& report);
+
 // --shots: makes the folder and hooks a shot of each level into `play`; status 1 when the
 // folder cannot be made or written to.
 Exit prepareShotsDir(const Options& o, AutoplayOptions& play);

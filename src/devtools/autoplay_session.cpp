@@ -16,52 +16,70 @@
 
 namespace yoink {
 
-namespace {
-// The frame loop of a session. `drive` decides the frame's input (the bot), or is empty when
-// something else feeds it; `done` ends the session after a frame.
-AutoplayReport runSession(World& world, const AutoplayOptions& o, bool drive,
-                          const std::function<bool(AutoplayBot&, bool)>& done) {
+AutoplayDriver::AutoplayDriver(World& world, const AutoplayOptions& options)
+    : AutoplayDriver(world, options, true, [levels = options.levels](const AutoplayBot& bot, bool newResult) {
+          return newResult && (!bot.results().back().won || bot.levelsDone() >= levels);
+      }) {}
+
+AutoplayDriver::AutoplayDriver(World& world, const AutoplayOptions& options, bool drive, Done done)
+    : world_(world), options_(options), drive_(drive), done_(std::move(done)), bot_(world),
+      wallStart_(std::chrono::steady_clock::now()) {
+    bot_.fight = options.fight;
+    bot_.maxAttempts = options.maxAttempts;
+    bot_.levelTimeLimit = options.levelTimeLimit;
+    bot_.spend = options.spend;
+}
+
+void AutoplayDriver::beforeFrame() {
+    if (drive_) bot_.beforeFrame();
+    if (options_.beforeFrame) options_.beforeFrame(world_);
+}
+
+bool AutoplayDriver::afterFrame() {
+    if (options_.afterFrame) options_.afterFrame(world_);
+    std::size_t before = hashes_.size();
+    bot_.afterFrame();
+    while (hashes_.size() < bot_.results().size()) hashes_.push_back(stateHashText(stateHash(world_)));
+    return done_(bot_, hashes_.size() != before);
+}
+
+AutoplayReport AutoplayDriver::finish() {
+    bot_.finish();
+    if (hashes_.size() < bot_.results().size()) hashes_.push_back(stateHashText(stateHash(world_)));
     AutoplayReport report;
-    AutoplayBot bot(world);
-    bot.fight = o.fight;
-    bot.maxAttempts = o.maxAttempts;
-    bot.levelTimeLimit = o.levelTimeLimit;
-    bot.spend = o.spend;
-    auto wallStart = std::chrono::steady_clock::now();
-    for (long f = 0; f < o.maxFrames && !world.quitRequested(); ++f) {
-        if (drive) bot.beforeFrame();
-        if (o.beforeFrame) o.beforeFrame(world);
-        world.frame(o.frameStep);
-        if (o.afterFrame) o.afterFrame(world);
-        std::size_t before = report.hashes.size();
-        bot.afterFrame();
-        while (report.hashes.size() < bot.results().size()) report.hashes.push_back(stateHashText(stateHash(world)));
-        if (done(bot, report.hashes.size() != before)) break;
-    }
-    bot.finish();
-    if (report.hashes.size() < bot.results().size()) report.hashes.push_back(stateHashText(stateHash(world)));
-    report.levels = bot.results();
-    report.spent = o.spend;
-    if (o.spend) report.economy = bot.economy().report();
+    report.hashes = hashes_;
+    report.levels = bot_.results();
+    report.spent = options_.spend;
+    if (options_.spend) report.economy = bot_.economy().report();
     for (auto& r : report.levels) (r.won ? report.won : report.lost) += 1;
-    report.stateHash = stateHashText(stateHash(world));
-    report.gameSeconds = world.time().time();
-    report.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    report.stateHash = stateHashText(stateHash(world_));
+    report.gameSeconds = world_.time().time();
+    report.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();
     return report;
+}
+
+namespace {
+// The fixed-step frame loop of a headless session.
+AutoplayReport runSession(World& world, const AutoplayOptions& o, AutoplayDriver& driver) {
+    for (long f = 0; f < o.maxFrames && !world.quitRequested(); ++f) {
+        driver.beforeFrame();
+        world.frame(o.frameStep);
+        if (driver.afterFrame()) break;
+    }
+    return driver.finish();
 }
 
 float sessionClock(World& world, float start) { return world.time().time() - start; }
 }  // namespace
 
 AutoplayReport runAutoplay(World& world, const AutoplayOptions& o) {
-    return runSession(world, o, true, [&o](AutoplayBot& bot, bool newResult) {
-        return newResult && (!bot.results().back().won || bot.levelsDone() >= o.levels);
-    });
+    AutoplayDriver driver(world, o);
+    return runSession(world, o, driver);
 }
 
 AutoplayReport runReplay(World& world, InputPlayback& playback, const AutoplayOptions& o) {
-    AutoplayReport report =
-        runSession(world, o, false, [&playback](AutoplayBot&, bool) { return !playback.playing(); });
+    AutoplayDriver driver(world, o, false, [&playback](const AutoplayBot&, bool) { return !playback.playing(); });
+    AutoplayReport report = runSession(world, o, driver);
     if (world.input().tap() == &playback) world.input().setTap(nullptr);
     return report;
 }
@@ -118,11 +136,24 @@ std::string reportText(const AutoplayReport& r) {
     if (r.spent)
         out += fmt::format("spent {} coins: {} upgrades; {} bomb blasts; skins owned {}\n", r.economy.coinsSpent,
                            r.economy.upgradesBought, r.economy.bombsExploded, fmt::join(r.economy.skinsOwned, ", "));
+    if (r.frameTimes)
+        out += fmt::format("{} frames; {:.2f} ms a frame on average, p99 {:.2f} ms (past the first second)\n", r.frames,
+                           r.frameTimes->meanMs, r.frameTimes->p99Ms);
     out +=
         fmt::format("won {}, lost {}; {:.1f} game seconds in {:.1f} s ({:.1f}x); state {}\n", r.won, r.lost,
                     r.gameSeconds, r.wallSeconds, r.wallSeconds > 0 ? r.gameSeconds / r.wallSeconds : 0.0, r.stateHash);
     return out;
 }
+
+namespace {
+// Milliseconds to a hundredth.
+nlohmann::ordered_json framesObject(int frames, const app::FrameStats& s) {
+    auto ms = [](double v) { return std::round(v * 100) / 100; };
+    return {{"frames", frames}, {"frame_ms_mean", ms(s.meanMs)}, {"frame_ms_p99", ms(s.p99Ms)}};
+}
+}  // namespace
+
+std::string frameTimesJson(int frames, const app::FrameStats& stats) { return framesObject(frames, stats).dump(); }
 
 std::string reportJson(const AutoplayReport& r) {
     // Keys in the documented order; seconds to a tenth.
@@ -133,7 +164,9 @@ std::string reportJson(const AutoplayReport& r) {
                           {"attempts", l.attempts},
                           {"seconds", std::round(static_cast<double>(l.seconds) * 10) / 10},
                           {"kills", l.kills}});
-    nlohmann::ordered_json j{{"levels", levels}, {"won", r.won}, {"lost", r.lost}, {"state_hash", r.stateHash}};
+    nlohmann::ordered_json j{{"levels", levels}, {"won", r.won}, {"lost", r.lost}};
+    if (r.frameTimes) j.update(framesObject(r.frames, *r.frameTimes));
+    j["state_hash"] = r.stateHash;
     if (r.spent) {
         j["coins_spent"] = r.economy.coinsSpent;
         j["upgrades_bought"] = r.economy.upgradesBought;

@@ -1,6 +1,7 @@
 // Start-up, saving, skins and texts: the manager's side of the saved progress.
 #include <algorithm>
 
+#include "engine/app/settings.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "game/game_manager.h"
@@ -26,6 +27,8 @@ void GameManager::onCreate() {
     int haptic = Progress::readSwitch("haptic");
     setGlobalVolume(world(), sound == 1 ? 1.0f : 0.0f);
     haptics = haptic == 1;
+    if (const app::Settings* settings = platform::services().settings)
+        frameRate_.fixedMsaa = FrameRatePolicy::fixedMsaaFrom(settings->getString("render.msaa", "auto"));
 
     progress_.load();
 

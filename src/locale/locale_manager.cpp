@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/core/log.h"
+#include "locale/game_text.h"
 #include "locale/language_helper.h"
 #include "locale/upper_case.h"
 
@@ -21,18 +22,6 @@ std::optional<std::pair<std::size_t, std::size_t>> firstPlaceholder(std::string_
             return std::pair{open, open + 1 + close};
     }
     return std::nullopt;
-}
-
-// Every non-overlapping occurrence, left to right; the replacement is never searched again.
-std::string replaceAll(std::string_view text, std::string_view needle, std::string_view replacement) {
-    std::string out;
-    std::size_t from = 0;
-    for (std::size_t at; (at = text.find(needle, from)) != std::string_view::npos; from = at + needle.size()) {
-        out.append(text.substr(from, at - from));
-        out.append(replacement);
-    }
-    out.append(text.substr(from));
-    return out;
 }
 
 }  // namespace

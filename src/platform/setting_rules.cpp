@@ -35,6 +35,7 @@ constexpr S kRules[] = {
     {"crash.app_id", S::Text},  // its form is the crash reporter's to judge
     {"events.upload_url", S::Text},
     {"dev.menu_entry", S::Bool},
+    {"render.msaa", S::Choice, 0, 0, "auto|off|2|4"},
     {"events.upload_batch", S::Int, 1, 10000},
     {"events.upload_interval", S::Number, 0.01, kSeconds},
     {"events.upload_timeout", S::Number, 0.1, 600},

@@ -8,7 +8,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_text.h"
 #include "game/game_manager.h"
-#include "locale/locale_manager.h"
+#include "locale/game_text.h"
 #include "platform/publisher/publisher_sdk.h"
 #include "platform/services.h"
 #include "services/global_date.h"
@@ -50,20 +50,13 @@ void NativeAdManger::operations(OperationList& ops) {
 
 namespace {
 bool huawei() { return GlobalDate::channel == "huawei"; }
-
-// A toast in the player's language; the Chinese original when the table has no text for it.
-std::string tipText(const char* id, const char* chinese) {
-    GameManager* gm = GameManager::Instance();
-    std::string text = gm && gm->localeManager ? gm->localeManager->getText(id) : std::string();
-    return text.empty() ? chinese : text;
-}
 }  // namespace
 
 bool NativeAdManger::IsAdReady(const std::string& adPos) { return sdk() && sdk()->IsAdReady(adPos); }
 
 void NativeAdManger::OpenAd(const std::string& adpos, std::function<void()> action, std::function<void()> skipped) {
     if (!IsAdReady(adpos)) {
-        PopTip(tipText("video_not_ready", "视频广告未加载完成，请稍后再试！"));
+        PopTip(kTipVideoNotReady);
         if (skipped) skipped();
         return;
     }
@@ -71,7 +64,7 @@ void NativeAdManger::OpenAd(const std::string& adpos, std::function<void()> acti
     sdk()->OpenAd(adpos, [self, adpos, action, skipped](bool watched) {
         NativeAdManger* m = self.get();
         if (!watched) {
-            if (m) m->PopTip(tipText("video_not_finished", "视频广告未观看完整！"));
+            if (m) m->PopTip(kTipVideoNotFinished);
             if (skipped) skipped();
             return;
         }
@@ -172,12 +165,16 @@ void NativeAdManger::OnCloseExit() {
     if (exitPanel) exitPanel->setActive(false);
 }
 
-void NativeAdManger::PopTip(const std::string& txt_tip) {
+void NativeAdManger::PopTip(const std::string& txt_tip) { popTip(txt_tip, txt_tip); }
+
+void NativeAdManger::PopTip(const Tip& tip) { popTip(gameText(tip.id, tip.original), tip.original); }
+
+void NativeAdManger::popTip(const std::string& txt_tip, const std::string& logged) {
     float now = World::current() ? world().time().time() : 0;
     if (txt_tip == cur_tip && now - cur_time < 0.3f) return;
     cur_tip = txt_tip;
     cur_time = now;
-    log::info("[TIP] " + txt_tip);
+    log::info("[TIP] " + logged);
     if (toast) {
         toast(txt_tip);
         return;

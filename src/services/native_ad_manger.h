@@ -7,6 +7,7 @@
 #include "engine/core/sequence.h"
 #include "game/singleton_component.h"
 #include "platform/publisher/publisher_sdk.h"
+#include "services/tips.h"
 
 namespace yoink {
 
@@ -44,6 +45,8 @@ public:
     Ref<UiText> tip_txt;
     std::function<void(const std::string&)> toast;
     void PopTip(const std::string& txt_tip);
+    // One of the game's toasts in the player's language; the log line keeps its original.
+    void PopTip(const Tip& tip);
     std::string cur_tip;
     float cur_time = 0;
 
@@ -69,6 +72,7 @@ protected:
     void onFrame() override;
 
 private:
+    void popTip(const std::string& shown, const std::string& logged);
     void showTip();
     void backKey();
     platform::ScreenRect nativeRect() const;

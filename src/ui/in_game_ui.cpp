@@ -3,16 +3,11 @@
 #include "engine/ui/button.h"
 #include "engine/ui/ui_text.h"
 #include "game/game_manager.h"
-#include "locale/locale_manager.h"
+#include "locale/game_text.h"
 #include "services/native_ad_manger.h"
 #include "ui/click.h"
 
 namespace yoink {
-
-namespace {
-// The bomb hint; the locale table has it under "hint_bomb", this is its Chinese original.
-constexpr const char* kBombHint = "选中炸弹后松开手指释放";
-}  // namespace
 
 void InGameUI::fields(FieldList& f) {
     f("btnSkip", btnSkip);
@@ -44,9 +39,7 @@ void InGameUI::onBegin() {
 }
 
 void InGameUI::showBombHint() {
-    GameManager* gm = GameManager::Instance();
-    std::string text = gm && gm->localeManager ? gm->localeManager->getText("hint_bomb") : std::string();
-    if (tutorialText) tutorialText->text = text.empty() ? kBombHint : text;
+    if (tutorialText) tutorialText->text = gameText("hint_bomb", "选中炸弹后松开手指释放");
     if (tutorial) tutorial->setActive(true);
 }
 

@@ -7,7 +7,7 @@
 #include "engine/render/text.h"
 #include "game/game_manager.h"
 #include "level/level.h"
-#include "locale/locale_manager.h"
+#include "ui/level_title.h"
 
 namespace yoink {
 
@@ -29,8 +29,7 @@ void LevelProgressUI::onBegin() {
     draw(percent);
     GameManager* gm = GameManager::Instance();
     if (!gm) return;
-    std::string level = gm->localeManager ? gm->localeManager->getText("level", true) : std::string("LEVEL");
-    if (levelTitle) levelTitle->text = level + " " + std::to_string(gm->levelIndex() + 1);
+    if (levelTitle) levelTitle->text = levelTitleText(gm->levelIndex() + 1);
     if (levelText1) levelText1->text = std::to_string(gm->levelIndex() + 1);
     if (levelText2) levelText2->text = std::to_string(gm->levelIndex() + 2);
 }

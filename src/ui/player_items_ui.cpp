@@ -106,7 +106,7 @@ void PlayerItemsUI::Upgrade() {
     if (!item || !gm) return;
     const int price = item->getPrice();
     if (gm->coins() < price) {
-        if (NativeAdManger* ads = NativeAdManger::Instance()) ads->PopTip("金币不足！");
+        if (NativeAdManger* ads = NativeAdManger::Instance()) ads->PopTip(kTipNotEnoughCoins);
         return;
     }
     if (inProgress || item->level >= kMaxItemLevel) return;

@@ -244,11 +244,11 @@ void ShopScene::restartGotIt() {
 bool ShopScene::mayBuy(GameManager& gm, int price) {
     NativeAdManger* ads = NativeAdManger::Instance();
     if (tooSoon(lastBuyTime)) {
-        if (ads) ads->PopTip("操作频繁！");
+        if (ads) ads->PopTip(kTipTooFast);
         return false;
     }
     if (gm.coins() < price) {
-        if (ads) ads->PopTip("金币不足！");
+        if (ads) ads->PopTip(kTipNotEnoughCoins);
         return false;
     }
     return true;
@@ -310,7 +310,7 @@ void ShopScene::giveSkinReward() {
 void ShopScene::GetMoreCoins() {
     NativeAdManger* ads = NativeAdManger::Instance();
     if (tooSoon(lastMoreCoinTime)) {
-        if (ads) ads->PopTip("操作频繁！");
+        if (ads) ads->PopTip(kTipTooFast);
         return;
     }
     log::info("GET MORE");

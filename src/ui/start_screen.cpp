@@ -4,7 +4,7 @@
 
 #include "engine/render/text.h"
 #include "game/game_manager.h"
-#include "locale/locale_manager.h"
+#include "ui/level_title.h"
 #include "ui/screen_anchor.h"
 
 namespace yoink {
@@ -17,8 +17,7 @@ void StartScreen::fields(FieldList& f) {
 void StartScreen::onBegin() {
     GameManager* gm = GameManager::Instance();
     if (!gm) return;
-    std::string level = gm->localeManager ? gm->localeManager->getText("level", true) : std::string("LEVEL");
-    if (levelText) levelText->text = level + " " + std::to_string(gm->levelIndex() + 1);
+    if (levelText) levelText->text = levelTitleText(gm->levelIndex() + 1);
     if (shopbuttonAnchor && gm->levelIndex() >= kShopMoveLevel) shopbuttonAnchor->verticalCenter = kShopMovedCenter;
     if (shopbuttonAnchor && !gm->RVShop) shopbuttonAnchor->object().setActive(false);
 }

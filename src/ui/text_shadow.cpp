@@ -8,7 +8,9 @@ void TextShadow::onLateFrame() {
     SceneObject* parent = object().parent();
     WorldText* source = parent ? parent->getComponent<WorldText>() : nullptr;
     WorldText* own = getComponent<WorldText>();
-    if (source && own && own->text != source->text) own->text = source->text;
+    if (!source || !own) return;
+    if (own->text != source->text) own->text = source->text;
+    own->maxWidth = source->maxWidth;
 }
 
 }  // namespace yoink

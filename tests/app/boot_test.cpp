@@ -28,7 +28,8 @@ protected:
     void SetUp() override {
         GlobalDate::channel.clear();
         GlobalDate::isOpenBanner = false;
-        open({.services = {.crash = &crash}});  // no real handlers in the test process
+        // A Chinese device shows the design's own loading line; no real handlers in the test process.
+        open({.language = "Chinese", .services = {.crash = &crash}});
         ASSERT_NO_FATAL_FAILURE(play());
         ASSERT_EQ(world().activeScene().name(), "Boot");
     }
@@ -109,6 +110,33 @@ TEST_F(BootTest, TheRealTimeWaitIgnoresTheTimeScale) {
     world().frame(0.02f);
     EXPECT_EQ(text(), "正在加载中......(0%)");
 }
+
+// The loading line in the device's language; the log keeps the design's Chinese.
+class BootLanguageTest : public ShippedGame, public ::testing::WithParamInterface<std::pair<const char*, const char*>> {
+protected:
+    platform::RecordingCrashReporter crash;
+
+    void SetUp() override {
+        open({.language = GetParam().first, .services = {.crash = &crash}});
+        ASSERT_NO_FATAL_FAILURE(play());
+    }
+};
+
+TEST_P(BootLanguageTest, TheLoadingLineSpeaksTheDevicesLanguage) {
+    world().frame(1.0f / 60);
+    EXPECT_EQ(world().findObjectOfType<SceneLoading>()->loadingText->text, GetParam().second);
+    EXPECT_TRUE(logs.has("[BOOT] 正在加载中......(10%)"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, BootLanguageTest,
+                         ::testing::Values(std::pair{"English", "Loading... 10%"},
+                                           std::pair{"French", "Chargement... 10\u202f%"},
+                                           std::pair{"Japanese", "読み込み中… 10%"},
+                                           std::pair{"Chinese (traditional)", "正在載入中……(10%)"}),
+                         [](const auto& p) {
+                             std::string name = p.param.first;
+                             return name.substr(0, name.find(' '));
+                         });
 
 }  // namespace
 

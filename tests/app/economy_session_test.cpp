@@ -220,10 +220,10 @@ TEST_F(EconomySessionTest, TheShopSellsOneLockedCommonSkinThatTheNextLevelWears)
 
     frames(25);  // 0.5 s later
     clickWorld(shop.unlockCommonButton->object());
-    EXPECT_EQ(tips, std::vector<std::string>{"操作频繁！"});
+    EXPECT_EQ(tips, std::vector<std::string>{"Slow down!"});
     frames(30);
     clickWorld(shop.unlockCommonButton->object());
-    EXPECT_EQ(tips.back(), "金币不足！");
+    EXPECT_EQ(tips.back(), "Not enough coins!");
     EXPECT_EQ(ownedCommons().size(), 1u);
 
     clickWorld(shop.moreCoinButton->object());
@@ -334,7 +334,7 @@ TEST_F(EconomySessionTest, ARandomUnlockOneCoinShortSaysSoAndChangesNothing) {
             frames(30);
         }
         clickWorld((c.rare ? shop.unlockRareButton : shop.unlockCommonButton)->object());
-        EXPECT_EQ(tips, std::vector<std::string>{"金币不足！"});
+        EXPECT_EQ(tips, std::vector<std::string>{"Not enough coins!"});
         EXPECT_EQ(gm().coins(), c.price - 1);
         EXPECT_EQ(prefs().getInt("coins"), c.price - 1);
         EXPECT_TRUE(owned(ids).empty());

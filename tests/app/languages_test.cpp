@@ -12,6 +12,7 @@
 #include "engine/ui/ui_text.h"
 #include "game/game_manager.h"
 #include "level/level.h"
+#include "locale/game_text.h"
 #include "locale/locale_manager.h"
 #include "locale/locale_table.h"
 #include "locale/upper_case.h"
@@ -85,9 +86,10 @@ protected:
 };
 
 TEST_P(LanguagesTest, EveryScreenSpeaksTheLanguage) {
-    const std::string level = expected("level", true);
+    // The level's title, with its number where the language puts it.
+    const std::string level = withArgument(expected("level_title", true), "1");
     // The start menu, its settings panel and the exit panel.
-    EXPECT_EQ(find("WorldUI/StartScreen/CaptionAnchor/Caption").getComponent<WorldText>()->text, level + " 1");
+    EXPECT_EQ(find("WorldUI/StartScreen/CaptionAnchor/Caption").getComponent<WorldText>()->text, level);
     expectLanguage("Canvas/StartMenu");
     expectLanguage("WorldUI/StartScreen");
     snap("start");
@@ -107,7 +109,7 @@ TEST_P(LanguagesTest, EveryScreenSpeaksTheLanguage) {
     // The HUD, then a lost attempt.
     ASSERT_NO_FATAL_FAILURE(startPlaying());
     expectLanguage("Canvas/HUD");
-    EXPECT_EQ(find("WorldUI/LevelProgress/Title").getComponent<WorldText>()->text, level + " 1");
+    EXPECT_EQ(find("WorldUI/LevelProgress/Title").getComponent<WorldText>()->text, level);
     snap("hud");
     gm().player->Hit(100);
     ASSERT_TRUE(waitFor(GameState::Fail, 120));

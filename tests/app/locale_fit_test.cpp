@@ -16,7 +16,9 @@
 #include "engine/render/text.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_text.h"
+#include "locale/game_text.h"
 #include "locale/locale_manager.h"
+#include "locale/upper_case.h"
 #include "platform/publisher/house_ads.h"
 #include "platform/publisher/house_ads_views.h"
 #include "platform/services.h"
@@ -40,14 +42,18 @@ constexpr std::pair<const char*, const char*> kLanguages[] = {{"EN", "English"},
                                                               {"ZH", "Chinese"},
                                                               {"ZT", "Chinese (traditional)"}};
 
-// Ids no widget of the game shows yet, so no room to measure them against.
-const std::set<std::string> kNotShownYet = {"coins", "loading", "saw"};
+// Ids no widget of the game shows yet, so no room to measure them against ("level" only when a
+// table lacks "level_title").
+const std::set<std::string> kNotShownYet = {"coins", "level", "saw"};
 
 // The least a shrinking label may be drawn at, of its size.
 constexpr float kSmallest = 0.75f;
 
+// A world unit spans 45 canvas units on screen (the UI camera's CanvasMatchedCamera).
+constexpr float kCanvasUnitsPerWorldUnit = 45;
+
 // The level number a title must hold: the game goes on past its thirty levels.
-constexpr const char* kWidestLevel = " 999";
+constexpr const char* kWidestLevel = "999";
 
 std::string tableText() { return readLocaleTableFile(shippedLocaleTablePath()).value_or(""); }
 
@@ -86,10 +92,11 @@ protected:
     }
     // A label that shrinks to fit may give up a quarter of its size; past that, or for a text
     // that cannot shrink, it is too wide.
-    void check(const std::string& where, const std::string& value, float need, float room, bool shrinks) {
+    // `slack` is what rounding of glyph edges may add: half a pixel of the canvas.
+    void check(const std::string& where, const std::string& value, float need, float room, bool shrinks,
+               float slack = 0.5f) {
         const float allowed = shrinks ? room / kSmallest : room;
-        // Half a unit for rounding of glyph edges.
-        if (need > allowed + 0.5f)
+        if (need > allowed + slack)
             tooWide.insert(fmt::format("{} {}: \"{}\" (needs {:.1f}, has {:.1f})", code, where, value, need, room));
     }
     // A canvas text with `value`: its natural width against its rectangle.
@@ -102,14 +109,34 @@ protected:
         probe.alignment = ui->alignment;
         check(pathOf(o), value, probe.naturalWidth(), uiFrameOf(o).rect.size().x, ui->shrinkToFit);
     }
-    // A world-space text against `room` world units.
+    // A world-space text against `room` world units; one with a widest size shrinks to it.
     void checkWorld(const SceneObject& o, const std::string& value, float room) {
         const WorldText* wt = o.getComponent<WorldText>();
         ASSERT_NE(wt, nullptr) << pathOf(o);
         WorldText probe;
         probe.text = value;
         probe.fontSize = wt->fontSize;
-        check(pathOf(o), value, probe.naturalWidth() * o.transform().localScale().x, room, false);
+        const float scale = o.transform().localScale().x;
+        if (wt->maxWidth > 0 && wt->maxWidth * scale > room + 0.01f)
+            tooWide.insert(fmt::format("{}: its widest size {:.2f} is wider than its room {:.2f}", pathOf(o),
+                                       wt->maxWidth * scale, room));
+        const float limit = wt->maxWidth > 0 ? std::min(room, wt->maxWidth * scale) : room;
+        check(pathOf(o), value, probe.naturalWidth() * scale, limit, wt->maxWidth > 0, 0.5f / kCanvasUnitsPerWorldUnit);
+    }
+    // The room of a label on a round button: the width of the disc the button's face is, where
+    // the label's lower edge cuts it (a word wider than that runs over the rim).
+    static std::optional<float> roundRoom(const SceneObject& label, const SceneObject& button) {
+        std::optional<float> radius;
+        auto take = [&](const SceneObject& o) {
+            if (const Disc* d = o.getComponent<Disc>()) radius = radius ? std::min(*radius, d->radius) : d->radius;
+        };
+        take(button);
+        for (const auto& child : button.children())
+            if (child.get() != &label && glm::length(child->transform().localPosition()) < 1e-4f) take(*child);
+        if (!radius) return std::nullopt;
+        const WorldText* wt = label.getComponent<WorldText>();
+        const float low = std::abs(label.transform().localPosition().y) + 0.5f * wt->fontSize;
+        return low < *radius ? 2 * std::sqrt(*radius * *radius - low * low) : 0.0f;
     }
     // Every template label that names an id: on its rectangle, or on the world button it labels.
     void checkLabels(const SceneObject& o) {
@@ -128,6 +155,8 @@ protected:
                 while (frame && !frame->getComponent<BoxCollider2D>() && !frame->getComponent<Quad>())
                     frame = frame->parent();
                 if (!frame) ADD_FAILURE() << pathOf(o) << ": a world text on no button or panel";
+                else if (auto round = frame == o.parent() ? roundRoom(o, *frame) : std::nullopt)
+                    checkWorld(o, value, *round);
                 else if (auto* box = frame->getComponent<BoxCollider2D>()) checkWorld(o, value, box->size.x);
                 else checkWorld(o, value, frame->getComponent<Quad>()->size.x);
             }
@@ -142,7 +171,7 @@ protected:
     }
     // The texts code puts on the screens' widgets.
     void checkCodeTexts() {
-        const std::string level = text("level", true) + kWidestLevel;
+        const std::string level = upperCaseText(withArgument(text("level_title"), kWidestLevel));
         // The start caption spans a portrait phone's view (the UI camera shows 16 units top to
         // bottom, 9 across at 9:16); the progress title the bar and its two discs.
         checkWorld(find("StartScreen", "CaptionAnchor/Caption"), level, 9);
@@ -150,6 +179,8 @@ protected:
         checkUi(find("HUD", "Hint/Text"), text("hint_bomb"));
         for (const char* tip : {"video_not_ready", "video_not_finished", "not_enough_coins", "too_fast"})
             checkUi(find("Toast", "Text"), text(tip));
+        // The boot screen's line, at its widest.
+        checkUi(ScreenDriver::find("LoadingCanvas/Text"), withArgument(text("loading"), "100"));
     }
     // Every house ad, in this language's words.
     void checkAds() {
@@ -175,8 +206,8 @@ protected:
             walk(walk, *views.root());
             views.showBanner(false);
         }
-        for (const char* title : {"privacy_policy", "user_agreement", "licences"}) {
-            const platform::PageText page{words.get(title, ""), "."};
+        for (const char* id : {"privacy_policy", "user_agreement", "licences"}) {
+            const platform::PageText page{words.get(id, ""), words.get(std::string(id) + "_text", ".")};
             views.openModal(Modal::Page, &page);
             walk(walk, *views.root());
         }
@@ -195,6 +226,8 @@ protected:
 
 TEST_F(TextFitTest, EveryTextFitsTheWidgetItSitsOnInEveryLanguage) {
     ASSERT_TRUE(app->loadData());
+    ASSERT_TRUE(app->start("Boot"));  // the loading line's widget
+    frames(1);
     for (auto [languageCode, device] : kLanguages) {
         speak(languageCode, device);
         for (const auto& [name, root] : world().templates()) checkLabels(*root);

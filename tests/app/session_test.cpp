@@ -42,7 +42,7 @@ TEST_F(ScreensSessionTest, FromTheStartMenuThroughAWinToLevelTwo) {
                                                [](const log::Line& l) { return l.level >= log::Level::Error; }));
     EXPECT_TRUE(shown("Canvas/StartMenu"));
     EXPECT_FALSE(shown("Canvas/HUD"));
-    EXPECT_EQ(worldText("WorldUI/StartScreen/CaptionAnchor/Caption"), "关卡 1");
+    EXPECT_EQ(worldText("WorldUI/StartScreen/CaptionAnchor/Caption"), "第1关");
     frames(20);
     shot("start");
 
@@ -93,7 +93,7 @@ TEST_F(ScreensSessionTest, FromTheStartMenuThroughAWinToLevelTwo) {
     frames(150);
     EXPECT_EQ(gm().currentState(), GameState::Start);
     EXPECT_EQ(gm().level->object().name(), "Level02");
-    EXPECT_EQ(worldText("WorldUI/StartScreen/CaptionAnchor/Caption"), "关卡 2");
+    EXPECT_EQ(worldText("WorldUI/StartScreen/CaptionAnchor/Caption"), "第2关");
     EXPECT_EQ(worldText("WorldUI/CoinCounter/Value"), "750");
     EXPECT_EQ(count("OpenAd:level_win"), 0);
     EXPECT_EQ(platform::services().prefs->getInt("coins"), 750);

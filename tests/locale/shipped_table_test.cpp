@@ -17,7 +17,7 @@ TEST(ShippedLocaleTable, EveryIdIsInAllElevenLanguages) {
     auto library = parseLocaleTable(*json);
     ASSERT_TRUE(library.has_value());
     EXPECT_TRUE(problems(cap).empty());
-    ASSERT_TRUE(library->count("level"));  // the code builds "LEVEL 3" from it
+    ASSERT_TRUE(library->count("level"));  // a title without "level_title" is built from it
     for (const auto& [id, texts] : *library)
         for (const char* code : {"EN", "DE", "ES", "FR", "IT", "JA", "KO", "PT", "RU", "ZH", "ZT"}) {
             auto text = texts.find(code);
@@ -37,9 +37,9 @@ TEST(ShippedLocaleTable, EachDeviceLanguageReadsItsOwnLevelTitle) {
         {"Spanish", "NIVEL"},
         {"French", "NIVEAU"},
         {"Italian", "LIVELLO"},
-        {"Japanese", "レベル"},
+        {"Japanese", "ステージ"},
         {"Korean", "레벨"},
-        {"Portuguese", "NÍVEL"},
+        {"Portuguese", "FASE"},
         {"Russian", "УРОВЕНЬ"},
         {"Chinese", "关卡"},
         {"Chinese (traditional)", "關卡"},

@@ -1,3 +1,4 @@
+#include "engine/app/application.h"
 #include "engine/app/paths.h"
 #include "engine/data/component_registry.h"
 #include "engine/data/loader.h"
@@ -86,6 +87,25 @@ TEST_F(ToastTest, TheSameTextWithinAThirdOfASecondShowsOnce) {
     frames(7);  // 0.34 s since the call, 0.32 s since its rise started
     ads->PopTip("金币不足！");
     EXPECT_EQ(copies().size(), 3u);
+}
+
+TEST_F(ToastTest, TheGamesOwnToastsSpeakThePlayersLanguageAndLogTheirOriginal) {
+    ads->PopTip(kTipTooFast);  // no locale table yet: the original
+    ASSERT_EQ(copies().size(), 1u);
+    EXPECT_EQ(text(copies()[0]), "操作频繁！");
+    const std::string device = app::systemLanguage();
+    app::setSystemLanguage("French");
+    world.assets().add("locale", std::make_shared<TextAsset>(TextAsset{R"({"too_fast": {"ZH": "操作频繁！",
+                                                                           "FR": "Doucement !"}})"}));
+    makeManager([&](GameManager& gm) { gm.localeJson = world.assets().find<TextAsset>("locale"); });
+    ads->PopTip(kTipTooFast);
+    ads->PopTip(kTipNotEnoughCoins);  // an id the table lacks
+    app::setSystemLanguage(device);
+    ASSERT_EQ(copies().size(), 3u);
+    EXPECT_EQ(text(copies()[1]), "Doucement !");
+    EXPECT_EQ(text(copies()[2]), "金币不足！");
+    EXPECT_EQ(logs.count("[TIP] 操作频繁！"), 2);
+    EXPECT_TRUE(logs.has("[TIP] 金币不足！"));
 }
 
 TEST_F(ToastTest, WithoutATemplateAToastIsOnlyItsLogLine) {

@@ -80,6 +80,18 @@ protected:
     }
 };
 
+TEST_F(ProgressBarTest, TitlePutsTheNumberWhereTheLanguageWantsIt) {
+    app::setSystemLanguage("Chinese");
+    world.assets().add(
+        "locale", std::make_shared<TextAsset>(
+                      TextAsset{R"({"level": {"ZH": "关卡"}, "level_title": {"ZH": "第{0}关", "EN": "Level {0}"}})"}));
+    GameManager& gm = makeManager([&](GameManager& g) { g.localeJson = world.assets().find<TextAsset>("locale"); });
+    gm.progress().setLevelIndex(11);
+    playLevel(gm, 1);
+    build();
+    EXPECT_EQ(title->text, "第12关");
+}
+
 TEST_F(ProgressBarTest, StartsEmptyAndFillsWithTheKills) {
     GameManager& gm = englishManager();
     gm.progress().setLevelIndex(2);

@@ -4,9 +4,12 @@
 
 namespace yoink {
 
-int HeadlessHost::runFrames(int n) {
+int HeadlessHost::runFrames(int n, const std::function<void()>& afterFrame) {
     int i = 0;
-    for (; i < n && !world_.quitRequested(); ++i) world_.frame(step_);
+    for (; i < n && !world_.quitRequested(); ++i) {
+        world_.frame(step_);
+        if (afterFrame) afterFrame();
+    }
     return i;
 }
 

@@ -14,7 +14,8 @@ public:
 
     float frameStep() const { return step_; }
     // Runs up to n frames; stops early when the world is asked to quit. Returns frames run.
-    int runFrames(int n);
+    // `afterFrame`, when given, runs after each one (a clock).
+    int runFrames(int n, const std::function<void()>& afterFrame = {});
     // Runs until `done` holds after a frame (true), the game quits or maxFrames pass (false).
     bool runUntil(const std::function<bool()>& done, int maxFrames);
 

@@ -8,6 +8,8 @@
 #include <fmt/format.h>
 #include <fstream>
 #include <iterator>
+#include <locale>
+#include <sstream>
 #include <type_traits>
 
 #include "engine/core/log.h"
@@ -36,13 +38,41 @@ void flatten(const toml::table& table, const std::string& prefix, Settings& out,
 
 // The one reading of a number, for the check and for the game alike: the whole text or nothing
 // (no blanks, no hex, no trailing letters), and finite.
+// A decimal number as from_chars reads one: an optional minus, digits with at most one point,
+// an optional exponent. Nothing else (no plus, blank, hex, inf or nan).
+bool isDecimalNumber(std::string_view t) {
+    std::size_t i = t.starts_with('-') ? 1 : 0, digits = 0;
+    auto run = [&] {
+        std::size_t n = 0;
+        while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i, ++n;
+        return n;
+    };
+    digits += run();
+    if (i < t.size() && t[i] == '.') ++i, digits += run();
+    if (digits == 0) return false;
+    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+        ++i;
+        if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+        if (run() == 0) return false;
+    }
+    return i == t.size();
+}
+
 template <class T>
 bool parseWhole(std::string_view text, T& v) {
-    const char* end = text.data() + text.size();
-    auto [p, ec] = std::from_chars(text.data(), end, v);
-    if (ec != std::errc() || p != end) return false;
-    if constexpr (std::is_floating_point_v<T>) return std::isfinite(v);
-    return true;
+    if constexpr (std::is_floating_point_v<T>) {
+        // The web's C++ library has no from_chars for floating point: the same grammar is checked
+        // first, then read in the classic locale.
+        if (!isDecimalNumber(text)) return false;
+        std::istringstream in{std::string(text)};
+        in.imbue(std::locale::classic());
+        in >> v;
+        return !in.fail() && std::isfinite(v);
+    } else {
+        const char* end = text.data() + text.size();
+        auto [p, ec] = std::from_chars(text.data(), end, v);
+        return ec == std::errc() && p == end;
+    }
 }
 
 // Why toml++ must not see `t` (empty when it may). toml++ recurses once per table of a dotted key

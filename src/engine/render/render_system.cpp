@@ -16,6 +16,14 @@ RenderSystem::Impl::Impl(std::unique_ptr<gl::Context> ctx, bool offscreenFrames)
     meshes.emplace(gles);
     sprites.emplace(gles);
     outlines.emplace(gles);
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    if (!offscreen) {
+        GLint bits = 0;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &bits);
+        gl::clearErrors();  // no depth attachment: the query is an error
+        windowDepth = bits >= 16;
+    }
     valid = meshes->ok() && sprites->ok() && outlines->ok();
     if (!valid) log::error("[RENDER] shaders failed to build; nothing will be drawn");
 }
@@ -55,6 +63,8 @@ bool RenderSystem::ok() const { return impl_->valid; }
 RenderSettings& RenderSystem::settings() { return impl_->settings; }
 void RenderSystem::setRenderScale(float s) { impl_->renderScale = std::clamp(s, 0.25f, 1.0f); }
 float RenderSystem::renderScale() const { return impl_->renderScale; }
+void RenderSystem::setMsaa(int samples) { impl_->msaaLimit = std::max(samples, 1); }
+int RenderSystem::msaa() const { return impl_->samplesFor(std::min(impl_->msaaLimit, impl_->settings.msaaSamples)); }
 Vec2 RenderSystem::sceneTargetSize() const { return {float(impl_->lastSceneSize.x), float(impl_->lastSceneSize.y)}; }
 
 void RenderSystem::setDrawEveryFrame(bool on) { impl_->everyFrame = on; }
@@ -80,7 +90,7 @@ void RenderSystem::render(World& world) {
         m.presentTarget.ensure(size);
         fbo = m.presentTarget.fbo();
     }
-    m.drawFrame(world, fbo, size, m.renderScale, m.sceneTargets);
+    m.drawFrame(world, fbo, size, m.renderScale, msaa(), m.sceneTargets);
     m.lastSceneSize = m.sceneTargets.size();
     m.lastPresentSize = size;
 }
@@ -97,7 +107,7 @@ RgbaImage RenderSystem::capture(World& world, int multiplier) {
     Screen& screen = Screen::of(world);
     glm::ivec2 size = glm::ivec2(screen.width(), screen.height()) * std::max(multiplier, 1);
     if (!m.captureTarget.ensure(size)) return {};
-    m.drawFrame(world, m.captureTarget.fbo(), size, 1.0f, m.captureTargets);
+    m.drawFrame(world, m.captureTarget.fbo(), size, 1.0f, m.settings.msaaSamples, m.captureTargets);
     return m.read(m.captureTarget.fbo(), size);
 }
 

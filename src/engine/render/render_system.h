@@ -18,7 +18,7 @@ class Context;
 }
 
 struct RenderSettings {
-    int msaaSamples = 4;                          // 1: no multisampling
+    int msaaSamples = 4;                          // 1: no multisampling; the most frames use
     Color ambientSky{0.62f, 0.64f, 0.70f, 1};     // light on faces pointing up ...
     Color ambientGround{0.40f, 0.38f, 0.44f, 1};  // ... and down
     float shadowPlaneY = 0;                       // height of the ground contact shadows lie on
@@ -51,6 +51,11 @@ public:
     // Fraction of the screen resolution the 3D scene is drawn at, clamped to 0.25..1.
     void setRenderScale(float scale);
     float renderScale() const;
+    // Samples per pixel of the 3D scene in frames (1: no multisampling), at most
+    // settings().msaaSamples and what the driver offers; msaa() is the count frames draw with.
+    // Captures and screenshots keep settings().msaaSamples, as they keep the full scale.
+    void setMsaa(int samples);
+    int msaa() const;
     // Pixel size of the 3D target of the last frame drawn.
     Vec2 sceneTargetSize() const;
 

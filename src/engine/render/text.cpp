@@ -60,23 +60,25 @@ void WorldText::fields(FieldList& f) {
     f("fontSize", fontSize);
     f("color", color);
     f("alignment", alignment);
+    f("maxWidth", maxWidth);
     Drawable::fields(f);
 }
 
 void WorldText::tessellate(ShapeMesh& out, const CameraView& camera) const {
     if (text.empty() || fontSize <= 0) return;
     const Mat4 m = transform().localToWorld();
+    const float em = drawnSize();
     // Make the glyphs at about the size they cover on screen, so they stay sharp.
     Vec3 pos = transform().position();
     float scale = glm::length(Vec3(m[1]));
-    float worldEm = fontSize * scale;
+    float worldEm = em * scale;
     float perUnit = camera.projection == Projection::Orthographic
                         ? camera.pixelRect.w / (2 * camera.orthographicSize)
                         : camera.pixelRect.w / (2 * std::tan(camera.fieldOfView * kDegToRad * 0.5f) *
                                                 std::max(glm::length(pos - camera.position), 0.01f));
     int px = GlyphAtlas::snapSize(worldEm * perUnit);
     TextLayout layout = layoutText(text, px, alignment);
-    const float k = fontSize / float(px);
+    const float k = em / float(px);
     auto at = [&](float x, float y) { return Vec3(m * Vec4(x * k, y * k, 0, 1)); };
     for (const auto& g : layout.glyphs)
         out.texturedQuad(at(g.min.x, g.min.y), at(g.max.x, g.min.y), at(g.max.x, g.max.y), at(g.min.x, g.max.y), g.uv0,
@@ -87,6 +89,12 @@ float WorldText::naturalWidth() const {
     if (text.empty() || fontSize <= 0) return 0;
     constexpr int kPx = 64;  // fine enough that hinting does not move the figure
     return layoutText(text, kPx, alignment).size.x * fontSize / float(kPx);
+}
+
+float WorldText::drawnSize() const {
+    if (maxWidth <= 0) return fontSize;
+    const float width = naturalWidth();
+    return width > maxWidth ? fontSize * maxWidth / width : fontSize;
 }
 
 // ---- ScreenText -----------------------------------------------------------------------

@@ -34,11 +34,16 @@ public:
     float fontSize = 1;  // em height in world units, before the object's scale
     Color color{1, 1, 1, 1};
     TextAlignment alignment = TextAlignment::Center;
+    // The widest the text may be, in the object's units before its scale (0: no limit); a
+    // longer one is drawn smaller, so a word of any language stays on its button.
+    float maxWidth = 0;
 
     void fields(FieldList& f) override;
     void tessellate(ShapeMesh& out, const CameraView& camera) const override;
-    // The width of the widest line in the object's units (before its scale).
+    // The width of the widest line at `fontSize`, in the object's units (before its scale).
     float naturalWidth() const;
+    // The em height the text is drawn at: `fontSize`, or less when maxWidth asks for it.
+    float drawnSize() const;
 };
 
 class ScreenText : public Component {

@@ -65,6 +65,7 @@ int runWindowed(World& world, const WindowOptions& options) {
             auto& l = *static_cast<Loop*>(arg);
             pumpWindowEvents(l.window, l.world, l.options, l.state);
             syncScreenSize(l.window, l.world);
+            if (l.options.beforeFrame) l.options.beforeFrame(l.world);
             Uint64 now = SDL_GetPerformanceCounter();
             l.world.frame(float(double(now - l.last) / l.ticks));
             l.last = now;
@@ -77,6 +78,7 @@ int runWindowed(World& world, const WindowOptions& options) {
         pumpWindowEvents(window, world, options, state);
         if (state.quit) break;
         syncScreenSize(window, world);
+        if (options.beforeFrame) options.beforeFrame(world);
         Uint64 now = SDL_GetPerformanceCounter();
         world.frame(float(double(now - last) / ticks));
         last = now;

@@ -20,7 +20,9 @@ struct WindowOptions {
     bool fullscreen = false;
     bool vsync = true;  // adaptive sync, else plain sync, else the frame cap
     int frameCap = 60;  // frames per second when not synced; 0: as fast as possible
-    // Polled after each frame; true ends the loop (the game's quit).
+    // Called before each World::frame, once the window's events are in (a bot's input).
+    std::function<void(World&)> beforeFrame;
+    // Polled after each frame is shown; true ends the loop (the game's quit).
     std::function<bool()> shouldQuit;
     std::function<void(bool focused)> onFocusChanged;
     // Called after each frame is drawn, before it is shown: RenderSystem::readPixels() then

@@ -8,8 +8,10 @@
 // ads_play, ads_featured, ads_picks ("{0}": the brand), ads_play_now, ads_get, ads_watch_hint,
 // ads_reward_in ("{0}": seconds), ads_done, ads_reward_earned, ads_closes_in ("{0}": seconds),
 // ads_close_hint, ads_ok, ads_exit_title, ads_exit_note, ads_exit_quit, ads_exit_stay,
-// privacy_policy, user_agreement, licences; and every text of a promotion (its title, subtitle and tagline
-// are ids too, or texts shown as they stand when the game has no such id).
+// privacy_policy, user_agreement, licences, the policy pages' bodies privacy_policy_text and
+// user_agreement_text (without them the text assets of the same names); and every text of a
+// promotion (its title, subtitle and tagline are ids too, or texts shown as they stand when the
+// game has no such id).
 #include <functional>
 #include <string>
 #include <string_view>

@@ -235,7 +235,10 @@ void HouseAds::showPolicy(const char* asset, const std::string& url, const char*
         log::warnf("[ADS] cannot open '{}' in a viewer; showing the text shipped with the game", url);
     }
     if (modal_.kind != Modal::None) return;
-    showPage({texts_.get(titleId, title), pageText(world_ && attached() ? world_ : nullptr, asset)});
+    // The body in the player's language from the game's texts ("<asset>_text"), else the text
+    // shipped with the game.
+    showPage({texts_.get(titleId, title),
+              texts_.get(std::string(asset) + "_text", pageText(world_ && attached() ? world_ : nullptr, asset))});
 }
 
 void HouseAds::showPage(const PageText& page) {

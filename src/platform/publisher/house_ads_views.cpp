@@ -165,18 +165,23 @@ void HouseAdViews::showBanner(bool on) {
     write(node(world_, strip, "Title", {0, 0.5f}, {1, 1}, {0, 0.5f}, {116, -2}, {-360, -8}),
           promotions_.brand.empty() ? texts_.promoted(c.title) : promotions_.brand + " · " + texts_.promoted(c.title),
           36, kWhite, TextAlignment::Left, true);
-    write(node(world_, strip, "Subtitle", {0, 0}, {1, 0.5f}, {0, 0.5f}, {116, 7}, {-360, -12}),
-          texts_.promoted(c.subtitle), 25, {1, 1, 1, 0.9f}, TextAlignment::Left);
+    SceneObject& subtitle = node(world_, strip, "Subtitle", {0, 0}, {1, 0.5f}, {0, 0.5f}, {116, 7}, {-360, -12});
+    write(subtitle, texts_.promoted(c.subtitle), 25, {1, 1, 1, 0.9f}, TextAlignment::Left);
     SceneObject& cta = at(world_, strip, "Play", {1, 0.5f}, {-22, 0}, {200, 66});
     paint(cta, ImageShape::Rounded, kGold, 33, 0.4f);
     write(span(world_, cta, "Label", {0.06f, 0}, {0.94f, 1}), texts_.get("ads_play", "Play"), 28,
           darker(c.color, 0.55f));
-    SceneObject& tag = at(world_, strip, "AdTag", {0, 1}, {4, -8}, {54, 28});
+    // The ad mark leads the subtitle's line, clear of the icon whatever its word's length.
+    SceneObject& tag = node(world_, strip, "AdTag", {0, 0}, {0, 0}, {0, 0.5f}, {116, 32}, {54, 28});
     paint(tag, ImageShape::Rounded, {0, 0, 0, 0.35f}, 8);
     fitWidth(tag,
              write(node(world_, tag, "Label", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-16, 0}),
                    texts_.get("ads_tag", "Ad"), 20, kWhite),
              54, 8);
+    const float afterTag = tag.getComponent<RectTransform>()->sizeDelta.x + 10;
+    auto& line = *subtitle.getComponent<RectTransform>();
+    line.anchoredPosition.x += afterTag;
+    line.sizeDelta.x -= afterTag;
     banner_ = Ref<SceneObject>(strip);
 }
 

@@ -242,5 +242,51 @@ TEST_F(RenderPixels, ContactShadowDarkensTheGroundUnderAnObject) {
     EXPECT_NEAR(bare, 0.9f, 0.02f);
 }
 
+// Pixels neither the background nor the box: the blended samples along its slanted edges.
+int edgePixels(const RgbaImage& img, Color box) {
+    int n = 0;
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x) {
+            Color c = img.pixel(x, y);
+            n += !test::colorNear(c, kBackground, 0.03f) && !colorNear(c, box, 0.03f) &&
+                 !colorNear(c, {1, 1, 1, 1}, 0.03f);
+        }
+    return n;
+}
+
+TEST_F(RenderPixels, MsaaStepsKeepTheSceneAndDrawOverlaysAtFullResolutionWhileCapturesKeepTheirSamples) {
+    const Color red{1, 0, 0, 1};
+    MeshRenderer& box = mesh("box", {0, 0, 5}, red, Shading::Unlit, {2, 2, 1});
+    box.object().transform().setLocalEulerAngles({0, 0, 30});
+    RectOverlay bar(1, {10, 10, 1, 100}, {1, 1, 1, 1});  // one pixel wide: any scaling would smear it
+    RenderScene::of(world).screenOverlays.add(&bar);
+    renderer->settings().msaaSamples = 4;
+    struct Step {
+        int samples;
+        float scale;
+        bool blendedEdges;
+    } steps[] = {{4, 1, true}, {2, 1, true}, {1, 1, false}, {4, 0.5f, true}};
+    for (const Step& s : steps) {
+        renderer->setMsaa(s.samples);
+        renderer->setRenderScale(s.scale);
+        RgbaImage img = draw();
+        EXPECT_EQ(renderer->msaa(), s.samples);
+        EXPECT_TRUE(colorNear(at(img, *cam, {0, 0, 4.5f}), red)) << s.samples;
+        EXPECT_TRUE(colorNear(img.pixel(5, 60), kBackground)) << s.samples;
+        EXPECT_TRUE(colorNear(img.pixel(10, 60), {1, 1, 1, 1})) << s.samples;
+        EXPECT_TRUE(colorNear(img.pixel(11, 60), kBackground)) << s.samples;
+        EXPECT_EQ(edgePixels(img, red) > 0, s.blendedEdges) << s.samples;
+    }
+    // Frames without multisampling; a capture still has it.
+    renderer->setMsaa(1);
+    renderer->setRenderScale(1);
+    EXPECT_EQ(edgePixels(draw(), red), 0);
+    EXPECT_GT(edgePixels(renderer->capture(world), red), 0);
+    // Never above the settings' count.
+    renderer->setMsaa(8);
+    EXPECT_EQ(renderer->msaa(), 4);
+    RenderScene::of(world).screenOverlays.remove(&bar);
+}
+
 }  // namespace
 }  // namespace yoink

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/render/gl/frame.h"
 #include "engine/render/light.h"
@@ -39,12 +40,21 @@ gl::Lighting RenderSystem::Impl::lighting(World& world) const {
     return l;
 }
 
-void RenderSystem::Impl::drawFrame(World& world, GLuint presentFbo, glm::ivec2 present, float scale,
+int RenderSystem::Impl::samplesFor(int wanted) const { return std::clamp(wanted, 1, std::max(maxSamples, 1)); }
+
+void RenderSystem::Impl::drawFrame(World& world, GLuint presentFbo, glm::ivec2 present, float scale, int samples,
                                    gl::SceneTargets& targets) {
     GlyphAtlas::shared().beginFrame();
     Screen& screen = Screen::of(world);
     glm::ivec2 sceneSize = glm::max(glm::ivec2(glm::round(Vec2(present) * scale)), glm::ivec2(1));
-    targets.ensure(sceneSize, std::max(settings.msaaSamples, 1));
+    // Without multisampling at full scale the scene needs no target of its own: it is drawn
+    // where it is shown (our colour targets have depth; the window when it was given some).
+    // A frame of clears and screen overlays alone (the boot screen) has no edges to smooth.
+    const RenderScene& scene = RenderScene::of(world);
+    samples = scene.renderers.size() == 0 && scene.drawables.size() == 0 ? 1 : samplesFor(samples);
+    if (samples == 1 && sceneSize == present && (presentFbo != 0 || windowDepth))
+        targets.ensureInto(presentFbo, sceneSize);
+    else targets.ensure(sceneSize, samples);
 
     glBindFramebuffer(GL_FRAMEBUFFER, targets.drawFbo());
     glDisable(GL_SCISSOR_TEST);
@@ -58,12 +68,31 @@ void RenderSystem::Impl::drawFrame(World& world, GLuint presentFbo, glm::ivec2 p
     const Vec2 toTarget = Vec2(sceneSize) / screen.size();
     for (Camera* camera : Camera::allInOrder(world)) drawCamera(world, *camera, targets, toTarget);
 
-    targets.resolve();
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, targets.resolvedFbo());
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, presentFbo);
-    glBlitFramebuffer(0, 0, sceneSize.x, sceneSize.y, 0, 0, present.x, present.y, GL_COLOR_BUFFER_BIT,
-                      sceneSize == present ? GL_NEAREST : GL_LINEAR);
+    presentScene(targets, presentFbo, present);
     drawOverlay(world, presentFbo, present);
+}
+
+void RenderSystem::Impl::presentScene(gl::SceneTargets& targets, GLuint fbo, glm::ivec2 size) {
+    // Our own targets have the scene's format and take a straight resolve. The window's may
+    // not: its first one is checked, and when refused the window gets two passes from then on.
+    const bool straightTry = targets.samples() > 1 && targets.size() == size;
+    if (fbo != 0 || windowResolve == StraightResolve::Yes || !straightTry) {
+        targets.present(fbo, size, fbo != 0 || windowResolve == StraightResolve::Yes);
+        return;
+    }
+    if (windowResolve == StraightResolve::No) {
+        targets.present(fbo, size, false);
+        return;
+    }
+    gl::clearErrors();
+    targets.present(fbo, size, true);
+    if (glGetError() == GL_NO_ERROR) {
+        windowResolve = StraightResolve::Yes;
+        return;
+    }
+    windowResolve = StraightResolve::No;
+    log::info("[RENDER] the window refuses a straight multisample resolve; resolving in two passes");
+    targets.present(fbo, size, false);
 }
 
 void RenderSystem::Impl::drawCamera(World& world, Camera& camera, gl::SceneTargets& targets, Vec2 toTarget) {

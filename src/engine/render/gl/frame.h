@@ -19,8 +19,13 @@ struct RenderSystem::Impl {
     explicit Impl(std::unique_ptr<gl::Context> ctx, bool offscreenFrames);
     ~Impl();
 
-    // One frame into `presentFbo` (`present` pixels), the scene at `scale` of that.
-    void drawFrame(World& world, GLuint presentFbo, glm::ivec2 present, float scale, gl::SceneTargets& targets);
+    // One frame into `presentFbo` (`present` pixels), the scene at `scale` of that with
+    // `samples` per pixel (as many as the driver offers).
+    void drawFrame(World& world, GLuint presentFbo, glm::ivec2 present, float scale, int samples,
+                   gl::SceneTargets& targets);
+    // The scene target's frame into the presented framebuffer, in one pass where it can.
+    void presentScene(gl::SceneTargets& targets, GLuint fbo, glm::ivec2 size);
+    int samplesFor(int wanted) const;
     void drawCamera(World& world, Camera& camera, gl::SceneTargets& targets, Vec2 toTarget);
     void drawShadows(World& world, Camera& camera, const Mat4& viewProj);
     void drawDrawables(World& world, Camera& camera, const CameraView& view, const Mat4& viewProj);
@@ -34,7 +39,12 @@ struct RenderSystem::Impl {
     bool valid = false;
     RenderSettings settings;
     float renderScale = 1;
-    bool everyFrame = true;  // false: draw only for captures
+    int msaaLimit = 64;  // frames' samples at most (captures draw with settings.msaaSamples)
+    int maxSamples = 1;  // the driver's GL_MAX_SAMPLES
+    enum class StraightResolve { Untried, Yes, No };
+    StraightResolve windowResolve = StraightResolve::Untried;
+    bool windowDepth = false;  // the window's framebuffer has a depth buffer
+    bool everyFrame = true;    // false: draw only for captures
     glm::ivec2 lastSceneSize{0, 0};
     glm::ivec2 lastPresentSize{0, 0};
     std::optional<gl::MeshPass> meshes;

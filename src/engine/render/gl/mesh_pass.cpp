@@ -15,16 +15,34 @@ namespace {
 constexpr int kInstanceFloats = 16 + 9 + 4 + 4 + 2;
 constexpr GLsizei kInstanceStride = kInstanceFloats * sizeof(float);
 
-void setVec3(GLuint program, const char* name, Vec3 v) {
-    glUniform3f(glGetUniformLocation(program, name), v.x, v.y, v.z);
+// Per-instance attributes: model matrix columns, normal matrix columns, colour, pattern colour,
+// pattern kind and cell size (offsets in floats).
+struct InstanceAttr {
+    GLuint location;
+    GLint size;
+    int offset;
+};
+constexpr InstanceAttr kInstanceAttrs[] = {{2, 4, 0},  {3, 4, 4},  {4, 4, 8},  {5, 4, 12},  {6, 3, 16},
+                                           {7, 3, 19}, {8, 3, 22}, {9, 4, 25}, {10, 4, 29}, {11, 2, 33}};
+
+// Points the bound VAO's instance attributes at `base` bytes into the bound array buffer.
+void pointInstances(std::size_t base) {
+    for (const InstanceAttr& a : kInstanceAttrs)
+        glVertexAttribPointer(a.location, a.size, GL_FLOAT, GL_FALSE, kInstanceStride,
+                              reinterpret_cast<void*>(base + std::size_t(a.offset) * sizeof(float)));
 }
+
+void setVec3(GLint at, Vec3 v) { glUniform3f(at, v.x, v.y, v.z); }
 }  // namespace
 
 MeshPass::MeshPass(bool gles)
     : shaded_("mesh", shaders::kMeshVertex, shaders::kMeshFragment, gles),
       mask_("mesh mask", shaders::kMeshVertex, shaders::kMaskFragment, gles) {
-    glGenBuffers(1, &instanceVbo_);
-    if (shaded_) shadedLit_ = shaded_.uniform("uLit");
+    if (shaded_)
+        shadedAt_ = {shaded_.uniform("uViewProj"),  shaded_.uniform("uLit"),       shaded_.uniform("uMainDir"),
+                     shaded_.uniform("uMainColor"), shaded_.uniform("uBounceDir"), shaded_.uniform("uBounceColor"),
+                     shaded_.uniform("uSky"),       shaded_.uniform("uGround")};
+    if (mask_) maskViewProjAt_ = mask_.uniform("uViewProj");
 }
 
 MeshPass::~MeshPass() {
@@ -33,7 +51,6 @@ MeshPass::~MeshPass() {
         glDeleteBuffers(1, &gpu.vbo);
         glDeleteBuffers(1, &gpu.ibo);
     }
-    glDeleteBuffers(1, &instanceVbo_);
 }
 
 const MeshPass::GpuMesh& MeshPass::upload(const MeshData& mesh) {
@@ -64,37 +81,28 @@ const MeshPass::GpuMesh& MeshPass::upload(const MeshData& mesh) {
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
-    // Per-instance: model matrix columns, normal matrix columns, colour, pattern colour,
-    // pattern kind and cell size.
-    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    struct Attr {
-        GLuint location;
-        GLint size;
-        int offset;
-    };
-    const Attr attrs[] = {{2, 4, 0},  {3, 4, 4},  {4, 4, 8},  {5, 4, 12},  {6, 3, 16},
-                          {7, 3, 19}, {8, 3, 22}, {9, 4, 25}, {10, 4, 29}, {11, 2, 33}};
-    for (const Attr& a : attrs) {
+    // The instance attributes read the stream buffer; each run points them at its own data.
+    glBindBuffer(GL_ARRAY_BUFFER, instances_.id());
+    for (const InstanceAttr& a : kInstanceAttrs) {
         glEnableVertexAttribArray(a.location);
-        glVertexAttribPointer(a.location, a.size, GL_FLOAT, GL_FALSE, kInstanceStride,
-                              reinterpret_cast<void*>(std::size_t(a.offset) * sizeof(float)));
         glVertexAttribDivisor(a.location, 1);
     }
+    pointInstances(0);
     glBindVertexArray(0);
     return meshes_.emplace(&mesh, gpu).first->second;
 }
 
 void MeshPass::useShaded(const Mat4& viewProj, const Lighting& l, bool lit) {
     shaded_.use();
-    glUniformMatrix4fv(shaded_.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniform1i(shadedLit_, lit ? 1 : 0);
-    const GLuint p = shaded_.id();
-    setVec3(p, "uMainDir", l.mainDir);
-    setVec3(p, "uMainColor", l.mainColor);
-    setVec3(p, "uBounceDir", l.bounceDir);
-    setVec3(p, "uBounceColor", l.bounceColor);
-    setVec3(p, "uSky", l.sky);
-    setVec3(p, "uGround", l.ground);
+    const ShadedUniforms& at = shadedAt_;
+    glUniformMatrix4fv(at.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform1i(at.lit, lit ? 1 : 0);
+    setVec3(at.mainDir, l.mainDir);
+    setVec3(at.mainColor, l.mainColor);
+    setVec3(at.bounceDir, l.bounceDir);
+    setVec3(at.bounceColor, l.bounceColor);
+    setVec3(at.sky, l.sky);
+    setVec3(at.ground, l.ground);
 }
 
 void MeshPass::drawRun(const MeshDraw* first, std::size_t n) {
@@ -111,9 +119,9 @@ void MeshPass::drawRun(const MeshDraw* first, std::size_t n) {
         out[33] = float(d.pattern), out[34] = d.patternScale;
     }
     const GpuMesh& gpu = upload(*first->mesh);
-    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(scratch_.size() * sizeof(float)), scratch_.data(), GL_STREAM_DRAW);
+    const std::size_t base = instances_.write(scratch_.data(), scratch_.size() * sizeof(float), sizeof(float));
     glBindVertexArray(gpu.vao);
+    pointInstances(base);
     glDrawElementsInstanced(GL_TRIANGLES, gpu.count, GL_UNSIGNED_INT, nullptr, GLsizei(n));
 }
 
@@ -143,7 +151,7 @@ void MeshPass::drawInOrder(const std::vector<MeshDraw>& items, const Mat4& viewP
 
 void MeshPass::drawMask(const std::vector<MeshDraw>& items, const Mat4& viewProj) {
     mask_.use();
-    glUniformMatrix4fv(mask_.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniformMatrix4fv(maskViewProjAt_, 1, GL_FALSE, glm::value_ptr(viewProj));
     for (const MeshDraw& d : items) drawRun(&d, 1);
     glBindVertexArray(0);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/render/gl/program.h"
+#include "engine/render/gl/stream_buffer.h"
 #include "engine/render/mesh_renderer.h"
 
 namespace yoink::gl {
@@ -36,13 +37,18 @@ private:
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei count = 0;
     };
+    // Uniform locations, looked up once.
+    struct ShadedUniforms {
+        GLint viewProj, lit, mainDir, mainColor, bounceDir, bounceColor, sky, ground;
+    };
     const GpuMesh& upload(const MeshData& mesh);
     void useShaded(const Mat4& viewProj, const Lighting& light, bool lit);
     void drawRun(const MeshDraw* first, std::size_t n);
 
     Program shaded_, mask_;
-    GLint shadedLit_ = -1;
-    GLuint instanceVbo_ = 0;
+    ShadedUniforms shadedAt_{};
+    GLint maskViewProjAt_ = -1;
+    StreamBuffer instances_;
     std::unordered_map<const MeshData*, GpuMesh> meshes_;
     std::vector<float> scratch_;
 };

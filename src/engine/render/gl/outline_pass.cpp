@@ -32,6 +32,11 @@ glm::ivec4 screenRect(const std::vector<MeshDraw>& items, const Mat4& viewProj, 
 
 OutlinePass::OutlinePass(bool gles) : program_("outline", shaders::kFullscreenVertex, shaders::kOutlineFragment, gles) {
     glGenVertexArrays(1, &emptyVao_);
+    if (!program_) return;
+    colorAt_ = program_.uniform("uColor");
+    widthAt_ = program_.uniform("uWidth");
+    program_.use();
+    glUniform1i(program_.uniform("uMask"), 0);
 }
 
 void OutlinePass::draw(SceneTargets& targets, MeshPass& meshes, const OutlineJob& job, const Mat4& viewProj,
@@ -69,9 +74,8 @@ void OutlinePass::draw(SceneTargets& targets, MeshPass& meshes, const OutlineJob
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     program_.use();
-    glUniform4f(program_.uniform("uColor"), job.color.r, job.color.g, job.color.b, job.color.a);
-    glUniform1f(program_.uniform("uWidth"), job.widthPixels);
-    glUniform1i(program_.uniform("uMask"), 0);
+    glUniform4f(colorAt_, job.color.r, job.color.g, job.color.b, job.color.a);
+    glUniform1f(widthAt_, job.widthPixels);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, targets.maskTexture());
     glBindVertexArray(emptyVao_);

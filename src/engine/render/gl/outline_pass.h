@@ -27,6 +27,7 @@ public:
 
 private:
     Program program_;
+    GLint colorAt_ = -1, widthAt_ = -1;
     GLuint emptyVao_ = 0;
 };
 

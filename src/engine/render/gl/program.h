@@ -25,6 +25,7 @@ public:
     }
     GLuint id() const { return id_; }
     explicit operator bool() const { return id_ != 0; }
+    // Asks the driver: look each location up once, when the pass is made.
     GLint uniform(const char* name) const { return glGetUniformLocation(id_, name); }
     void use() const { glUseProgram(id_); }
 

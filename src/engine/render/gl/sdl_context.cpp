@@ -25,8 +25,9 @@ std::unique_ptr<SdlContext> SdlContext::create(const char* title, int width, int
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, a.major);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, a.minor);
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        // The scene is multisampled offscreen; the window needs no depth of its own.
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+        // Multisampled scenes are drawn offscreen; a depth buffer lets the others be drawn
+        // straight into the window.
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
         SDL_Window* w = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
         if (!w) {
             error = std::string("cannot open a window: ") + SDL_GetError();

@@ -7,10 +7,14 @@
 namespace yoink::gl {
 
 SpritePass::SpritePass(bool gles) : program_("sprite", shaders::kSpriteVertex, shaders::kSpriteFragment, gles) {
+    if (program_) {
+        viewProjAt_ = program_.uniform("uViewProj");
+        program_.use();
+        glUniform1i(program_.uniform("uAtlas"), 0);
+    }
     glGenVertexArrays(1, &vao_);
-    glGenBuffers(1, &vbo_);
     glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, vertices_.id());
     const GLsizei stride = sizeof(ShapeVertex);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ShapeVertex, position)));
@@ -31,7 +35,6 @@ SpritePass::SpritePass(bool gles) : program_("sprite", shaders::kSpriteVertex, s
 
 SpritePass::~SpritePass() {
     glDeleteVertexArrays(1, &vao_);
-    glDeleteBuffers(1, &vbo_);
     glDeleteTextures(1, &atlas_);
 }
 
@@ -54,18 +57,17 @@ void SpritePass::syncAtlas(GlyphAtlas& atlas) {
 
 void SpritePass::begin(const ShapeMesh& mesh, const Mat4& viewProj) {
     program_.use();
-    glUniformMatrix4fv(program_.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniform1i(program_.uniform("uAtlas"), 0);
+    glUniformMatrix4fv(viewProjAt_, 1, GL_FALSE, glm::value_ptr(viewProj));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, atlas_);
     glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh.vertices.size() * sizeof(ShapeVertex)), mesh.vertices.data(),
-                 GL_STREAM_DRAW);
+    // Aligned to whole vertices, the write's offset is a first vertex for the draws.
+    const std::size_t bytes = mesh.vertices.size() * sizeof(ShapeVertex);
+    firstVertex_ = vertices_.write(mesh.vertices.data(), bytes, sizeof(ShapeVertex)) / sizeof(ShapeVertex);
 }
 
 void SpritePass::draw(std::size_t first, std::size_t count) {
-    if (count) glDrawArrays(GL_TRIANGLES, GLint(first), GLsizei(count));
+    if (count) glDrawArrays(GL_TRIANGLES, GLint(firstVertex_ + first), GLsizei(count));
 }
 
 void SpritePass::end() { glBindVertexArray(0); }

@@ -2,6 +2,7 @@
 // Draws coloured (and glyph-textured) triangles blended: shapes, lines, trails, text, contact
 // shadows and the screen overlay. Owns the GPU copy of the glyph atlas.
 #include "engine/render/gl/program.h"
+#include "engine/render/gl/stream_buffer.h"
 #include "engine/render/glyph_atlas.h"
 #include "engine/render/shape_mesh.h"
 
@@ -24,7 +25,10 @@ public:
 
 private:
     Program program_;
-    GLuint vao_ = 0, vbo_ = 0, atlas_ = 0;
+    GLint viewProjAt_ = -1;
+    StreamBuffer vertices_;
+    std::size_t firstVertex_ = 0;  // where begin()'s mesh starts in the stream
+    GLuint vao_ = 0, atlas_ = 0;
     std::uint64_t atlasRevision_ = 0;
 };
 

@@ -38,17 +38,20 @@ bool ColorTarget::ensure(glm::ivec2 size) {
     glGenFramebuffers(1, &fbo_);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     color_ = renderbuffer(GL_RGBA8, size, 1);
+    depth_ = renderbuffer(GL_DEPTH24_STENCIL8, size, 1);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_);
     return complete("colour");
 }
 
 void ColorTarget::release() {
     deleteFbo(fbo_);
     deleteRb(color_);
+    deleteRb(depth_);
 }
 
 bool SceneTargets::ensure(glm::ivec2 size, int samples) {
-    if (sceneFbo_ && size == size_ && samples == samples_) return true;
+    if (sceneFbo_ && !into_ && size == size_ && samples == samples_) return true;
     release();
     size_ = size;
     samples_ = samples;
@@ -58,32 +61,60 @@ bool SceneTargets::ensure(glm::ivec2 size, int samples) {
     sceneDepth_ = renderbuffer(GL_DEPTH24_STENCIL8, size, samples);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
-    bool ok = complete("scene");
-    if (samples > 1) {
-        glGenFramebuffers(1, &resolveFbo_);
-        glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
-        resolveColor_ = renderbuffer(GL_RGBA8, size, 1);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor_);
-        ok = complete("resolve") && ok;
-    }
+    const bool ok = complete("scene");
+    return ensureMask() && ok;
+}
+
+bool SceneTargets::ensureInto(GLuint fbo, glm::ivec2 size) {
+    if (into_ && fbo == intoFbo_ && size == size_) return true;
+    release();
+    into_ = true;
+    intoFbo_ = fbo;
+    size_ = size;
+    samples_ = 1;
+    return ensureMask();
+}
+
+bool SceneTargets::ensureMask() {
     glGenTextures(1, &maskTex_);
     glBindTexture(GL_TEXTURE_2D, maskTex_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, size.x, size.y, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, size_.x, size_.y, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glGenFramebuffers(1, &maskFbo_);
     glBindFramebuffer(GL_FRAMEBUFFER, maskFbo_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, maskTex_, 0);
-    maskDepth_ = renderbuffer(GL_DEPTH24_STENCIL8, size, 1);
+    maskDepth_ = renderbuffer(GL_DEPTH24_STENCIL8, size_, 1);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, maskDepth_);
-    return complete("outline mask") && ok;
+    return complete("outline mask");
 }
 
-void SceneTargets::resolve() {
-    if (samples_ <= 1) return;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
-    glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, size_.x, size_.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+bool SceneTargets::ensureResolve() {
+    if (resolveFbo_) return true;
+    glGenFramebuffers(1, &resolveFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
+    resolveColor_ = renderbuffer(GL_RGBA8, size_, 1);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor_);
+    return complete("resolve");
+}
+
+void SceneTargets::present(GLuint fbo, glm::ivec2 to, bool resolveInto) {
+    if (into_) return;
+    const glm::ivec2 from = size_;
+    auto blit = [&](GLuint read, GLuint draw, glm::ivec2 dst) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, read);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, draw);
+        glBlitFramebuffer(0, 0, from.x, from.y, 0, 0, dst.x, dst.y, GL_COLOR_BUFFER_BIT,
+                          dst == from ? GL_NEAREST : GL_LINEAR);
+    };
+    GLuint source = sceneFbo_;
+    if (samples_ > 1 && !(resolveInto && to == from)) {
+        // A multisampled copy cannot scale: resolve first.
+        if (!ensureResolve()) return;
+        blit(sceneFbo_, resolveFbo_, from);
+        source = resolveFbo_;
+    }
+    blit(source, fbo, to);
 }
 
 void SceneTargets::release() {
@@ -96,6 +127,7 @@ void SceneTargets::release() {
     deleteRb(maskDepth_);
     if (maskTex_) glDeleteTextures(1, &maskTex_);
     maskTex_ = 0;
+    into_ = false;
 }
 
 }  // namespace yoink::gl

@@ -4,12 +4,12 @@
 # rewritten only when a version changed.
 find_program(PYTHON3 python3 REQUIRED)
 function(yoink_add_notices target)
-  cmake_parse_arguments(arg "" "BUILD;TEXT;WHERE;PREFIX" "" ${ARGN})
+  cmake_parse_arguments(arg "" "BUILD;TEXT;WHERE" "PREFIX" ${ARGN})
   set(header ${PROJECT_BINARY_DIR}/generated/third_party_notices.h)
   set(prefix_arg)
-  if(arg_PREFIX)
-    set(prefix_arg --web-prefix ${arg_PREFIX})
-  endif()
+  foreach(p IN LISTS arg_PREFIX)
+    list(APPEND prefix_arg --web-prefix ${p})
+  endforeach()
   add_custom_target(${target}_notices
     COMMAND ${PYTHON3} ${PROJECT_SOURCE_DIR}/packaging/notices.py --build ${arg_BUILD} ${prefix_arg}
             --text ${arg_TEXT} --header ${header} --where ${arg_WHERE}

@@ -53,6 +53,7 @@ endmacro()
 pkg_check_modules(SQLITE3 REQUIRED IMPORTED_TARGET sqlite3)
 
 include(cmake/yoink_library.cmake)
+include(cmake/bullet.cmake)
 set(CMAKE_DL_LIBS "")
 add_compile_options(-Wno-dollar-in-identifier-extension)
 # SDL2 built from source needs two of emscripten's JS helpers its port would have pulled in.
@@ -91,7 +92,8 @@ add_executable(yoink_web web/game_page.cpp)
 target_link_libraries(yoink_web PRIVATE yoink_devtools)
 include(cmake/notices.cmake)
 list(GET CMAKE_FIND_ROOT_PATH 0 web_prefix)  # scripts/web's prefix; emscripten's toolchain appends its sysroot
-yoink_add_notices(yoink_web BUILD web PREFIX ${web_prefix} TEXT ${PROJECT_BINARY_DIR}/third-party-notices.txt
+# Bullet is this build's own (cmake/bullet.cmake): its stamp is in <build>/bullet.
+yoink_add_notices(yoink_web BUILD web PREFIX ${web_prefix} ${PROJECT_BINARY_DIR}/bullet TEXT ${PROJECT_BINARY_DIR}/third-party-notices.txt
                   WHERE "third-party-notices.txt, beside this page")
 # The assets and the font are one preloaded data file, fetched (with progress) before main runs.
 set(YOINK_WEB_FONT "" CACHE FILEPATH "The font the page ships (scripts/web cuts it to the game's characters)")

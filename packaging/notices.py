@@ -54,10 +54,12 @@ def changelog_head(folder):
     return m.group(1), m.group(2)
 
 
-def built_sources(prefix):
-    """Source package name -> its unpacked folder, for every library the web prefix was built from."""
+def built_sources(prefixes):
+    """Source package name -> its unpacked folder, for every library the web prefix (or prefixes) was built from."""
+    if isinstance(prefixes, (str, pathlib.Path)):
+        prefixes = [prefixes]
     found = {}
-    for stamp in sorted(pathlib.Path(prefix).glob(".built-*")):
+    for stamp in [s for p in prefixes for s in sorted(pathlib.Path(p).glob(".built-*"))]:
         folder = pathlib.Path(stamp.read_text(encoding="utf-8").strip())
         if not (folder / "debian").is_dir():
             raise NoticeError(f"{stamp} names {folder}, which holds no debian/ folder")
@@ -142,7 +144,9 @@ def main(argv):
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     ap.add_argument("--build", choices=["desktop", "web"], required=True)
     ap.add_argument("--list", default=str(LIST))
-    ap.add_argument("--web-prefix", help="build-web/prefix: its .built-* stamps name the source folders")
+    ap.add_argument("--web-prefix", action="append",
+                    help="build-web/prefix: its .built-* stamps name the source folders (again for another folder "
+                    "of stamps: the game build's bullet/, cmake/bullet.cmake)")
     ap.add_argument("--text", required=True, help="the full notices")
     ap.add_argument("--header", help="the short list, as a C++ header")
     ap.add_argument("--where", required=True, help="where the full texts are, for the short list")

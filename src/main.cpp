@@ -8,11 +8,13 @@
 namespace yoink {
 void applyBuildStamp();
 void applyThirdPartyNotices();
+bool cpuRunsThisBuild();
 }  // namespace yoink
 
 int main(int argc, char** argv) {
     using namespace yoink::cli;
     Options o;
+    if (!yoink::cpuRunsThisBuild()) return 1;
     if (Exit e = parse(argc, argv, o)) return *e;
     yoink::applyBuildStamp();
     yoink::applyThirdPartyNotices();

@@ -1,8 +1,9 @@
 // bench_levels [levels] [seed] [runs]: the autoplay bot plays the first `levels` levels (30, every
 // authored one) from a fresh save, headless, with the settings `yoink --headless --autoplay` uses (ads on) and no
 // renderer, `runs` times (3). Prints per level the median and 99th percentile cost of a frame
-// (World::frame: game logic + physics, in thread CPU time) over the frames the level was in play, then the whole
-// run's simulated-to-wall-time ratio; with several runs, each figure is the median over them.
+// (World::frame: game logic + physics, in thread CPU time) over the frames the level was in play, and the cost of
+// its first frame (the one where its scene begins and spawns its enemies), then the whole run's simulated-to-wall-time
+// ratio; with several runs, each figure is the median over them.
 // The same is measured with ads off (a fill rate of 0), each such run right after an ads-on
 // one so machine noise hits both, and summed up on the last lines. Screen 1280x720, as a window.
 // Pin it to an idle core (taskset -c N) on a shared machine.
@@ -40,6 +41,7 @@ struct Run {
     double cpuSeconds = 0;                            // of the whole autoplay
     std::map<int, std::vector<double>> frameMicros;   // level index -> frame costs in play
     std::map<int, std::vector<double>> bulletMicros;  // level index -> Bullet's own step within each
+    std::map<int, double> firstMicros;                // level index -> its first frame
 };
 
 bool play(int levels, std::uint64_t seed, bool ads, Run& run) {
@@ -68,6 +70,8 @@ bool play(int levels, std::uint64_t seed, bool ads, Run& run) {
             const double us = yoink::threadCpuMicros() - t0;
             const double bullet = physics.takeSimulationMicros();
             yoink::GameManager* gm = yoink::GameManager::Instance();
+            // A level's scene begins in the start state: the first such frame of a level spawns it.
+            if (gm && gm->currentState() == yoink::GameState::Start) run.firstMicros.try_emplace(gm->levelIndex(), us);
             if (gm && gm->currentState() == yoink::GameState::Playing) {
                 run.frameMicros[gm->levelIndex()].push_back(us);
                 run.bulletMicros[gm->levelIndex()].push_back(bullet);
@@ -83,7 +87,7 @@ bool play(int levels, std::uint64_t seed, bool ads, Run& run) {
 // Per level, the median over runs of each run's median and p99 frame cost, and of the p99 of
 // Bullet's own step within a frame (what no change of ours can take below); the worst of each.
 struct LevelFigures {
-    double median = 0, p99 = 0, bulletP99 = 0;
+    double median = 0, p99 = 0, bulletP99 = 0, first = 0;
 };
 struct Summary {
     std::vector<LevelFigures> levels;
@@ -99,13 +103,16 @@ const std::vector<double>& of(const std::map<int, std::vector<double>>& m, int l
 Summary summarise(const std::vector<Run>& all) {
     Summary s;
     for (const auto& l : all.front().report.levels) {
-        std::vector<double> med, p99, bullet;
+        std::vector<double> med, p99, bullet, first;
         for (const Run& r : all) {
-            med.push_back(percentile(of(r.frameMicros, l.index), 0.5));
-            p99.push_back(percentile(of(r.frameMicros, l.index), 0.99));
+            const std::vector<double>& frames = of(r.frameMicros, l.index);
+            med.push_back(percentile(frames, 0.5));
+            p99.push_back(percentile(frames, 0.99));
             bullet.push_back(percentile(of(r.bulletMicros, l.index), 0.99));
+            const auto at = r.firstMicros.find(l.index);
+            first.push_back(at == r.firstMicros.end() ? 0.0 : at->second);
         }
-        const LevelFigures f{median(med), median(p99), median(bullet)};
+        const LevelFigures f{median(med), median(p99), median(bullet), median(first)};
         s.levels.push_back(f);
         s.worstP99 = std::max(s.worstP99, f.p99);
         s.worstBulletP99 = std::max(s.worstBulletP99, f.bulletP99);
@@ -137,14 +144,14 @@ int main(int argc, char** argv) {
     const Summary s = summarise(on), quiet = summarise(off);
     std::printf("bot over %d levels, seed %llu, frames of 1/60 s, ads on, no renderer, median of %d runs\n", levels,
                 static_cast<unsigned long long>(seed), runs);
-    std::printf("%-6s %-5s %8s %8s %10s %10s %14s\n", "level", "won", "seconds", "frames", "median us", "p99 us",
-                "bullet p99 us");
+    std::printf("%-6s %-5s %8s %8s %10s %10s %14s %10s\n", "level", "won", "seconds", "frames", "median us", "p99 us",
+                "bullet p99 us", "first us");
     for (std::size_t i = 0; i < first.levels.size(); ++i) {
         const auto& l = first.levels[i];
         const auto it = on.front().frameMicros.find(l.index);
         const std::size_t frames = it == on.front().frameMicros.end() ? 0 : it->second.size();
-        std::printf("%-6d %-5s %8.1f %8zu %10.1f %10.1f %14.1f\n", l.index + 1, l.won ? "yes" : "no", l.seconds, frames,
-                    s.levels[i].median, s.levels[i].p99, s.levels[i].bulletP99);
+        std::printf("%-6d %-5s %8.1f %8zu %10.1f %10.1f %14.1f %10.1f\n", l.index + 1, l.won ? "yes" : "no", l.seconds,
+                    frames, s.levels[i].median, s.levels[i].p99, s.levels[i].bulletP99, s.levels[i].first);
     }
     std::printf("state %s; worst level p99 %.1f us (Bullet's own step alone: %.1f us)\n", first.stateHash.c_str(),
                 s.worstP99, s.worstBulletP99);

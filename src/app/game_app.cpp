@@ -150,8 +150,10 @@ bool GameApp::loadData() {
     };
     addText("locale", a / "locale.json");
     for (const auto& file : dataFiles(a / "texts", "", ok)) addText(file.stem().string(), file);
-    // The sounds are made by code, not read: the sound manager's data names them.
+    // The sounds are made by code, not read: the sound manager's data names them. Their samples
+    // are made only when they can be heard.
     addGameClips(world_->assets());
+    if (AudioSystem::of(*world_).audible() && !clipMaker_.active()) clipMaker_ = makeGameClipsAhead();
     ok &= loader_->loadTemplates(a / "templates");
     ok &= loader_->fillAssets();
     platform::Promotions promotions;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/app/settings.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/data/component_registry.h"
 #include "engine/data/loader.h"
 
@@ -53,8 +54,8 @@ public:
     // Declares the game's tags and layers (assets/project.json) and the ads' promotions
     // (assets/promotions.json), registers the scenes found in assets/scenes (build index by the order in
     // assets/scenes/order.json when present, else by name), loads every template, record and
-    // text and adds the game's clips. False when any data file had an error (the game still runs
-    // what loaded).
+    // text and adds the game's clips (made ahead on a worker when audio reaches a device, else never). False when any
+    // data file had an error (the game still runs what loaded).
     bool loadData();
     // Loads the first scene ("Boot" when there is one, else build index 0). False on failure.
     bool start(const std::string& firstScene = "");
@@ -74,6 +75,7 @@ private:
     platform::HouseAds* houseAds_ = nullptr;  // publisher_, for its promotions
     std::unique_ptr<platform::Haptics> haptics_;
     std::unique_ptr<platform::CrashReporter> crash_;
+    ClipMaker clipMaker_;  // makes the game's clips ahead when they can be heard
 };
 
 }  // namespace yoink

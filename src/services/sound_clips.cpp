@@ -44,12 +44,16 @@ void normalize(std::vector<float>& s, float peak) {
         for (float& v : s) v *= peak / m;
 }
 
-AudioClip clipOf(std::string_view name, std::vector<float> samples) {
-    AudioClip c;
-    c.name = std::string(name);
-    c.sampleRate = kRate;
-    c.samples = std::move(samples);
-    return c;
+// Each clip's length in seconds: known before its samples are made.
+constexpr float kMusicBar = 2.0f;  // 120 bpm
+constexpr float kMusicSeconds = 4 * kMusicBar;
+constexpr float kClickSeconds = 0.04f;
+constexpr float kBoomSeconds = 1.4f;
+constexpr float kSelectSeconds = 1.0f;
+constexpr float kReleaseSeconds = 0.45f;
+
+std::shared_ptr<AudioClip> deferred(std::string_view name, float seconds, std::vector<float> (*synth)()) {
+    return std::make_shared<AudioClip>(std::string(name), kRate, samplesFor(seconds), synth);
 }
 
 // What a decay with time constant `decay` seconds multiplies each sample by: e^-a for a tiny a,
@@ -90,14 +94,12 @@ struct Pluck {
     }
 };
 
-}  // namespace
-
-AudioClip synthMusicLoop() {
+std::vector<float> musicLoop() {
     // Four bars at 120 bpm (2 s a bar): a pad, a bass on beats one and three, an eighth-note
     // arpeggio and a quiet off-beat tick.
     const int chords[4][3] = {{60, 64, 67}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62}};
-    const float bar = 2.0f, beat = 0.5f, eighth = 0.25f;
-    std::vector<float> out(samplesFor(4 * bar), 0.0f);
+    const float bar = kMusicBar, beat = 0.5f, eighth = 0.25f;
+    std::vector<float> out(samplesFor(kMusicSeconds), 0.0f);
     Noise noise;
     for (int b = 0; b < 4; ++b) {
         const float t0 = bar * static_cast<float>(b);
@@ -118,11 +120,11 @@ AudioClip synthMusicLoop() {
         }
     }
     normalize(out, 0.7f);
-    return clipOf(clips::kMusic, std::move(out));
+    return out;
 }
 
-AudioClip synthClick() {
-    const float length = 0.04f;
+std::vector<float> click() {
+    const float length = kClickSeconds;
     std::vector<float> out(samplesFor(length));
     for (std::size_t i = 0; i < out.size(); ++i) {
         const float t = static_cast<float>(i) / kRate;
@@ -130,12 +132,12 @@ AudioClip synthClick() {
         out[i] = env * (0.7f * std::sin(kTau * 1700 * t) + 0.3f * std::sin(kTau * 2550 * t));
     }
     normalize(out, 0.6f);
-    return clipOf(clips::kClick, std::move(out));
+    return out;
 }
 
-AudioClip synthBoom() {
+std::vector<float> boom() {
     // A falling thump under low-passed noise whose filter closes as it fades.
-    const float length = 1.4f;
+    const float length = kBoomSeconds;
     std::vector<float> out(samplesFor(length));
     Noise noise;
     float low = 0, phase = 0;
@@ -150,12 +152,12 @@ AudioClip synthBoom() {
         out[i] = env * (0.9f * std::exp(-t / 0.35f) * std::sin(kTau * phase) + 1.4f * std::exp(-t / 0.25f) * low);
     }
     normalize(out, 0.9f);
-    return clipOf(clips::kBoom, std::move(out));
+    return out;
 }
 
-AudioClip synthSelectHum() {
+std::vector<float> selectHum() {
     // Whole numbers of cycles of every part in 1 s, so the loop has no seam.
-    const float length = 1.0f;
+    const float length = kSelectSeconds;
     std::vector<float> out(samplesFor(length));
     for (std::size_t i = 0; i < out.size(); ++i) {
         const float t = static_cast<float>(i) / kRate;
@@ -164,12 +166,12 @@ AudioClip synthSelectHum() {
                  (0.6f * std::sin(kTau * 220 * t) + 0.3f * std::sin(kTau * 330 * t) + 0.1f * std::sin(kTau * 440 * t));
     }
     normalize(out, 0.35f);
-    return clipOf(clips::kSelect, std::move(out));
+    return out;
 }
 
-AudioClip synthReleaseWhoosh() {
+std::vector<float> releaseWhoosh() {
     // Noise through a band-pass whose centre sweeps up then down, swelling and fading.
-    const float length = 0.45f;
+    const float length = kReleaseSeconds;
     std::vector<float> out(samplesFor(length));
     Noise noise;
     float low = 0, band = 0;
@@ -185,21 +187,31 @@ AudioClip synthReleaseWhoosh() {
         out[i] = swell * swell * band;
     }
     normalize(out, 0.6f);
-    return clipOf(clips::kRelease, std::move(out));
+    return out;
 }
+
+}  // namespace
+
+std::shared_ptr<AudioClip> synthMusicLoop() { return deferred(clips::kMusic, kMusicSeconds, musicLoop); }
+std::shared_ptr<AudioClip> synthClick() { return deferred(clips::kClick, kClickSeconds, click); }
+std::shared_ptr<AudioClip> synthBoom() { return deferred(clips::kBoom, kBoomSeconds, boom); }
+std::shared_ptr<AudioClip> synthSelectHum() { return deferred(clips::kSelect, kSelectSeconds, selectHum); }
+std::shared_ptr<AudioClip> synthReleaseWhoosh() { return deferred(clips::kRelease, kReleaseSeconds, releaseWhoosh); }
 
 const std::vector<std::shared_ptr<AudioClip>>& gameClips() {
     static const std::vector<std::shared_ptr<AudioClip>> all = [] {
         std::vector<std::shared_ptr<AudioClip>> v;
         for (auto make : {synthMusicLoop, synthClick, synthBoom, synthSelectHum, synthReleaseWhoosh})
-            v.push_back(std::make_shared<AudioClip>(make()));
+            v.push_back(make());
         return v;
     }();
     return all;
 }
 
 void addGameClips(Assets& assets) {
-    for (const auto& c : gameClips()) assets.add<AudioClip>(c->name, c);
+    for (const auto& c : gameClips()) assets.add<AudioClip>(c->name(), c);
 }
+
+ClipMaker makeGameClipsAhead() { return ClipMaker({gameClips().begin(), gameClips().end()}); }
 
 }  // namespace yoink

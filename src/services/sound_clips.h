@@ -1,7 +1,9 @@
 #pragma once
-// The game's sounds, made by code at start-up: no sound files ship with the game. Each call
-// computes its clip afresh and always gives the same samples. GameApp adds them as assets before
-// the data loads, so the sound manager's data names them.
+// The game's sounds, made by code: no sound files ship with the game. Each clip is deferred: its
+// length is known at once, its samples are made the first time something plays it on a real
+// device (a muted or headless game never makes them), or ahead on a worker. Making a clip always
+// gives the same samples. GameApp adds them as assets before the data loads, so the sound
+// manager's data names them.
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -20,15 +22,19 @@ inline constexpr std::string_view kSelect = "select";    // the hand's hum, 1 s 
 inline constexpr std::string_view kRelease = "release";  // the hand's whoosh
 }  // namespace clips
 
-AudioClip synthMusicLoop();
-AudioClip synthClick();
-AudioClip synthBoom();
-AudioClip synthSelectHum();
-AudioClip synthReleaseWhoosh();
+// Each call gives a new deferred clip.
+std::shared_ptr<AudioClip> synthMusicLoop();
+std::shared_ptr<AudioClip> synthClick();
+std::shared_ptr<AudioClip> synthBoom();
+std::shared_ptr<AudioClip> synthSelectHum();
+std::shared_ptr<AudioClip> synthReleaseWhoosh();
 
 // All five, made once per process and shared (clips never change).
 const std::vector<std::shared_ptr<AudioClip>>& gameClips();
 // Makes each of them an asset (type AudioClip) under its name.
 void addGameClips(Assets& assets);
+// Makes the samples of all five on a worker, so the first play finds them ready (a play that
+// comes sooner waits for its clip).
+ClipMaker makeGameClipsAhead();
 
 }  // namespace yoink

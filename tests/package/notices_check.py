@@ -112,6 +112,9 @@ web_cmake = (source / "cmake" / "web.cmake").read_text(encoding="utf-8")
 web_used = {}
 for pkg in re.findall(r"\bfetch (\S+) '", script):
     web_used[f"source:{pkg}"] = "compiled to WebAssembly by scripts/web"
+# Bullet is the game build's own, on both targets: its source package comes in through cmake/bullet.cmake.
+if "include(cmake/bullet.cmake)" in web_cmake:
+    web_used["source:bullet"] = "compiled to WebAssembly by cmake/bullet.cmake"
 for font in re.findall(r"pyftsubset (\S+)", script):
     web_used.setdefault(owners([font])[font], f"the page's font, cut from {font}")
 dirs = []
@@ -159,7 +162,7 @@ web_dir = pathlib.Path(os.environ.get("YOINK_WEB_DIR", source / "build-web"))
 site_notices = web_dir / "site" / "third-party-notices.txt"
 if site_notices.is_file():
     site = site_notices.read_text(encoding="utf-8")
-    for item in notices.gather(entries, "web", web_dir / "prefix"):
+    for item in notices.gather(entries, "web", [web_dir / "prefix", web_dir / "game" / "bullet"]):
         if f"{item['name']} {item['version']}: " not in site or item["text"].strip() not in site:
             fail(f"web: {site_notices} lacks {item['name']} {item['version']} or its licence text")
 else:

@@ -4,7 +4,7 @@ namespace yoink {
 
 VoiceId NullAudioBackend::play(std::shared_ptr<const AudioClip> clip, bool loop, float volume) {
     const VoiceId id = next_++;
-    voices_[id] = Voice{clip ? clip->name : std::string(), loop, volume};
+    voices_[id] = Voice{clip ? clip->name() : std::string(), loop, volume};
     return id;
 }
 

@@ -95,13 +95,14 @@ private:
     }
 
     Mix_Chunk* chunkFor(const std::shared_ptr<const AudioClip>& clip) {
-        if (!clip || clip->samples.empty()) return nullptr;
+        if (!clip || clip->size() == 0) return nullptr;
         if (auto it = chunks_.find(clip.get()); it != chunks_.end()) return it->second.chunk;
-        std::vector<Sint16> pcm(clip->samples.size());
-        std::transform(clip->samples.begin(), clip->samples.end(), pcm.begin(),
+        const std::vector<float>& samples = clip->samples();  // a deferred clip is made here, once
+        std::vector<Sint16> pcm(samples.size());
+        std::transform(samples.begin(), samples.end(), pcm.begin(),
                        [](float s) { return static_cast<Sint16>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767)); });
         SDL_AudioCVT cvt;
-        if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, clip->sampleRate, format_, static_cast<Uint8>(outChannels_),
+        if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, clip->sampleRate(), format_, static_cast<Uint8>(outChannels_),
                               freq_) < 0)
             return nullptr;
         cvt.len = static_cast<int>(pcm.size() * sizeof(Sint16));

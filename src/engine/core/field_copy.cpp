@@ -1,6 +1,9 @@
 #include "engine/core/field_copy.h"
 
 #include <cassert>
+#include <cstddef>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "engine/core/asset.h"
 #include "engine/core/component.h"
@@ -22,6 +25,50 @@ public:
 template <class T>
 void assign(void* dst, const void* src) {
     *static_cast<T*>(dst) = *static_cast<const T*>(src);
+}
+
+// Where the fields of one class (a component class or a record type) lie: their offsets from the
+// start of the object, in the order its field list reports them. Copies of templates go through
+// these instead of asking both objects for their lists again, for every object of every copy.
+struct Slot {
+    std::ptrdiff_t offset;
+    const FieldType* type;
+};
+struct Layout {
+    bool fixed = false;  // false: the fields do not lie at one place in every object; collect each time
+    std::vector<Slot> slots;
+};
+
+std::ptrdiff_t offsetIn(const void* field, const void* object) {
+    return static_cast<const char*>(field) - static_cast<const char*>(object);
+}
+
+// The layout two objects of one class agree on. A field held outside the object (behind a pointer)
+// or a list of fields that depends on the object's state shows as a difference between the two,
+// and the class is then never cached.
+Layout layoutOf(const std::vector<FieldEntry>& d, const void* dst, const std::vector<FieldEntry>& s, const void* src) {
+    Layout l;
+    if (d.size() != s.size()) return l;
+    l.slots.reserve(d.size());
+    for (std::size_t i = 0; i < d.size(); ++i) {
+        const std::ptrdiff_t at = offsetIn(d[i].field, dst);
+        if (at != offsetIn(s[i].field, src) || d[i].type != s[i].type) return Layout{};
+        l.slots.push_back({at, d[i].type});
+    }
+    l.fixed = true;
+    return l;
+}
+
+// Layouts are found once per thread (a world and its copies live on one thread), so no lock. Keyed
+// by the type_info object itself: hashing its name costs more than the copy of a small component,
+// and a class with two type_info objects only gets two entries.
+thread_local std::unordered_map<const std::type_info*, Layout> componentLayouts;
+thread_local std::unordered_map<const FieldType*, Layout> recordLayouts;
+
+void copySlots(const Layout& l, void* dst, const void* src, const RemapFn& remap) {
+    for (const Slot& slot : l.slots)
+        copyField(static_cast<char*>(dst) + slot.offset, static_cast<const char*>(src) + slot.offset, *slot.type,
+                  remap);
 }
 }  // namespace
 
@@ -67,8 +114,14 @@ void copyField(void* dst, const void* src, const FieldType& type, const RemapFn&
             break;
         }
         case FieldKind::Record: {
+            auto it = recordLayouts.find(&type);
+            if (it != recordLayouts.end() && it->second.fixed) {
+                copySlots(it->second, dst, src, remap);
+                break;
+            }
             auto d = collectRecordFields(dst, type);
             auto s = collectRecordFields(const_cast<void*>(src), type);
+            if (it == recordLayouts.end()) recordLayouts.emplace(&type, layoutOf(d, dst, s, src));
             for (std::size_t i = 0; i < d.size() && i < s.size(); ++i)
                 copyField(d[i].field, s[i].field, *d[i].type, remap);
             break;
@@ -90,9 +143,17 @@ void copyField(void* dst, const void* src, const FieldType& type, const RemapFn&
 }
 
 void copyFields(Component& dst, Component& src, const RemapFn& remap) {
+    assert(typeid(dst) == typeid(src));
+    const std::type_info* cls = &typeid(src);
+    auto it = componentLayouts.find(cls);
+    if (it != componentLayouts.end() && it->second.fixed) {
+        copySlots(it->second, &dst, &src, remap);
+        return;
+    }
     auto d = collectFields(dst);
     auto s = collectFields(src);
     assert(d.size() == s.size());
+    if (it == componentLayouts.end()) componentLayouts.emplace(cls, layoutOf(d, &dst, s, &src));
     for (std::size_t i = 0; i < d.size() && i < s.size(); ++i) copyField(d[i].field, s[i].field, *d[i].type, remap);
 }
 

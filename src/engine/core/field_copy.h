@@ -1,5 +1,9 @@
 #pragma once
-// Field-by-field copies through the field lists (instantiation and inspection tools).
+// Field-by-field copies through the field lists (instantiation and inspection tools). Copies of
+// components and records go through a layout cached per class: where each field lies in the
+// object, found once from the field lists of two objects of the class (the copy and its
+// original). A class whose fields do not lie at the same place in both is asked for its lists on
+// every copy, as before.
 #include <functional>
 #include <string_view>
 #include <vector>

@@ -1,5 +1,8 @@
 // Instantiation: deep copies of templates and live objects.
-#include <unordered_map>
+#include <algorithm>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "engine/core/field_copy.h"
 #include "engine/core/world.h"
@@ -7,7 +10,9 @@
 namespace yoink {
 
 namespace {
-using CloneMap = std::unordered_map<const Object*, Object*>;
+// Each original object and component with its copy; sorted by original for lookups once the
+// structure is built (a flat table: a copy makes hundreds of entries and looks up a few).
+using CloneMap = std::vector<std::pair<const Object*, Object*>>;
 
 std::unique_ptr<SceneObject> cloneStructure(const SceneObject& src, CloneMap& map,
                                             std::vector<std::pair<Component*, Component*>>& pairs) {
@@ -15,15 +20,15 @@ std::unique_ptr<SceneObject> cloneStructure(const SceneObject& src, CloneMap& ma
     copy->setTag(src.tag());
     copy->setLayer(src.layer());
     if (!src.activeSelf()) copy->setActive(false);  // detached: no hooks run
-    map[&src] = copy.get();
+    map.emplace_back(&src, copy.get());
     const auto& comps = src.components();
-    map[comps[0].get()] = &copy->transform();
+    map.emplace_back(comps[0].get(), &copy->transform());
     pairs.emplace_back(&copy->transform(), comps[0].get());
     for (std::size_t i = 1; i < comps.size(); ++i) {
         Component& original = *comps[i];
         Component& blank = copy->attach(original.makeBlank());
         blank.setEnabled(original.enabled());
-        map[&original] = &blank;
+        map.emplace_back(&original, &blank);
         pairs.emplace_back(&blank, &original);
     }
     for (auto& child : src.children()) {
@@ -36,10 +41,15 @@ std::unique_ptr<SceneObject> cloneStructure(const SceneObject& src, CloneMap& ma
 std::unique_ptr<SceneObject> World::copyTree(const SceneObject& original) {
     CloneMap map;
     std::vector<std::pair<Component*, Component*>> pairs;
+    map.reserve(64);
+    pairs.reserve(48);
     auto copy = cloneStructure(original, map, pairs);
+    const auto byOriginal = [](const auto& a, const auto& b) { return std::less<const Object*>()(a.first, b.first); };
+    std::sort(map.begin(), map.end(), byOriginal);
     RemapFn remap = [&](Object* target) -> Object* {
-        auto it = map.find(target);
-        return it == map.end() ? target : it->second;
+        const std::pair<const Object*, Object*> key{target, nullptr};
+        auto it = std::lower_bound(map.begin(), map.end(), key, byOriginal);
+        return it != map.end() && it->first == target ? it->second : target;
     };
     for (auto& [dst, src] : pairs) copyFields(*dst, *src, remap);
     return copy;

@@ -16,10 +16,9 @@ inline constexpr std::string_view kLongClip = "long";    // 1.4 s
 
 inline void addTestClips(Assets& assets) {
     for (auto [name, seconds] : {std::pair{kLoopClip, 1.0f}, {kShortClip, 0.04f}, {kLongClip, 1.4f}}) {
-        auto clip = std::make_shared<AudioClip>();
-        clip->name = std::string(name);
-        clip->samples.assign(static_cast<std::size_t>(seconds * static_cast<float>(clip->sampleRate)), 0.0f);
-        assets.add<AudioClip>(clip->name, clip);
+        auto clip = std::make_shared<AudioClip>(std::string(name), 44100,
+                                                std::vector<float>(static_cast<std::size_t>(seconds * 44100), 0.0f));
+        assets.add<AudioClip>(clip->name(), clip);
     }
 }
 

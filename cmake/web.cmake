@@ -71,7 +71,8 @@ foreach(folder platform locale game services player level enemies ui app devtool
 endforeach()
 # The platform's desktop-only parts: signal handlers and DWARF symbols, the curl uploader.
 set_property(TARGET yoink_platform_crash PROPERTY SOURCES
-  ${PROJECT_SOURCE_DIR}/src/platform/crash/crash_reporter.cpp ${PROJECT_SOURCE_DIR}/web/crash_web.cpp)
+  ${PROJECT_SOURCE_DIR}/src/platform/crash/crash_reporter.cpp
+  ${PROJECT_SOURCE_DIR}/src/platform/crash/crash_report_text.cpp ${PROJECT_SOURCE_DIR}/web/crash_web.cpp)
 get_target_property(events_sources yoink_platform_events SOURCES)
 list(FILTER events_sources EXCLUDE REGEX "event_uploader")
 set_property(TARGET yoink_platform_events PROPERTY SOURCES ${events_sources})

@@ -1,18 +1,19 @@
 // Crash reports in a browser: a wasm trap is not a signal and leaves no process to inspect, so
-// the handlers install nothing and the report parts answer empty. The reporter's event and log
-// line paths stay the desktop's.
+// the handlers install nothing and keep no input, and frames have no names. Reading and writing
+// reports is the desktop's code (crash_report_text.cpp).
 #include "platform/crash/crash_internal.h"
 
 namespace yoink::platform::crash_handlers {
 
 bool install(const char*) { return false; }
 void uninstall() {}
+void setContext(std::string) {}
+bool openInput(const char*, std::size_t) { return false; }
+void appendInput(std::string_view) {}
 
 }  // namespace yoink::platform::crash_handlers
 
 namespace yoink::platform::crash_detail {
-
-std::optional<RawReport> parseRawReport(std::string_view) { return std::nullopt; }
 
 std::vector<Frame> symbolize(const RawReport& report) {
     std::vector<Frame> frames;
@@ -21,7 +22,5 @@ std::vector<Frame> symbolize(const RawReport& report) {
 }
 
 bool isRuntimeFrame(const Frame&) { return false; }
-
-const char* signalName(int) { return "signal"; }
 
 }  // namespace yoink::platform::crash_detail

@@ -108,22 +108,18 @@ Mode modeOf(const Options& o, const CLI::App& events, const CLI::App& icon, cons
     return o.autoplay ? Mode::Autoplay : Mode::Frames;
 }
 
-bool parseInt(std::string_view s, int& v) {
+// The whole text or nothing. An unsigned one takes digits only: "-1" must not wrap to 2^64-1.
+template <class T>
+bool parseWhole(std::string_view s, T& v) {
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
     return !s.empty() && ec == std::errc() && p == s.data() + s.size();
 }
 
 bool parseSize(const std::string& s, int& w, int& h) {
     const auto x = s.find('x');
-    return x != std::string::npos && parseInt(std::string_view(s).substr(0, x), w) &&
-           parseInt(std::string_view(s).substr(x + 1), h) && w >= kMinSide && w <= kMaxSide && h >= kMinSide &&
+    return x != std::string::npos && parseWhole(std::string_view(s).substr(0, x), w) &&
+           parseWhole(std::string_view(s).substr(x + 1), h) && w >= kMinSide && w <= kMaxSide && h >= kMinSide &&
            h <= kMaxSide;
-}
-
-// Digits only: "-1" must not wrap to 2^64-1.
-bool parseSeed(const std::string& s, std::uint64_t& v) {
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    return !s.empty() && ec == std::errc() && p == s.data() + s.size();
 }
 
 // What CLI11 cannot say: options that exclude each other, and the values of their own syntax.
@@ -135,13 +131,13 @@ Exit check(Options& o, bool captureLevels) {
     if (!parseSize(o.size, o.width, o.height))
         return fail(2, "--size takes WxH, each side " + std::to_string(kMinSide) + " to " + std::to_string(kMaxSide) +
                            ", for example 1280x720");
-    if (!parseSeed(o.seedText, o.seed))
+    if (!parseWhole(o.seedText, o.seed))
         return fail(2, "--seed takes a whole number from 0 to 18446744073709551615, not '" + o.seedText + "'");
     if (!o.crashFrame.empty()) {
         const auto colon = o.crashFrame.find(':');
         if (o.crashTest.empty() || colon == std::string::npos ||
-            !parseInt(std::string_view(o.crashFrame).substr(0, colon), o.crashLevel) ||
-            !parseInt(std::string_view(o.crashFrame).substr(colon + 1), o.crashLevelFrame) || o.crashLevel < 1 ||
+            !parseWhole(std::string_view(o.crashFrame).substr(0, colon), o.crashLevel) ||
+            !parseWhole(std::string_view(o.crashFrame).substr(colon + 1), o.crashLevelFrame) || o.crashLevel < 1 ||
             o.crashLevelFrame < 1)
             return fail(2, "--crash-frame takes LEVEL:FRAME (both from 1), with --crash-test");
     }

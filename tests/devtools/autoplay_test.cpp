@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "app/game_app.h"
 #include "devtools/autoplay_session.h"
@@ -84,6 +85,31 @@ TEST(AutoplayTest, TheSpendingBotUpgradesThrowsTheBombAndBuysSkins) {
             EXPECT_NE(json.find(key), std::string::npos) << key;
     }
     EXPECT_EQ(reportJson(play(3, AutoplayOptions{.levels = 1}, 1280, 720)).find("coins_spent"), std::string::npos);
+}
+
+// The person-like bot: each level's report says how its first attempt went and when the first
+// enemy reached the hand, and the same seed plays the same person.
+TEST(AutoplayTest, TheHumanBotReportsEachFirstAttemptTheSameWayPerSeed) {
+    const AutoplayOptions options{.levels = 3, .human = true};
+    AutoplayReport a = play(5, options, 1280, 720);
+    AutoplayReport b = play(5, options, 1280, 720);
+    ASSERT_EQ(a.levels.size(), 3u) << "the plain bot's retries carry the session through";
+    EXPECT_EQ(a.hashes, b.hashes);
+    EXPECT_EQ(reportJson(a), reportJson(b));
+    EXPECT_NE(a.hashes, play(6, options, 1280, 720).hashes) << "another seed, another person";
+    const auto json = nlohmann::json::parse(reportJson(a));
+    for (const auto& level : json["levels"]) {
+        ASSERT_TRUE(level.contains("first_attempt_won")) << level;
+        ASSERT_TRUE(level.contains("contact_seconds")) << level;
+        EXPECT_EQ(level["first_attempt_won"].get<bool>(),
+                  level["won"].get<bool>() && level["attempts"].get<int>() == 1);
+        if (!level["contact_seconds"].is_null()) {
+            EXPECT_GT(level["contact_seconds"].get<double>(), 0);
+            EXPECT_LE(level["contact_seconds"].get<double>(), level["seconds"].get<double>() + 0.1);
+        }
+    }
+    EXPECT_EQ(reportJson(play(5, {.levels = 1}, 1280, 720)).find("first_attempt_won"), std::string::npos)
+        << "the plain bot's report stays as it was";
 }
 
 TEST(AutoplayTest, ThreeLevelsLeaveExactlyTheCataloguesRowsInOrder) {

@@ -15,14 +15,14 @@ namespace yoink {
 class SceneObject;
 
 struct HumanTraits {
-    float reactionSeconds = 0.25f;  // from noticing a target to the press: the mean ...
-    float reactionSpread = 0.08f;   // ... its standard deviation ...
+    float reactionSeconds = 0.25f;                  // from noticing a target to the press: the mean ...
+    float reactionSpread = 0.08f;                   // ... its standard deviation ...
     float reactionMin = 0.15f, reactionMax = 0.6f;  // ... and the bounds no hand goes past
-    float pressError = 0.035f;   // standard deviation of the press point, in screen heights
-    float throwError = 0.06f;    // of the point the throw aims at, in screen heights
-    float dragSpeed = 0.8f;      // fastest drag, in screen heights a second
-    float aimTolerance = 0.02f;  // the finger this close to its goal counts as aimed
-    float aimPatience = 0.6f;    // game seconds at the hand before letting go aimed or not
+    float pressError = 0.035f;                      // standard deviation of the press point, in screen heights
+    float throwError = 0.06f;                       // of the point the throw aims at, in screen heights
+    float dragSpeed = 0.8f;                         // fastest drag, in screen heights a second
+    float aimTolerance = 0.02f;                     // the finger this close to its goal counts as aimed
+    float aimPatience = 0.6f;                       // game seconds at the hand before letting go aimed or not
 };
 
 class HumanPlayer {

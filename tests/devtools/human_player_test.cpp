@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <numbers>
+
 #include "devtools/human_player.h"
 #include "engine/core/world.h"
 
@@ -59,18 +62,18 @@ TEST(HumanPlayerTest, MissesByAFewPixelsAndTheSameSeedMissesTheSameWay) {
     SceneObject& target = world.createObject("target");
     const float h = 720;
     HumanPlayer a(3, h), b(3, h);
-    float worst = 0, sum = 0;
+    float sum = 0;
     for (int i = 0; i < 500; ++i) {
         a.letGo(), b.letGo();  // each press a new one
         (void)a.reacted(target, static_cast<float>(i)), (void)b.reacted(target, static_cast<float>(i));
         const Vec2 p = a.pressAt({640, 360});
         EXPECT_EQ(p, b.pressAt({640, 360}));
         EXPECT_EQ(a.throwGoal({0, 0}), b.throwGoal({0, 0}));
-        const float off = glm::distance(p, Vec2{640, 360});
-        worst = std::max(worst, off), sum += off;
+        sum += glm::distance(p, Vec2{640, 360});
     }
-    EXPECT_GT(sum / 500, 2.0f) << "a person never hits the exact pixel";
-    EXPECT_LT(worst, 0.1f * h) << "nor misses by a tenth of the screen";
+    // A round spread of deviation d on each axis misses by d * sqrt(pi / 2) on average.
+    const float expected = HumanTraits{}.pressError * h * std::sqrt(std::numbers::pi_v<float> / 2);
+    EXPECT_NEAR(sum / 500, expected, 0.15f * expected);
 }
 
 }  // namespace

@@ -117,16 +117,19 @@ void AutoplayBot::moveFinger(Vec2 to) {
     if (!freeSpot(world_, to)) return;
     if (HumanPlayer* person = this->person()) {
         const Vec3 m = world_.input().mousePosition();
-        to = person->drag({m.x, m.y}, to, world_.time().unscaledDeltaTime());
+        to = person->drag({m.x, m.y}, person->look(to, world_.time().time()), world_.time().unscaledDeltaTime());
     }
     world_.input().moveMouse(to);
 }
 
-bool AutoplayBot::hoverTo(Vec2 at) {
+std::optional<Vec2> AutoplayBot::hoverTo(Vec2 at) {
     const Vec3 m = world_.input().mousePosition();
-    const Vec2 next = person()->drag({m.x, m.y}, at, world_.time().unscaledDeltaTime());
+    HumanPlayer& person = *this->person();
+    const Vec2 seen = person.look(at, world_.time().time());
+    const Vec2 next = person.drag({m.x, m.y}, seen, world_.time().unscaledDeltaTime());
     world_.input().moveMouse(next);
-    return next == at;
+    if (next != seen) return std::nullopt;
+    return seen;
 }
 
 float AutoplayBot::screenHeight() const { return static_cast<float>(Screen::of(world_).height()); }
@@ -309,9 +312,13 @@ void AutoplayBot::playing() {
     if (person && !person->reacted(*threat, now)) return;
     aimed_ = Ref<SceneObject>(*threat);
     pressedOnTarget_ = false;
-    const Vec2 at = person ? person->pressAt({s.x, s.y}) : Vec2{s.x, s.y};
-    // A person's pointer travels to the press point first.
-    if (person && !hoverTo(at)) return;
+    Vec2 at{s.x, s.y};
+    if (person) {
+        // A person's pointer travels to the press point first, and presses where it saw the target.
+        const std::optional<Vec2> there = hoverTo(person->pressAt(at));
+        if (!there) return;
+        at = *there;
+    }
     if (freeSpot(world_, at)) {
         start_ = at;
         pressedOnTarget_ = true;

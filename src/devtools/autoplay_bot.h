@@ -9,6 +9,7 @@
 // know a level can be won.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -77,8 +78,9 @@ private:
     void release();
     // Moves the finger toward `to` (a person's at drag speed), unless `to` would be on the UI.
     void moveFinger(Vec2 to);
-    // Moves the unpressed pointer toward `at` at drag speed; true once it is there.
-    bool hoverTo(Vec2 at);
+    // Moves the unpressed pointer toward where the eye sees `at`, at drag speed; that point once
+    // the pointer is there.
+    std::optional<Vec2> hoverTo(Vec2 at);
     float screenHeight() const;
     // The person playing now: only on a first attempt.
     HumanPlayer* person() const { return attempts_ == 1 ? human_.get() : nullptr; }

@@ -177,24 +177,27 @@ class ComesIntoView : public testing::TestWithParam<int> {};
 TEST_P(ComesIntoView, NoEnemyReachesTheHandUnseen) {
     // Left alone on a portrait phone screen, every enemy that reaches the hand was on screen
     // (not hidden by scenery) a moment before: one that comes along the edge of the view hits a
-    // player who never saw it.
-    constexpr float kUnseenAtMost = 2.0f;
+    // player who never saw it. The first three levels give a newcomer 5 s before the first.
+    constexpr float kUnseenAtMost = 2.0f, kFirstLevelsGive = 5.0f;
     const std::string name = fmt::format("Level{:02d}", GetParam());
     const test::TempDir dir("into-view");
     copyAssetsStartingWith(name, dir / "assets");
     std::map<const Enemy*, float> lastSeen;
     std::set<const Enemy*> arrived;
+    float start = -1, firstContact = -1;
     std::vector<std::string> unseen;
     AutoplayOptions options{.levels = 1, .fight = false, .maxAttempts = 1, .levelTimeLimit = 120};
     options.afterFrame = [&](World& world) {
         GameManager* gm = GameManager::Instance();
         if (!gm || gm->currentState() != GameState::Playing) return;
         const float now = world.time().time();
+        if (start < 0) start = now;
         for (Enemy* e : world.findObjectsOfType<Enemy>()) {
             if (!e->isAlive) continue;
             Vec3 screen;
             if (grabPoint(world, e->object(), screen)) lastSeen[e] = now;
             if (!e->attacking() || !arrived.insert(e).second) continue;
+            if (firstContact < 0) firstContact = now - start;
             const auto seen = lastSeen.find(e);
             if (seen == lastSeen.end() || now - seen->second > kUnseenAtMost)
                 unseen.push_back(fmt::format("{} (unseen for {:.1f} s)", e->object().name(),
@@ -209,6 +212,10 @@ TEST_P(ComesIntoView, NoEnemyReachesTheHandUnseen) {
         runAutoplay(game.world(), options);
     }
     EXPECT_TRUE(unseen.empty()) << name << " hit the hand unseen: " << fmt::format("{}", fmt::join(unseen, ", "));
+    // (Some levels are lost to bullets and hazards before any enemy arrives.)
+    if (GetParam() <= 3 && firstContact >= 0) {
+        EXPECT_GE(firstContact, kFirstLevelsGive) << name;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLevel, ComesIntoView, testing::Range(1, kAuthoredLevels + 1),

@@ -468,6 +468,8 @@ void AutoplayBot::watchContact(float t) {
     for (Enemy* e : world_.findObjectsOfType<Enemy>())
         if (e->isAlive && e->attacking()) {
             firstContact_ = t - levelStart_;
+            log::info(fmt::format("[AUTOPLAY] level {}: {} at the hand {:.1f} s in", indexAtStart_ + 1,
+                                  e->object().name(), firstContact_));
             return;
         }
 }

@@ -81,6 +81,14 @@ void ImpactFeel::showCombo() {
     tween::punchScale(popup.transform(), Vec3(0.35f), 0.35f, 6, 0.5f);
 }
 
+void ImpactFeel::onBegin() {
+    // The pop-up belongs to play: it leaves the win and fail screens alone.
+    if (GameManager* gm = GameManager::Instance())
+        gm->OnStateChange.add(*this, [this, gm] {
+            if (gm->currentState() != GameState::Playing && comboShown_) world().destroy(*comboShown_);
+        });
+}
+
 void ImpactFeel::onDestroy() { shake_.kill(true); }  // it draws from visual_, and the camera rests
 
 }  // namespace yoink

@@ -20,13 +20,13 @@ public:
     Ref<Camera> shakeCamera;  // shaken as drawn only (Camera::drawOffset), so play never moves
     Ref<SceneObject> dustTemplate, coinBurstTemplate, comboTemplate;
     int hitStopFrames = 4;
-    float hardHitSpeed = 13;    // hits faster than this stop time (the speed that costs a hit point)
-    float shakeMinSpeed = 6;    // softer contacts do not shake
+    float hardHitSpeed = 13;  // hits faster than this stop time (the speed that costs a hit point)
+    float shakeMinSpeed = 6;  // softer contacts do not shake
     float shakePerSpeed = 0.008f;
-    float maxShake = 0.22f;     // world units
+    float maxShake = 0.22f;  // world units
     float shakeDuration = 0.3f;
-    float dustMinSpeed = 6;     // a landing on the ground faster than this raises dust
-    float comboWindow = 1.2f;   // game seconds between kills that still make one combo
+    float dustMinSpeed = 6;    // a landing on the ground faster than this raises dust
+    float comboWindow = 1.2f;  // game seconds between kills that still make one combo
 
     void fields(FieldList& f) override;
 
@@ -46,6 +46,7 @@ public:
     int combo() const { return combo_; }
 
 protected:
+    void onBegin() override;
     void onDestroy() override;
 
 private:

@@ -115,6 +115,7 @@ TEST_F(ImpactFeelTest, KillsWithinTheWindowMakeACombo) {
         int combo;
     };
     const Case kills[] = {{0, 1}, {0.5f, 2}, {1.15f, 3}, {1.3f, 1}, {0.1f, 2}, {5, 1}};
+    gm->SetState(GameState::Playing);
     int popups = 0;
     for (auto k : kills) {
         frames(static_cast<int>(std::round(k.gap / 0.02f)));
@@ -130,6 +131,9 @@ TEST_F(ImpactFeelTest, KillsWithinTheWindowMakeACombo) {
         }
     }
     EXPECT_EQ(popups, 3);
+    gm->SetState(GameState::Win);  // the win screen comes: the pop-up goes
+    frame();
+    EXPECT_TRUE(roots("Combo").empty());
 }
 
 }  // namespace

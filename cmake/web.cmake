@@ -109,11 +109,13 @@ endif()
 target_link_options(yoink_web PRIVATE -lidbfs.js -sEXPORTED_RUNTIME_METHODS=ccall,FS -sINITIAL_MEMORY=134217728
   -sEXIT_RUNTIME=0 -sENVIRONMENT=web -Oz "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/persist.js"
   "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/audio_resume.js" "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/lifecycle.js"
-  "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/crash_report.js" ${preload})
+  "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/crash_report.js" "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/upload_fetch.js"
+  ${preload})
 # The data file is written at link time: an edited asset or font has to link the page again.
 file(GLOB_RECURSE web_assets CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/*)
 set_property(TARGET yoink_web APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/web/persist.js
   ${PROJECT_SOURCE_DIR}/web/audio_resume.js ${PROJECT_SOURCE_DIR}/web/lifecycle.js ${PROJECT_SOURCE_DIR}/web/crash_report.js
+  ${PROJECT_SOURCE_DIR}/web/upload_fetch.js
   ${PROJECT_SOURCE_DIR}/web/sdl2_js_deps.txt ${web_assets} ${YOINK_WEB_FONT})
 configure_file(web/index.html ${PROJECT_BINARY_DIR}/index.html COPYONLY)
 yoink_finish_libraries()

@@ -42,26 +42,8 @@ void sendNext() {
     uploads->inFlight.clear();
     for (const auto& r : rows) uploads->inFlight.push_back(r.id);
     const std::string body = platform::uploadBatch(store->storeId(), rows);
-    // No cookies go with it, and the answer's body is never read.
-    EM_ASM(
-        {
-            const abort = new AbortController();
-            const timer = setTimeout(() = > abort.abort(), $2);
-            fetch(UTF8ToString($0), {
-                method : 'POST',
-                headers : {'Content-Type' : 'application/json'},
-                body : UTF8ToString($1),
-                credentials : 'omit',
-                cache : 'no-store',
-                signal : abort.signal
-            })
-                .then((r) = > r.status, () = > 0)
-                .then((status) = > {
-                    clearTimeout(timer);
-                    Module.ccall('yoink_upload_answered', null, ['number'], [status]);
-                });
-        },
-        uploads->config.url.c_str(), body.c_str(), static_cast<int>(uploads->config.timeout * 1000));
+    EM_ASM({ Module.yoinkPostEvents(UTF8ToString($0), UTF8ToString($1), $2); }, uploads->config.url.c_str(),
+           body.c_str(), static_cast<int>(uploads->config.timeout * 1000));
 }
 }  // namespace
 

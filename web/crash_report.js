@@ -12,7 +12,7 @@
     if (written || typeof FS === 'undefined') return;
     written = true;
     var what = oneLine(message || 'unknown error');
-    var lines = String(stack || '').split('\n').map(oneLine).filter(function (l) { return l.trim(); });
+    var lines = String(stack || '').split('\n').map(function (l) { return oneLine(l).trim(); }).filter(Boolean);
     if (lines.length && lines[0].indexOf(what) >= 0) lines.shift();  // some browsers repeat the message
     lines = lines.slice(0, 64);
     // A browser has no pid, and the runtime's getpid() is the same every run: a random one names it.

@@ -129,7 +129,7 @@ EM_JS(void, queryUploadUrl, (char* out, int size), {
         return;
     }
     const local = [ '127.0.0.1', 'localhost', '[::1]' ].includes(url.hostname);
-    if (url.origin == = location.origin || local) stringToUTF8(url.href, out, size);
+    if (url.origin == location.origin || local) stringToUTF8(url.href, out, size);
     else console.warn('yoink: upload_url must be this site or this machine; ignored');
 });
 

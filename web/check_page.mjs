@@ -16,6 +16,7 @@
 //   6. A planted crash (a wasm trap) leaves a report that the next start completes and warns of.
 //   7. With ?upload_url= a collector on 127.0.0.1: while it is down nothing arrives and the rows
 //      wait; once it is up, they arrive in the desktop uploader's batches.
+//   8. The in-page bot's game seconds per wall second over ten levels, beside the desktop bot's.
 // Prints one JSON line; exit 1 on any failure.
 // The page's server is this script's: YOINK_SERVE is the command that serves the site at URL.
 // Usage: NODE_PATH=/usr/share/nodejs node check_page.mjs URL [SHOTS_DIR [EXPECTED_JSON]]
@@ -213,6 +214,8 @@ const show = async (targetId) => {
   await send('Page.bringToFront');
   for (let i = 0; i < 40 && (await visibility()) !== 'visible'; i++) await sleep(50);
 };
+// Held in play where the browser grants it (headless chromium may not): reported, not required.
+result.wake_lock_in_play = await evaluate('Module.yoinkWakeLockHeld()');
 const other = await hide();
 if ((await visibility()) !== 'hidden') fail('the page could not be hidden behind another tab');
 await sleep(300);
@@ -356,6 +359,17 @@ if (received.some((b) => b.format !== 'yoink-events/1' || typeof b.store !== 'st
 const row = rows[0];
 if (!['id', 'time', 'service', 'name', 'fields'].every((k) => k in row)) fail(`a row is not an export row: ${JSON.stringify(row)}`);
 if (new Set(rows.map((r) => r.id)).size !== rows.length) fail('a row arrived twice');
+
+// 8. The bot's speed, ten levels from level 1: game seconds per wall second, beside the desktop
+// bot's on this machine (YOINK_DESKTOP_BOT_SPEED). A figure, not a pass or fail: the machine may
+// be busy.
+await send('Storage.clearDataForOrigin', { origin: new URL(base).origin, storageTypes: 'indexeddb' });
+await open(`${base}?autoplay=10`);
+const speedLine = await waitLine((l) => l.startsWith('yoink: bot '), 300000);
+if (!speedLine) fail('the ten-level bot gave no speed line');
+const page = Number(speedLine.match(/\(([\d.]+)x\)/)[1]);
+const desktop = Number(process.env.YOINK_DESKTOP_BOT_SPEED || NaN);
+result.bot_speed = { page, desktop, desktop_over_page: Math.round((desktop / page) * 100) / 100 };
 
 console.log(JSON.stringify(result));
 finish(0);

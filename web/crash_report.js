@@ -13,7 +13,8 @@
     written = true;
     var what = oneLine(message || 'unknown error');
     var lines = String(stack || '').split('\n').map(function (l) { return oneLine(l).trim(); }).filter(Boolean);
-    if (lines.length && lines[0].indexOf(what) >= 0) lines.shift();  // some browsers repeat the message
+    // Chromium's stack starts with the message again.
+    if (lines.length && (what.indexOf(lines[0]) >= 0 || lines[0].indexOf(what) >= 0)) lines.shift();
     lines = lines.slice(0, 64);
     // A browser has no pid, and the runtime's getpid() is the same every run: a random one names it.
     var pid = 1000000 + Math.floor(Math.random() * 1000000000);

@@ -96,8 +96,8 @@ ac = buttons("Actions", acts, row(acts, 0, 17, 4.0), grid(4, 2, 4.0), selectable
 start = button("StartRow", "Start", [0, 0, 0], "START", selectable=False, ops=op("StartGame"), size=(6, 1.3), color="#e63946")
 start["override"]["Label"] = {"transform": {"position": [0, -0.28, 0]}, "components": [{"type": "WorldText", "text": "START", "fontSize": 0.8}]}
 
-# Portrait stacks the groups from the header (y = 9.85) down to the build date (y = -10.05):
-# about 20.5 units with the text, inside the 23.6 a 3:4 tablet sees, and 13 across, inside the 14
+# Portrait stacks the groups from the header (y = 9.85) down to the build date (y = -9.5):
+# about 20 units with the text, inside the 23.6 a 3:4 tablet sees, and 13 across, inside the 14
 # of a 9:21 phone. A group's title sits 0.72 above its first row, rows 1.0 apart.
 header_y = 9.85
 levels_y = header_y - 3.2
@@ -113,14 +113,14 @@ menu_root = {"name": "Menu", "treeLayer": "UI", "transform": {"position": [0, 0,
         "waterButton": {"object": "Menu/Flags/Water"}, "killInstantButton": {"object": "Menu/Flags/InstantKill"},
         "debugInfoButton": {"object": "Menu/Flags/DebugInfo"}, "noAdsButton": {"object": "Menu/Flags/NoAds"},
         "levelIndexText": {"object": "Menu/Header/LevelIndex"}, "levelGroupText": {"object": "Menu/Header/LevelGroup"},
-        "RVFlowGroupText": {"object": "Menu/Header/RVFlow"}, "coinsText": {"object": "Menu/Header/Coins"},
+        "RVFlowGroupText": {"object": "Menu/Header/RVFlow"}, "coinsText": {"object": "Menu/Header/CoinCount"},
         "UICamera": {"object": "UICamera"}}],
     "children": [
         placed({"name": "Header", "transform": {"position": [0, 7.0, 0]},
          "children": [text("Title", [0, 0, 0], "DEBUG MENU", 0.9, "#ffffff"),
                       placed(text("LevelLabel", [-11, -1.0, 0], "LEVEL INDEX", 0.45, "#c8d0ff"), [-4.6, -1.0, 0]),
                       placed(text("LevelIndex", [-8.6, -1.0, 0], "1", 0.6, "#ffd166"), [-2.2, -1.0, 0]),
-                      placed(text("Coins", [-4.2, -1.0, 0], "", 0.45, "#ffd166"), [3.4, -1.0, 0]),
+                      placed(text("CoinCount", [-4.2, -1.0, 0], "", 0.45, "#ffd166"), [3.4, -1.0, 0]),
                       placed(text("LevelGroup", [2, -1.0, 0], "", 0.45, "#c8d0ff"), [-3.4, -1.75, 0]),
                       placed(text("RVFlow", [8, -1.0, 0], "", 0.45, "#c8d0ff"), [3.4, -1.75, 0])]}, [0, header_y, 0]),
         menu("Levels", 4.6, "LEVEL", lv, levels_y),
@@ -128,10 +128,10 @@ menu_root = {"name": "Menu", "treeLayer": "UI", "transform": {"position": [0, 0,
         menu("Languages", 4.6 - 1.05 * level_rows - 1.65, "LANG", lg, langs_y),
         menu("Flags", -0.9, "FLAGS", fl, flags_y, radio=None),
         menu("Actions", -2.5, "SAVE", ac, actions_y, radio="empty"),
-        placed({"name": "StartRow", "transform": {"position": [0, -5.8, 0]}, "children": [start]}, [0, actions_y - 1.6, 0]),
+        placed({"name": "StartRow", "transform": {"position": [0, -5.8, 0]}, "children": [start]}, [0, actions_y - 2.3, 0]),
         placed({"name": "Build", "transform": {"position": [11, -7.3, 0]},
          "components": [{"type": "WorldText", "alignment": "Center", "color": "#8890c0", "fontSize": 0.35,
-                         "sortingOrder": 4, "text": "", "zTest": False}, {"type": "BuildDate"}]}, [0, actions_y - 3.0, 0])]}
+                         "sortingOrder": 4, "text": "", "zTest": False}, {"type": "BuildDate"}]}, [0, actions_y - 3.5, 0])]}
 
 scene = {"scene": "DebugMenu", "objects": [
     {"name": "Camera", "tag": "MainCamera", "transform": {"position": [0, 0, -20]},

@@ -57,7 +57,8 @@ protected:
             ASSERT_NE(o, nullptr) << screen << "/" << part;
             if (!o->activeInHierarchy()) continue;
             const UiRect r = o->getComponent<RectTransform>()->screenRect();
-            const bool apart = r.max.x <= a.x || r.min.x >= a.x + a.width || r.max.y <= a.y || r.min.y >= a.y + a.height;
+            const bool apart =
+                r.max.x <= a.x || r.min.x >= a.x + a.width || r.max.y <= a.y || r.min.y >= a.y + a.height;
             EXPECT_TRUE(apart) << fmt::format("{}: the card ({}, {}) {}x{} covers {} ({}, {})-({}, {})", screen, a.x,
                                               a.y, a.width, a.height, part, r.min.x, r.min.y, r.max.x, r.max.y);
         }

@@ -1,5 +1,6 @@
 // The native ad card of the win and fail screens, on the shapes of the layout test and two more
-// phones: on screen and clear of the screen's own art (the stars, the fail badge) and widgets.
+// phones: on screen and clear of the screen's own art (the stars, the fail badge) and widgets,
+// and of the banner, which stays up beside it on "huawei".
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include "game/game_manager.h"
 #include "platform/publisher/house_ads.h"
 #include "platform/services.h"
+#include "services/global_date.h"
 
 #include "shipped_game.h"
 
@@ -40,6 +42,15 @@ protected:
     }
     GameManager& gm() { return *GameManager::Instance(); }
 
+    void TearDown() override {
+        GlobalDate::channel.clear();
+        ShippedGame::TearDown();
+    }
+
+    static bool apart(const UiRect& r, const platform::ScreenRect& a) {
+        return r.max.x <= a.x || r.min.x >= a.x + a.width || r.max.y <= a.y || r.min.y >= a.y + a.height;
+    }
+
     // The card is shown, inside the screen, and overlaps none of `parts` of `screen`.
     void expectClear(const std::string& screen, std::initializer_list<const char*> parts) {
         auto* ads = dynamic_cast<platform::HouseAds*>(platform::services().publisher);
@@ -67,13 +78,19 @@ protected:
 
 TEST_P(NativeAdPlaceTest, TheCardKeepsClearOfTheWinAndFailScreens) {
     ASSERT_NO_FATAL_FAILURE(startLevel());
-    ASSERT_TRUE(until([&] {  // spawners send theirs in over time
+    GlobalDate::channel = "huawei";  // the banner stays up with the card
+    ASSERT_TRUE(until([&] {          // spawners send theirs in over time
         for (Enemy* e : world().findObjectsOfType<Enemy>())
             if (e->isAlive) e->die();
         return gm().currentState() == GameState::Win;
     }));
     frames(30);
     expectClear("WinScreen", {"Star0", "Star1", "Star2", "Title", "Reward", "Video", "Continue"});
+    SceneObject* banner = world().find("Banner");
+    ASSERT_NE(banner, nullptr);
+    auto* ads = dynamic_cast<platform::HouseAds*>(platform::services().publisher);
+    EXPECT_TRUE(apart(banner->getComponent<RectTransform>()->screenRect(), ads->nativeArea()));
+    GlobalDate::channel.clear();
     shot(fmt::format("native-win-{}x{}", GetParam().width, GetParam().height));
 
     ASSERT_NO_FATAL_FAILURE(startLevel());

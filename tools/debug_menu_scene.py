@@ -49,35 +49,63 @@ def row(names, y, width=26.0, step=2.3):
     n = len(names); step = min(step, width / n); x0 = -step * (n - 1) / 2
     return [[x0 + i * step, y, 0] for i in range(n)]
 
-def menu(name, y, title, buttons, allowUnselect=True):
+def grid(n, cols, step, pitch=1.0):
+    """Centred rows of `cols` cells, `pitch` apart downwards from y = 0."""
+    out = []
+    for i in range(n):
+        r, c = divmod(i, cols); k = min(cols, n - r * cols)
+        out.append([(c - (k - 1) / 2) * step, -pitch * r, 0])
+    return out
+
+def placed(e, pos):
+    """A second position for screens taller than wide (a portrait phone sees about 13.5 units across)."""
+    e.setdefault("components", []).append({"type": "PortraitPlacement", "position": pos})
+    return e
+
+# radio: a MultiButtonsMenu over the buttons; "empty": one with none (the back group); None: no menu.
+def menu(name, y, title, buttons, portrait_y, radio=True):
     path = "Menu/" + name
-    return {"name": name, "transform": {"position": [0, y, 0]},
-            "components": [{"type": "MultiButtonsMenu", "allowUnselect": allowUnselect,
-                            "buttons": [{"object": path + "/" + b["name"]} for b in buttons]}],
-            "children": [text("Title", [-13.2, -0.18, 0], title, 0.45, "#c8d0ff")] + buttons}
+    members = [{"object": path + "/" + b["name"]} for b in buttons] if radio is True else []
+    comps = [{"type": "MultiButtonsMenu", "allowUnselect": True, "buttons": members}] if radio else []
+    # Landscape: the title to the left of the row; portrait: above the rows.
+    return placed({"name": name, "transform": {"position": [0, y, 0]}, "components": comps,
+                   "children": [placed(text("Title", [-13.2, -0.18, 0], title, 0.45, "#c8d0ff"), [0, 0.72, 0])] + buttons},
+                  [0, portrait_y, 0])
 
 op = lambda o: [{"object": "Menu", "component": "DebugMenu", "op": o}]
-# Rows of fifteen levels, the first on the menu's line and the rest below it.
+
+def buttons(parent, items, landscape, portrait, **kw):
+    return [placed(button(parent, n, l, label, **(kw | extra)), p)
+            for (n, label, extra), l, p in zip(items, landscape, portrait)]
+
+# Landscape: rows of fifteen levels, the first on the menu's line; portrait: rows of eight.
 per = 15
-lv = []
-for r0 in range(0, len(levels), per):
-    chunk = levels[r0:r0 + per]
-    for j, (t, p) in enumerate(zip(chunk, row(levels[:per], 0, 24, 1.6))):
-        i = r0 + j
-        lv.append(button("Levels", f"Level{i+1:02d}", [p[0], -1.05 * (r0 // per), 0], str(i+1), "LevelDebugButton",
-                         {"level": {"template": t}}, (1.4, 0.85)))
 level_rows = (len(levels) + per - 1) // per
-sk = [button("Skins", s, [p[0], 0, 0], s.replace("skin_", "").upper(), "SkinsDebugButton", {"skin": s}, (1.9, 0.9))
-      for s, p in zip(skins, row(skins, 0, 23.5, 2.5))]
-lg = [button("Languages", "Lang" + c, [p[0], 0, 0], c, "SkinsDebugButton", {"valueString": c}) for c, p in zip(langs, row(langs, 0, 24))]
-flags = [("Water", "water"), ("InstantKill", "instant kill"), ("DebugInfo", "overlay"), ("NoAds", "no ads")]
-fl = [button("Flags", n, [p[0], 0, 0], l.upper(), size=(3.4, 0.9)) for (n, l), p in zip(flags, row(flags, 0, 17, 4.0))]
-acts = [("Coins", "+500 COINS", "give500coins"), ("Reset", "RESET SAVE", "ResetSave"),
-        ("LevelDown", "LEVEL -", "DecreaseLevelIndex"), ("LevelUp", "LEVEL +", "IncreaseLevelIndex")]
-ac = [button("Actions", n, [p[0], 0, 0], l, selectable=False, ops=op(o), size=(3.4, 0.9), color="#2d6a4f") for (n, l, o), p in zip(acts, row(acts, 0, 17, 4.0))]
+lv_land = [[row(levels[:per], 0, 24, 1.6)[i % per][0], -1.05 * (i // per), 0] for i in range(len(levels))]
+lv = buttons("Levels", [(f"Level{i+1:02d}", str(i+1), {"kind": "LevelDebugButton", "extra": {"level": {"template": t}}, "size": (1.4, 0.85)})
+                        for i, t in enumerate(levels)], lv_land, grid(len(levels), 8, 1.6))
+sk = buttons("Skins", [(s, s.replace("skin_", "").upper(), {"kind": "SkinsDebugButton", "extra": {"skin": s}}) for s in skins],
+             row(skins, 0, 23.5, 2.5), grid(len(skins), 6, 2.2))
+lg = buttons("Languages", [("Lang" + c, c, {"kind": "SkinsDebugButton", "extra": {"valueString": c}}) for c in langs],
+             row(langs, 0, 24), grid(len(langs), 6, 2.2))
+flags = [("Water", "WATER", {}), ("InstantKill", "INSTANT KILL", {}), ("DebugInfo", "OVERLAY", {}), ("NoAds", "NO ADS", {})]
+fl = buttons("Flags", flags, row(flags, 0, 17, 4.0), grid(4, 2, 4.0), size=(3.4, 0.9))
+acts = [("Coins", "+500 COINS", {"ops": op("give500coins")}), ("Reset", "RESET SAVE", {"ops": op("ResetSave")}),
+        ("LevelDown", "LEVEL -", {"ops": op("DecreaseLevelIndex")}), ("LevelUp", "LEVEL +", {"ops": op("IncreaseLevelIndex")})]
+ac = buttons("Actions", acts, row(acts, 0, 17, 4.0), grid(4, 2, 4.0), selectable=False, size=(3.4, 0.9), color="#2d6a4f")
 start = button("StartRow", "Start", [0, 0, 0], "START", selectable=False, ops=op("StartGame"), size=(6, 1.3), color="#e63946")
 start["override"]["Label"] = {"transform": {"position": [0, -0.28, 0]}, "components": [{"type": "WorldText", "text": "START", "fontSize": 0.8}]}
 
+# Portrait stacks the groups from the header (y = 9.85) down to the build date (y = -9.5):
+# about 20 units with the text, inside the 23.6 a 3:4 tablet sees, and 13 across, inside the 14
+# of a 9:21 phone. A group's title sits 0.72 above its first row, rows 1.0 apart.
+header_y = 9.85
+levels_y = header_y - 3.2
+def below(y, rows): return y - (rows - 1) - 0.95 - 0.72
+skins_y = below(levels_y, (len(levels) + 7) // 8)
+langs_y = below(skins_y, 2)
+flags_y = below(langs_y, 2)
+actions_y = below(flags_y, 2)
 menu_root = {"name": "Menu", "treeLayer": "UI", "transform": {"position": [0, 0, -10]},
     "components": [{"type": "DebugMenu",
         "levelsMenu": {"object": "Menu/Levels"}, "skinsMenu": {"object": "Menu/Skins"},
@@ -85,26 +113,25 @@ menu_root = {"name": "Menu", "treeLayer": "UI", "transform": {"position": [0, 0,
         "waterButton": {"object": "Menu/Flags/Water"}, "killInstantButton": {"object": "Menu/Flags/InstantKill"},
         "debugInfoButton": {"object": "Menu/Flags/DebugInfo"}, "noAdsButton": {"object": "Menu/Flags/NoAds"},
         "levelIndexText": {"object": "Menu/Header/LevelIndex"}, "levelGroupText": {"object": "Menu/Header/LevelGroup"},
-        "RVFlowGroupText": {"object": "Menu/Header/RVFlow"}, "UICamera": {"object": "UICamera"}}],
+        "RVFlowGroupText": {"object": "Menu/Header/RVFlow"}, "coinsText": {"object": "Menu/Header/CoinCount"},
+        "UICamera": {"object": "UICamera"}}],
     "children": [
-        {"name": "Header", "transform": {"position": [0, 7.0, 0]},
+        placed({"name": "Header", "transform": {"position": [0, 7.0, 0]},
          "children": [text("Title", [0, 0, 0], "DEBUG MENU", 0.9, "#ffffff"),
-                      text("LevelLabel", [-9, -1.0, 0], "LEVEL INDEX", 0.45, "#c8d0ff"),
-                      text("LevelIndex", [-6.6, -1.0, 0], "1", 0.6, "#ffd166"),
-                      text("LevelGroup", [0, -1.0, 0], "", 0.45, "#c8d0ff"),
-                      text("RVFlow", [8, -1.0, 0], "", 0.45, "#c8d0ff")]},
-        menu("Levels", 4.6, "LEVEL", lv),
-        menu("Skins", 4.6 - 1.05 * level_rows - 0.35, "SKIN", sk),
-        menu("Languages", 4.6 - 1.05 * level_rows - 1.65, "LANG", lg),
-        {"name": "Flags", "transform": {"position": [0, -0.9, 0]},
-         "children": [text("Title", [-13.2, -0.18, 0], "FLAGS", 0.45, "#c8d0ff")] + fl},
-        {"name": "Actions", "transform": {"position": [0, -2.5, 0]},
-         "components": [{"type": "MultiButtonsMenu", "allowUnselect": True, "buttons": []}],
-         "children": [text("Title", [-13.2, -0.18, 0], "SAVE", 0.45, "#c8d0ff")] + ac},
-        {"name": "StartRow", "transform": {"position": [0, -5.8, 0]}, "children": [start]},
-        {"name": "Build", "transform": {"position": [11, -7.3, 0]},
+                      placed(text("LevelLabel", [-11, -1.0, 0], "LEVEL INDEX", 0.45, "#c8d0ff"), [-4.6, -1.0, 0]),
+                      placed(text("LevelIndex", [-8.6, -1.0, 0], "1", 0.6, "#ffd166"), [-2.2, -1.0, 0]),
+                      placed(text("CoinCount", [-4.2, -1.0, 0], "", 0.45, "#ffd166"), [3.4, -1.0, 0]),
+                      placed(text("LevelGroup", [2, -1.0, 0], "", 0.45, "#c8d0ff"), [-3.4, -1.75, 0]),
+                      placed(text("RVFlow", [8, -1.0, 0], "", 0.45, "#c8d0ff"), [3.4, -1.75, 0])]}, [0, header_y, 0]),
+        menu("Levels", 4.6, "LEVEL", lv, levels_y),
+        menu("Skins", 4.6 - 1.05 * level_rows - 0.35, "SKIN", sk, skins_y),
+        menu("Languages", 4.6 - 1.05 * level_rows - 1.65, "LANG", lg, langs_y),
+        menu("Flags", -0.9, "FLAGS", fl, flags_y, radio=None),
+        menu("Actions", -2.5, "SAVE", ac, actions_y, radio="empty"),
+        placed({"name": "StartRow", "transform": {"position": [0, -5.8, 0]}, "children": [start]}, [0, actions_y - 2.3, 0]),
+        placed({"name": "Build", "transform": {"position": [11, -7.3, 0]},
          "components": [{"type": "WorldText", "alignment": "Center", "color": "#8890c0", "fontSize": 0.35,
-                         "sortingOrder": 4, "text": "", "zTest": False}, {"type": "BuildDate"}]}]}
+                         "sortingOrder": 4, "text": "", "zTest": False}, {"type": "BuildDate"}]}, [0, actions_y - 3.5, 0])]}
 
 scene = {"scene": "DebugMenu", "objects": [
     {"name": "Camera", "tag": "MainCamera", "transform": {"position": [0, 0, -20]},
@@ -115,5 +142,7 @@ scene = {"scene": "DebugMenu", "objects": [
      "components": [{"type": "GameManager", "TransitionOut": {"template": "Transition"}},
                     {"type": "LevelLoop", "LevelGroupA": "LevelGroupA"}]},
     {"instance": "SoundManager", "name": "SoundManager"},
+    # The buttons ask whether a press is over screen-space UI; here there is none, but they ask.
+    {"name": "EventSystem", "components": [{"type": "EventSystem"}]},
     menu_root]}
 json.dump(scene, open(os.path.join(out, 'scenes', 'DebugMenu.json'), 'w'), indent=2, ensure_ascii=False)

@@ -105,9 +105,6 @@ void MainScene::onBegin() {
 }
 
 void MainScene::onFrame() {
-    Input& in = world().input();
-    GameManager* gm = GameManager::Instance();
-    if (in.getKeyDown(key::Q) && gm) gm->DebugMenu();
     if (UICamera) pressButtonUnderTouch(world(), *UICamera);
 }
 

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/physics2d/collider2d.h"
@@ -39,6 +41,7 @@ void DebugMenu::fields(FieldList& f) {
     f("levelIndexText", levelIndexText);
     f("levelGroupText", levelGroupText);
     f("RVFlowGroupText", RVFlowGroupText);
+    f("coinsText", coinsText);
     f("UICamera", UICamera);
 }
 
@@ -66,6 +69,7 @@ void DebugMenu::onFrame() {
     GameManager* gm = GameManager::Instance();
     PrefStore* prefs = platform::services().prefs;
     if (gm && levelIndexText) levelIndexText->text = std::to_string(gm->levelIndex() + 1);
+    if (gm && coinsText) coinsText->text = "COINS " + std::to_string(gm->coins());
     if (prefs && levelGroupText) levelGroupText->text = prefs->getString("levelGroup");
     if (prefs && RVFlowGroupText) {
         const int flow = prefs->getInt("RVFlow2");
@@ -96,6 +100,12 @@ void DebugMenu::StartGame() {
     gm->overrideHandSkin = {};
     for (LevelDebugButton* b : selected<LevelDebugButton>(levelsMenu))
         if (loop) loop->overrideLevel = b->level;
+    if (loop && loop->overrideLevel) {
+        const auto& list = gm->Levels;
+        const auto at = std::find(list.begin(), list.end(), loop->overrideLevel);
+        if (at != list.end()) gm->progress().setLevelIndex(static_cast<int>(at - list.begin()));
+        log::info(fmt::format("[DEBUG] LEVEL: {} ({})", gm->levelIndex() + 1, loop->overrideLevel->object().name()));
+    }
     for (SkinsDebugButton* b : selected<SkinsDebugButton>(skinsMenu)) {
         log::info("[DEBUG] SKIN: " + (b->skin ? b->skin->id : std::string("none")));
         gm->overrideHandSkin = b->skin;
@@ -128,7 +138,11 @@ void DebugMenu::ResetSave() {
 }
 
 void DebugMenu::give500coins() {
-    if (GameManager* gm = GameManager::Instance()) gm->progress().addCoins(500);
+    GameManager* gm = GameManager::Instance();
+    if (!gm) return;
+    gm->progress().addCoins(500);
+    gm->progress().saveCoins();
+    log::info("[DEBUG] COINS: " + std::to_string(gm->coins()));
 }
 
 void DebugMenu::IncreaseLevelIndex() {

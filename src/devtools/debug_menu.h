@@ -36,13 +36,17 @@ public:
     Ref<MultiButtonsMenu> levelsMenu, backMenu, skinsMenu, localeMenu;
     Ref<SimpleButton> waterButton, killInstantButton, debugInfoButton, noAdsButton;
     Ref<WorldText> levelIndexText, levelGroupText, RVFlowGroupText;
+    Ref<WorldText> coinsText;  // the coins the save holds, so "+500" shows at once
     Ref<Camera> UICamera;
 
     void fields(FieldList& f) override;
     void operations(OperationList& ops) override;
 
+    // A forced level is played as itself: the level index moves to its place in the list, so
+    // the start screen, the HUD and the statistics name the level that loads.
     void StartGame();
     void ResetSave();
+    // Written through to the save at once: the menu starts a new scene, which reads the save.
     void give500coins();
     void IncreaseLevelIndex();
     void DecreaseLevelIndex();

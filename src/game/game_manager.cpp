@@ -87,6 +87,8 @@ void GameManager::onBegin() {
 }
 
 void GameManager::onFrame() {
+    // The manager outlives every scene, so Q reaches the developer menu from all of them.
+    if (world().input().getKeyDown(key::Q) && world().activeScene().name() != "DebugMenu") DebugMenu();
     // The level loop first: the start press, then win before death in the same frame.
     if (GameRules* r = rules()) r->frameRules();
     // Any lowered time scale recovers by 0.01 per frame, in single precision.

@@ -35,6 +35,7 @@ void NativeAdManger::onCreate() {
 }
 
 void NativeAdManger::fields(FieldList& f) {
+    f("ysPlane", ysPlane);
     f("exitPanel", exitPanel);
     f("p_tip", p_tip);
     f("tip_txt", tip_txt);
@@ -102,11 +103,45 @@ Vec2 NativeAdManger::GetNativeAdPos(float ratio, int w, int h, Vec2 size) {
     return {static_cast<float>(x), static_cast<float>(y)};
 }
 
+Vec2 NativeAdManger::nativeSize{0, 0};
+Vec2 NativeAdManger::nativePos{0, 0};
+
+namespace {
+// The screen the cached rectangle was measured on.
+Vec2 nativeScreen{0, 0};
+void measuredOn(int w, int h) {
+    const Vec2 screen{static_cast<float>(w), static_cast<float>(h)};
+    if (screen == nativeScreen) return;
+    nativeScreen = screen;
+    NativeAdManger::nativeSize = NativeAdManger::nativePos = {0, 0};
+}
+}  // namespace
+
+Vec2 NativeAdManger::NativeAdSize(int w, int h) {
+    measuredOn(w, h);
+    if (nativeSize == Vec2{0, 0}) nativeSize = GetNativeAdSize(w, h);
+    return nativeSize;
+}
+
+Vec2 NativeAdManger::NativeAdPos(int w, int h) {
+    measuredOn(w, h);
+    if (nativePos == Vec2{0, 0}) nativePos = GetNativeAdPos(1.7f, w, h, NativeAdSize(w, h));
+    return nativePos;
+}
+
+std::array<int, 4> NativeAdManger::GetNativeAdPosAndSize(int w, int h) {
+    const Vec2 size = NativeAdSize(w, h), pos = NativeAdPos(w, h);
+    return {static_cast<int>(size.x), static_cast<int>(size.y), static_cast<int>(pos.x), static_cast<int>(pos.y)};
+}
+
 platform::ScreenRect NativeAdManger::nativeRect() const {
+    if (ysPlane && ysPlane->object().activeInHierarchy()) {
+        const UiRect r = ysPlane->screenRect();
+        return {r.min.x, r.min.y, r.size().x, r.size().y};
+    }
     Screen& s = Screen::of(world());
-    Vec2 size = GetNativeAdSize(s.width(), s.height());
-    Vec2 pos = GetNativeAdPos(1.7f, s.width(), s.height(), size);
-    return {pos.x, pos.y, size.x, size.y};
+    const auto [w, h, x, y] = GetNativeAdPosAndSize(s.width(), s.height());
+    return {static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h)};
 }
 
 void NativeAdManger::OpenNativeAd(float) {

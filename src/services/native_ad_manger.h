@@ -1,6 +1,7 @@
 #pragma once
 // The glue between the screens and the publisher SDK: banner policy and the once-per-level
 // publisher statistics. One instance for the run.
+#include <array>
 #include <functional>
 #include <string>
 
@@ -11,11 +12,13 @@
 
 namespace yoink {
 
+class RectTransform;
 class UiText;
 
 class NativeAdManger : public SingletonComponent<NativeAdManger> {
     YOINK_COMPONENT(NativeAdManger)
 public:
+    Ref<RectTransform> ysPlane;  // where the native ad is drawn: an empty rectangle of the scene
     bool isOpenYs = false;       // the native ad is shown
     Ref<SceneObject> exitPanel;  // the exit confirmation panel
 
@@ -50,9 +53,18 @@ public:
     std::string cur_tip;
     float cur_time = 0;
 
-    // The native ad's rectangle in screen pixels (integer maths on the screen size).
+    // The native ad's rectangle in screen pixels (integer maths on the screen size), for a
+    // scene with no ysPlane.
     static Vec2 GetNativeAdSize(int screenW, int screenH);
     static Vec2 GetNativeAdPos(float ratio, int screenW, int screenH, Vec2 size);
+    // The same, computed once and kept in nativeSize / nativePos ((0, 0): not yet). They are
+    // computed again when the screen is no longer the one they were measured on (a window
+    // resized or turned full screen), or the card would be left where the old screen had it.
+    static Vec2 nativeSize, nativePos;
+    static Vec2 NativeAdSize(int screenW, int screenH);
+    static Vec2 NativeAdPos(int screenW, int screenH);
+    // Width, height, x, y.
+    static std::array<int, 4> GetNativeAdPosAndSize(int screenW, int screenH);
 
     // Level statistics with the 0-based level index; each level number is reported at most once
     // per kind over the life of the saved data.

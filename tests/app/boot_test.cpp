@@ -1,6 +1,7 @@
 // The boot scene on the shipped data: the crash reporter and the channel first, the bar's texts,
 // the background load and the hand-over to Main; and the channel's effect on the banner.
 #include <algorithm>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -128,15 +129,20 @@ TEST_P(BootLanguageTest, TheLoadingLineSpeaksTheDevicesLanguage) {
     EXPECT_TRUE(logs.has("[BOOT] 正在加载中......(10%)"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Devices, BootLanguageTest,
-                         ::testing::Values(std::pair{"English", "Loading... 10%"},
-                                           std::pair{"French", "Chargement... 10\u202f%"},
-                                           std::pair{"Japanese", "読み込み中… 10%"},
-                                           std::pair{"Chinese (traditional)", "正在載入中……(10%)"}),
-                         [](const auto& p) {
-                             std::string name = p.param.first;
-                             return name.substr(0, name.find(' '));
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Devices, BootLanguageTest,
+    ::testing::Values(std::pair{"English", "Loading... 10%"}, std::pair{"German", "Wird geladen... 10\u00a0%"},
+                      std::pair{"Spanish", "Cargando... 10\u00a0%"}, std::pair{"French", "Chargement... 10\u202f%"},
+                      std::pair{"Italian", "Caricamento... 10%"}, std::pair{"Japanese", "読み込み中… 10%"},
+                      std::pair{"Korean", "불러오는 중… 10%"}, std::pair{"Portuguese", "Carregando... 10%"},
+                      std::pair{"Russian", "Загрузка... 10\u00a0%"}, std::pair{"Chinese", "正在加载中......(10%)"},
+                      std::pair{"Chinese (traditional)", "正在載入中……(10%)"}),
+    [](const auto& p) {
+        std::string name;
+        for (const char* c = p.param.first; *c; ++c)
+            if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+        return name;
+    });
 
 }  // namespace
 

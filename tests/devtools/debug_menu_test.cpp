@@ -7,6 +7,7 @@
 #include "devtools/register.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/physics2d/collider2d.h"
 #include "engine/prefs/pref_store.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
@@ -104,10 +105,12 @@ TEST_F(DebugMenuSessionTest, QOpensTheMenuAndStartBringsEveryChoiceIntoTheLevel)
     ASSERT_TRUE(framesUntilScene("Main"));
     frames(40);  // the overlay's first refresh
 
+    // The forced level is played under its own number, whatever index the buttons chose.
     ASSERT_TRUE(gm().level);
     EXPECT_EQ(gm().level->object().name(), "Level05");
-    EXPECT_EQ(gm().levelIndex(), 2);
-    EXPECT_EQ(platform::services().prefs->getInt("levelIndex"), 2);
+    EXPECT_EQ(gm().levelIndex(), 4);
+    EXPECT_EQ(platform::services().prefs->getInt("levelIndex"), 4);
+    EXPECT_EQ(logs.count("[DEBUG] LEVEL: 5 (Level05)"), 1);
     ASSERT_TRUE(gm().handSkin);
     EXPECT_EQ(gm().handSkin->id, "skin_gold");
     EXPECT_EQ(gm().localeManager->OVERRIDE_LOCALE, "DE");
@@ -130,6 +133,8 @@ TEST_F(DebugMenuSessionTest, QOpensTheMenuAndStartBringsEveryChoiceIntoTheLevel)
     ASSERT_TRUE(framesUntilScene("DebugMenu"));
     EXPECT_TRUE(world().find("Water")->getComponent<SimpleButton>()->isSelected);
     EXPECT_TRUE(world().find("InstantKill")->getComponent<SimpleButton>()->isSelected);
+    press("LevelDown");
+    press("LevelDown");
     press("Start");
     ASSERT_TRUE(framesUntilScene("Main"));
     EXPECT_FALSE(LevelLoop::of(gm())->overrideLevel);
@@ -196,6 +201,70 @@ TEST_F(DebugMenuSessionTest, TheMenuHasAButtonForEveryLevelSkinAndLanguage) {
     EXPECT_EQ(codes, (std::vector<std::string>{"EN", "DE", "ES", "FR", "IT", "JA", "KO", "PT", "RU", "ZH", "ZT"}));
     for (auto& b : {m.waterButton, m.killInstantButton, m.debugInfoButton, m.noAdsButton})
         EXPECT_TRUE(b && b->selectable);
+}
+
+TEST_F(DebugMenuSessionTest, CoinsGoToTheSaveAtOnceAndShowInTheMenu) {
+    start("DebugMenu");
+    press("Coins");
+    press("Coins");
+    EXPECT_EQ(gm().coins(), 1000);
+    EXPECT_EQ(platform::services().prefs->getInt("coins"), 1000);  // before any level's save
+    EXPECT_EQ(text("CoinCount"), "COINS 1000");
+    for (const auto& l : logs.lines()) EXPECT_EQ(l.text.find("EventSystem"), std::string::npos) << l.text;
+}
+
+TEST_F(DebugMenuSessionTest, QOpensTheMenuFromEveryScene) {
+    for (const char* scene : {"Main", "Shop"}) {
+        start(scene);
+        world().input().keyDown(key::Q);
+        frames(1);
+        world().input().keyUp(key::Q);
+        ASSERT_TRUE(framesUntilScene("DebugMenu")) << scene;
+        // Q in the menu itself does not load it again.
+        Ref<DebugMenu> shown(menu());
+        world().input().keyDown(key::Q);
+        frames(1);
+        world().input().keyUp(key::Q);
+        frames(60);
+        EXPECT_TRUE(shown) << scene;
+    }
+}
+
+// Every button and text of the menu inside the screen and no two buttons overlapping, on
+// phones, a tablet and a desktop.
+TEST_F(DebugMenuSessionTest, TheMenuFitsEveryScreen) {
+    start("DebugMenu");
+    Camera* cam = uiCamera(world());
+    ASSERT_NE(cam, nullptr);
+    for (auto [w, h] : {std::pair{720, 1280}, {390, 844}, {1080, 2520}, {1536, 2048}, {1920, 1080}, {1280, 720}}) {
+        Screen::of(world()).setSize(w, h);
+        frames(2);
+        auto onScreen = [&](Vec3 p) {
+            Vec3 s = cam->worldToScreenPoint(p);
+            return Vec2{s.x, s.y};
+        };
+        std::vector<std::pair<std::string, UiRect>> boxes;
+        for (BoxCollider2D* c : menu().object().getComponentsInChildren<BoxCollider2D>()) {
+            const Vec3 p = c->transform().position();
+            const Vec2 half = c->size * 0.5f;
+            boxes.push_back({c->object().name(), {onScreen(p - Vec3{half, 0}), onScreen(p + Vec3{half, 0})}});
+        }
+        ASSERT_GT(boxes.size(), 50u);
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            const auto& [name, r] = boxes[i];
+            EXPECT_TRUE(r.min.x >= 0 && r.min.y >= 0 && r.max.x <= w && r.max.y <= h)
+                << name << " off " << w << "x" << h;
+            for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+                const UiRect& o = boxes[j].second;
+                const bool apart = r.max.x <= o.min.x || o.max.x <= r.min.x || r.max.y <= o.min.y || o.max.y <= r.min.y;
+                EXPECT_TRUE(apart) << name << " and " << boxes[j].first << " overlap at " << w << "x" << h;
+            }
+        }
+        for (WorldText* t : menu().object().getComponentsInChildren<WorldText>()) {
+            const Vec2 p = onScreen(t->transform().position());
+            EXPECT_TRUE(p.x >= 0 && p.y >= 0 && p.x <= w && p.y <= h) << t->object().name() << " off " << w << "x" << h;
+        }
+    }
 }
 
 TEST_F(DebugMenuSessionTest, TheStartMenuEntryIsThereWhenTheSettingsAskForIt) {

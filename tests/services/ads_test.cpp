@@ -1,3 +1,5 @@
+#include <array>
+
 #include "engine/app/application.h"
 #include "game_fixture.h"
 #include "services/global_date.h"
@@ -81,6 +83,17 @@ TEST_F(AdsTest, NativeAdRectangleAndToastDeduplication) {
     Vec2 wide = NativeAdManger::GetNativeAdSize(1280, 720);
     EXPECT_EQ(wide, (Vec2{360, 201}));
     EXPECT_GT(NativeAdManger::GetNativeAdPos(1.7f, 1280, 720, wide).y, 360);
+    // Kept once computed, and measured again on another screen (a resized window).
+    struct Case {
+        int w, h;
+        std::array<int, 4> rect;  // width, height, x, y
+    };
+    for (const Case& c : {Case{1080, 1920, {972, 544, 54, 1049}}, Case{1080, 1920, {972, 544, 54, 1049}},
+                          Case{720, 1280, {648, 362, 36, 700}}, Case{1080, 1920, {972, 544, 54, 1049}}}) {
+        EXPECT_EQ(NativeAdManger::GetNativeAdPosAndSize(c.w, c.h), c.rect) << c.w << "x" << c.h;
+        EXPECT_EQ(NativeAdManger::nativeSize, (Vec2{c.rect[0], c.rect[1]}));
+        EXPECT_EQ(NativeAdManger::nativePos, (Vec2{c.rect[2], c.rect[3]}));
+    }
     ads->PopTip("金币不足！");
     ads->PopTip("金币不足！");
     frames(20);  // 0.4 s later it shows again

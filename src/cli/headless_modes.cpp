@@ -71,7 +71,7 @@ int runAutoplay(Session& s) {
     std::unique_ptr<InputRecorder> recorder;
     if (Exit e = startHeadless(s, renderer)) return *e;
     if (Exit e = startRecorder(s, recorder)) return *e;
-    AutoplayOptions play{.levels = o.levels, .spend = o.spend};
+    AutoplayOptions play{.levels = o.levels, .spend = o.spend, .human = o.human};
     // Frames between the pictures need not be drawn; each picture draws its own.
     if (renderer) renderer->setDrawEveryFrame(false);
     if (Exit e = prepareShotsDir(o, play)) return *e;

@@ -40,6 +40,10 @@ void addPlayOptions(CLI::App& cli, Options& o) {
     cli.add_option("--levels", o.levels, "Levels the bot plays")->check(CLI::Range(1, kMaxLevels));
     cli.add_flag("--json", o.json, "Print the autoplay report, or the frame times of a --frames run, as JSON");
     cli.add_flag("--spend", o.spend, "With --autoplay: the bot also buys upgrades and skins with its coins");
+    cli.add_flag("--human", o.human,
+                 "With --autoplay: the bot plays each first attempt like a person (reaction time, aim error, "
+                 "drag speed, only what the screen shows); the report adds each level's first-attempt result "
+                 "and time to the first enemy at the hand");
     cli.add_option("--shots", o.shots, "With --autoplay: save DIR/level-NN.png of each level in play");
     cli.add_option("--record", o.record, "Record this session's input to FILE (one JSON line per change)");
     cli.add_option("--replay", o.replay,
@@ -126,6 +130,7 @@ bool parseSize(const std::string& s, int& w, int& h) {
 Exit check(Options& o, bool captureLevels) {
     if (!o.replay.empty() && (!o.headless || o.autoplay))
         return fail(2, "--replay plays headless and instead of --autoplay");
+    if (o.human && !o.autoplay) return fail(2, "--human is a way for --autoplay to play");
     if (captureLevels && o.captureTo < o.captureFrom) return fail(2, "capture levels: --to is before --from");
     if (o.mode == Mode::Events || o.mode == Mode::Icon) return {};  // they read nothing else
     if (!parseSize(o.size, o.width, o.height))

@@ -31,6 +31,7 @@ struct Options {
     int levels = 10;
     bool json = false;
     bool spend = false;
+    bool human = false;
     std::string shots;
     std::string record, replay;
     CaptureKind capture = CaptureKind::Levels;

@@ -16,7 +16,7 @@ int runWindow(Session& s) {
     if (Exit e = startScene(s)) return *e;
     std::unique_ptr<InputRecorder> recorder;
     if (Exit e = startRecorder(s, recorder)) return *e;
-    AutoplayOptions play{.levels = o.levels, .spend = o.spend};
+    AutoplayOptions play{.levels = o.levels, .spend = o.spend, .human = o.human};
     if (Exit e = prepareShotsDir(o, play)) return *e;
     std::optional<AutoplayDriver> bot;
     if (o.autoplay) bot.emplace(world, play);

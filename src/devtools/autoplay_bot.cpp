@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 
 #include <fmt/format.h>
 
@@ -109,7 +110,31 @@ void AutoplayBot::press(float x, float y) {
 void AutoplayBot::release() {
     world_.input().mouseUp(0);
     pressed_ = false;
+    if (human_) human_->letGo();
 }
+
+void AutoplayBot::moveFinger(Vec2 to) {
+    if (!freeSpot(world_, to)) return;
+    if (HumanPlayer* person = this->person()) {
+        const Vec3 m = world_.input().mousePosition();
+        to = person->drag({m.x, m.y}, person->look(to, world_.time().time()), world_.time().unscaledDeltaTime());
+    }
+    world_.input().moveMouse(to);
+}
+
+std::optional<Vec2> AutoplayBot::hoverTo(Vec2 at) {
+    const Vec3 m = world_.input().mousePosition();
+    HumanPlayer& person = *this->person();
+    const Vec2 seen = person.look(at, world_.time().time());
+    const Vec2 next = person.drag({m.x, m.y}, seen, world_.time().unscaledDeltaTime());
+    world_.input().moveMouse(next);
+    if (next != seen) return std::nullopt;
+    return seen;
+}
+
+float AutoplayBot::screenHeight() const { return static_cast<float>(Screen::of(world_).height()); }
+
+void AutoplayBot::playLikeAPerson(std::uint64_t seed) { human_ = std::make_unique<HumanPlayer>(seed, screenHeight()); }
 
 bool AutoplayBot::clickButtonNamed(const std::vector<std::string>& names) {
     for (Button* b : world_.findObjectsOfType<Button>()) {
@@ -214,6 +239,8 @@ SceneObject* AutoplayBot::nextTarget(SceneObject* held) const {
     float bestD = std::numeric_limits<float>::infinity();
     for (Enemy* e : world_.findObjectsOfType<Enemy>()) {
         if (!e->isAlive || &e->object() == held || recentlyThrown(&e->object())) continue;
+        // A person aims only at what the screen shows.
+        if (person() && !visibleNow(e->object())) continue;
         float d = glm::distance(centreOf(e->object()), me);
         if (d < bestD) bestD = d, best = &e->object();
     }
@@ -226,18 +253,12 @@ void AutoplayBot::playing() {
     Camera* cam = Camera::main(world_);
     if (!pointer || !cam) return;
     if (tracing() && world_.time().frameCount() % 30 == 0) trace(*pointer);
+    HumanPlayer* person = this->person();
+    const float now = world_.time().time();
     if (pressed_) {
         ++holdFrames_;
         SceneObject* held = pointer->target.get();
-        const bool atHand = heldAtHand();
-        // Let go once it is at the hand (a throw), or give up on a press that caught nothing.
-        if (atHand || holdFrames_ > (held ? 90 : 12)) {
-            // A thrown thing is left alone while it flies; grabbing it again would catch it mid-air.
-            if (held) thrown_.push_back({Ref<SceneObject>(*held), world_.time().time() + 2.0f});
-            release();
-            waitFrames_ = held ? 20 : 2;
-            return;
-        }
+        std::optional<Vec2> throwFinger;
         if (held) {
             // Point the hand, and so the throw, at the next enemy, or straight ahead.
             if (holdFrames_ == 1) grabOffset_ = grabbedOnPress(held) ? pressOffset() : Vec2{0, 0};
@@ -247,8 +268,27 @@ void AutoplayBot::playing() {
                 Vec3 n = cam->worldToScreenPoint(centreOf(*next));
                 if (onScreen(world_, n)) goal = {n.x, n.y};
             }
-            Vec2 f = fingerFor(goal - grabOffset_);
-            if (freeSpot(world_, f)) world_.input().moveMouse(f);
+            if (person) goal = person->throwGoal(goal);
+            throwFinger = fingerFor(goal - grabOffset_);
+        }
+        bool atHand = heldAtHand();
+        if (person) {
+            // A person lets go once the hand looks aimed, or gives up aiming after a while.
+            if (!atHand) atHandSince_ = -1;
+            else if (atHandSince_ < 0) atHandSince_ = now;
+            const Vec3 m = world_.input().mousePosition();
+            atHand = atHand && throwFinger && person->readyToThrow({m.x, m.y}, *throwFinger, now - atHandSince_);
+        }
+        // Let go once it is at the hand (a throw), or give up on a press that caught nothing.
+        if (atHand || holdFrames_ > (held ? 90 : person ? 30 : 12)) {
+            // A thrown thing is left alone while it flies; grabbing it again would catch it mid-air.
+            if (held) thrown_.push_back({Ref<SceneObject>(*held), world_.time().time() + 2.0f});
+            release();
+            waitFrames_ = held ? 20 : 2;
+            return;
+        }
+        if (held) {
+            moveFinger(*throwFinger);
             return;
         }
         // Nothing caught yet: keep the aim on the target as it moves.
@@ -262,20 +302,27 @@ void AutoplayBot::playing() {
             release();
             return;
         }
-        Vec2 f = fingerFor({s.x, s.y});
-        if (freeSpot(world_, f)) world_.input().moveMouse(f);
+        moveFinger(fingerFor({s.x, s.y}));
         return;
     }
     SceneObject* threat = chooseThreat();
     if (!threat) return;
     Vec3 s;
     if (!grabPoint(world_, *threat, s)) return;
+    if (person && !person->reacted(*threat, now)) return;
     aimed_ = Ref<SceneObject>(*threat);
     pressedOnTarget_ = false;
-    if (freeSpot(world_, {s.x, s.y})) {
-        start_ = {s.x, s.y};
+    Vec2 at{s.x, s.y};
+    if (person) {
+        // A person's pointer travels to the press point first, and presses where it saw the target.
+        const std::optional<Vec2> there = hoverTo(person->pressAt(at));
+        if (!there) return;
+        at = *there;
+    }
+    if (freeSpot(world_, at)) {
+        start_ = at;
         pressedOnTarget_ = true;
-        press(s.x, s.y);
+        press(at.x, at.y);
         return;
     }
     // The target sits behind the HUD: press on open ground and steer onto it.
@@ -385,13 +432,15 @@ void AutoplayBot::afterFrame() {
             }
             levelStart_ = t;
             indexAtStart_ = gm->levelIndex();
+            if (attempts_ == 1) firstContact_ = -1;
         } else if (now == GameState::Win) {
-            results_.push_back(
-                {indexAtStart_, true, attempts_, t - levelStart_, gm->level ? gm->level->killedEnemies : 0});
+            results_.push_back({indexAtStart_, true, attempts_, t - levelStart_,
+                                gm->level ? gm->level->killedEnemies : 0, firstContact_});
             attempts_ = 1;
             lossPending_ = false;
         } else if (now == GameState::Fail) {
-            lostAt_ = {indexAtStart_, false, attempts_, t - levelStart_, gm->level ? gm->level->killedEnemies : 0};
+            lostAt_ = {indexAtStart_, false, attempts_, t - levelStart_, gm->level ? gm->level->killedEnemies : 0,
+                       firstContact_};
             lossPending_ = attempts_ < maxAttempts;
             if (lossPending_) {
                 ++attempts_;
@@ -402,14 +451,27 @@ void AutoplayBot::afterFrame() {
         }
         lastState_ = now;
     }
+    if (now == GameState::Playing && human_) watchContact(t);
     if (now == GameState::Playing && t - levelStart_ > levelTimeLimit &&
         (results_.empty() || results_.back().index != indexAtStart_ || results_.back().won)) {
-        results_.push_back(
-            {indexAtStart_, false, attempts_, t - levelStart_, gm->level ? gm->level->killedEnemies : 0});
+        results_.push_back({indexAtStart_, false, attempts_, t - levelStart_, gm->level ? gm->level->killedEnemies : 0,
+                            firstContact_});
         lastState_ = GameState::Menu;  // counted; the session ends here
         lossPending_ = false;
         log::warn("[AUTOPLAY] level " + std::to_string(indexAtStart_ + 1) + " not decided in time");
     }
+}
+
+// The first moment of the first attempt an enemy stands at the hand: its attack has begun.
+void AutoplayBot::watchContact(float t) {
+    if (attempts_ != 1 || firstContact_ >= 0) return;
+    for (Enemy* e : world_.findObjectsOfType<Enemy>())
+        if (e->isAlive && e->attacking()) {
+            firstContact_ = t - levelStart_;
+            log::info(fmt::format("[AUTOPLAY] level {}: {} at the hand {:.1f} s in", indexAtStart_ + 1,
+                                  e->object().name(), firstContact_));
+            return;
+        }
 }
 
 void AutoplayBot::finish() {

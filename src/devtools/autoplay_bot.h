@@ -8,11 +8,14 @@
 // reached by pressing on open ground and dragging, which steers the pointer's aim. It is how we
 // know a level can be won.
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "devtools/autoplay_economy.h"
+#include "devtools/human_player.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "game/game_state.h"
@@ -29,6 +32,9 @@ struct LevelResult {
     int attempts = 1;
     float seconds = 0;  // game seconds from the start press to the result
     int kills = 0;
+    // Game seconds from the first attempt's start press to the first enemy at the hand; -1 when
+    // none got there.
+    float contactSeconds = -1;
 };
 
 // A screen point whose ray meets `o` first (a press there grabs it), tried at its centre, then
@@ -62,11 +68,23 @@ public:
     // True: the bot also spends its coins (upgrades, the shop) and throws the power-up first.
     bool spend = false;
     const AutoplayEconomy& economy() const { return economy_; }
+    // Plays each level's first attempt like a person (HumanPlayer), its noise drawn from `seed`;
+    // the retries are the plain bot's, so that a session gets through every level it is asked to.
+    void playLikeAPerson(std::uint64_t seed);
 
 private:
     void press(float x, float y);
     void trace(GravityGunPointer& pointer) const;
     void release();
+    // Moves the finger toward `to` (a person's at drag speed), unless `to` would be on the UI.
+    void moveFinger(Vec2 to);
+    // Moves the unpressed pointer toward where the eye sees `at`, at drag speed; that point once
+    // the pointer is there.
+    std::optional<Vec2> hoverTo(Vec2 at);
+    float screenHeight() const;
+    // The person playing now: only on a first attempt.
+    HumanPlayer* person() const { return attempts_ == 1 ? human_.get() : nullptr; }
+    void watchContact(float t);
     bool clickButtonNamed(const std::vector<std::string>& names);
     SceneObject* chooseThreat();
     bool recentlyThrown(const SceneObject* o) const;
@@ -96,6 +114,9 @@ private:
     Vec2 grabOffset_{0, 0};
     bool pressedOnTarget_ = false;
     std::vector<std::pair<Ref<SceneObject>, float>> thrown_;  // thrown things and until when to leave them be
+    std::unique_ptr<HumanPlayer> human_;
+    float atHandSince_ = -1;   // when the held thing reached the hand
+    float firstContact_ = -1;  // the first attempt's contactSeconds
 };
 
 }  // namespace yoink

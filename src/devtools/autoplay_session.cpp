@@ -28,6 +28,8 @@ AutoplayDriver::AutoplayDriver(World& world, const AutoplayOptions& options, boo
     bot_.maxAttempts = options.maxAttempts;
     bot_.levelTimeLimit = options.levelTimeLimit;
     bot_.spend = options.spend;
+    // The person's noise comes from the game's seeded source, once: the same seed, the same person.
+    if (options.human) bot_.playLikeAPerson(static_cast<std::uint64_t>(world.random().range(0, 1 << 30)));
 }
 
 void AutoplayDriver::beforeFrame() {
@@ -50,6 +52,7 @@ AutoplayReport AutoplayDriver::finish() {
     report.hashes = hashes_;
     report.levels = bot_.results();
     report.spent = options_.spend;
+    report.human = options_.human;
     if (options_.spend) report.economy = bot_.economy().report();
     for (auto& r : report.levels) (r.won ? report.won : report.lost) += 1;
     report.stateHash = stateHashText(stateHash(world_));
@@ -131,9 +134,14 @@ std::function<void(World&)> levelShooter(const std::string& dir, float secondsIn
 
 std::string reportText(const AutoplayReport& r) {
     std::string out;
-    for (auto& l : r.levels)
-        out += fmt::format("level {:2d}  {}  attempts {}  {:6.1f} s  kills {}\n", l.index + 1, l.won ? "won " : "lost",
+    for (auto& l : r.levels) {
+        out += fmt::format("level {:2d}  {}  attempts {}  {:6.1f} s  kills {}", l.index + 1, l.won ? "won " : "lost",
                            l.attempts, l.seconds, l.kills);
+        if (r.human)
+            out += l.contactSeconds < 0 ? std::string("  no enemy at the hand")
+                                        : fmt::format("  first enemy at the hand {:.1f} s", l.contactSeconds);
+        out += "\n";
+    }
     if (r.spent)
         out += fmt::format("spent {} coins: {} upgrades; {} bomb blasts; skins owned {}\n", r.economy.coinsSpent,
                            r.economy.upgradesBought, r.economy.bombsExploded, fmt::join(r.economy.skinsOwned, ", "));
@@ -159,12 +167,20 @@ std::string frameTimesJson(int frames, const app::FrameStats& stats) { return fr
 std::string reportJson(const AutoplayReport& r) {
     // Keys in the documented order; seconds to a tenth.
     nlohmann::ordered_json levels = nlohmann::ordered_json::array();
-    for (auto& l : r.levels)
-        levels.push_back({{"index", l.index},
-                          {"won", l.won},
-                          {"attempts", l.attempts},
-                          {"seconds", std::round(static_cast<double>(l.seconds) * 10) / 10},
-                          {"kills", l.kills}});
+    auto tenths = [](float v) { return std::round(static_cast<double>(v) * 10) / 10; };
+    for (auto& l : r.levels) {
+        nlohmann::ordered_json level{{"index", l.index},
+                                     {"won", l.won},
+                                     {"attempts", l.attempts},
+                                     {"seconds", tenths(l.seconds)},
+                                     {"kills", l.kills}};
+        if (r.human) {
+            level["first_attempt_won"] = l.won && l.attempts == 1;
+            level["contact_seconds"] = nullptr;
+            if (l.contactSeconds >= 0) level["contact_seconds"] = tenths(l.contactSeconds);
+        }
+        levels.push_back(level);
+    }
     nlohmann::ordered_json j{{"levels", levels}, {"won", r.won}, {"lost", r.lost}};
     if (r.frameTimes) j.update(framesObject(r.frames, *r.frameTimes));
     j["state_hash"] = r.stateHash;

@@ -24,6 +24,7 @@ struct AutoplayReport {
     std::string stateHash;  // at the end of the session
     double gameSeconds = 0, wallSeconds = 0;
     bool spent = false;  // the bot spent its coins; `economy` says how
+    bool human = false;  // a person-like bot played the first attempts
     EconomyReport economy;
     std::optional<app::FrameStats> frameTimes;  // a window's: its frames and their wall-clock times
     int frames = 0;                             // frames run, with frameTimes
@@ -38,6 +39,7 @@ struct AutoplayOptions {
     int maxAttempts = 3;
     float levelTimeLimit = 180;
     bool spend = false;  // the bot also buys upgrades and skins (and throws the power-up)
+    bool human = false;  // each first attempt is played like a person (AutoplayBot::playLikeAPerson)
     // Called just before and just after every World::frame (benches time the frames with them).
     std::function<void(World&)> beforeFrame, afterFrame;
 };
@@ -95,7 +97,8 @@ std::function<void(World&)> levelShooter(const std::string& dir, float secondsIn
 std::string reportText(const AutoplayReport& report);
 // {"levels": [{"index": 0, "won": true, "attempts": 1, "seconds": 41.2, "kills": 2}, ...],
 //  "won": 10, "lost": 0, "state_hash": "..."}; a spending run adds "coins_spent",
-//  "upgrades_bought" and "skins_owned" (ids); a report with frame times adds "frames",
+//  "upgrades_bought" and "skins_owned" (ids); a human run's levels add "first_attempt_won" and
+//  "contact_seconds" (null when no enemy reached the hand); a report with frame times adds "frames",
 //  "frame_ms_mean" and "frame_ms_p99" before the state hash.
 std::string reportJson(const AutoplayReport& report);
 // {"frames": 600, "frame_ms_mean": 16.71, "frame_ms_p99": 18.02}: a --frames run's figures.

@@ -4,6 +4,10 @@
 #include <fstream>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
 
 #include "app/game_app.h"
 #include "devtools/autoplay_session.h"
@@ -86,6 +90,31 @@ TEST(AutoplayTest, TheSpendingBotUpgradesThrowsTheBombAndBuysSkins) {
     EXPECT_EQ(reportJson(play(3, AutoplayOptions{.levels = 1}, 1280, 720)).find("coins_spent"), std::string::npos);
 }
 
+// The person-like bot: each level's report says how its first attempt went and when the first
+// enemy reached the hand, and the same seed plays the same person.
+TEST(AutoplayTest, TheHumanBotReportsEachFirstAttemptTheSameWayPerSeed) {
+    const AutoplayOptions options{.levels = 3, .human = true};
+    AutoplayReport a = play(5, options, 1280, 720);
+    AutoplayReport b = play(5, options, 1280, 720);
+    ASSERT_EQ(a.levels.size(), 3u) << "the plain bot's retries carry the session through";
+    EXPECT_EQ(a.hashes, b.hashes);
+    EXPECT_EQ(reportJson(a), reportJson(b));
+    EXPECT_NE(a.hashes, play(6, options, 1280, 720).hashes) << "another seed, another person";
+    const auto json = nlohmann::json::parse(reportJson(a));
+    for (const auto& level : json["levels"]) {
+        ASSERT_TRUE(level.contains("first_attempt_won")) << level;
+        ASSERT_TRUE(level.contains("contact_seconds")) << level;
+        EXPECT_EQ(level["first_attempt_won"].get<bool>(),
+                  level["won"].get<bool>() && level["attempts"].get<int>() == 1);
+        // The first attempt's; `seconds` is the last attempt's.
+        if (!level["contact_seconds"].is_null()) {
+            EXPECT_GT(level["contact_seconds"].get<double>(), 0);
+        }
+    }
+    EXPECT_EQ(reportJson(play(5, {.levels = 1}, 1280, 720)).find("first_attempt_won"), std::string::npos)
+        << "the plain bot's report stays as it was";
+}
+
 TEST(AutoplayTest, ThreeLevelsLeaveExactlyTheCataloguesRowsInOrder) {
     std::vector<std::string> events;
     AutoplayReport r = play(1, {.levels = 3}, 720, 1280, &events);
@@ -141,6 +170,55 @@ TEST_P(LeftAlone, TheLevelIsLost) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLevel, LeftAlone, testing::Range(1, kAuthoredLevels + 1),
+                         [](const testing::TestParamInfo<int>& p) { return fmt::format("Level{:02d}", p.param); });
+
+class ComesIntoView : public testing::TestWithParam<int> {};
+
+TEST_P(ComesIntoView, NoEnemyReachesTheHandUnseen) {
+    // Left alone on a portrait phone screen, every enemy that reaches the hand was on screen
+    // (not hidden by scenery) a moment before: one that comes along the edge of the view hits a
+    // player who never saw it. The first three levels give a newcomer 5 s before the first.
+    constexpr float kUnseenAtMost = 2.0f, kFirstLevelsGive = 5.0f;
+    const std::string name = fmt::format("Level{:02d}", GetParam());
+    const test::TempDir dir("into-view");
+    copyAssetsStartingWith(name, dir / "assets");
+    std::map<const Enemy*, float> lastSeen;
+    std::set<const Enemy*> arrived;
+    float start = -1, firstContact = -1;
+    std::vector<std::string> unseen;
+    AutoplayOptions options{.levels = 1, .fight = false, .maxAttempts = 1, .levelTimeLimit = 120};
+    options.afterFrame = [&](World& world) {
+        GameManager* gm = GameManager::Instance();
+        if (!gm || gm->currentState() != GameState::Playing) return;
+        const float now = world.time().time();
+        if (start < 0) start = now;
+        for (Enemy* e : world.findObjectsOfType<Enemy>()) {
+            if (!e->isAlive) continue;
+            Vec3 screen;
+            if (grabPoint(world, e->object(), screen)) lastSeen[e] = now;
+            if (!e->attacking() || !arrived.insert(e).second) continue;
+            if (firstContact < 0) firstContact = now - start;
+            const auto seen = lastSeen.find(e);
+            if (seen == lastSeen.end() || now - seen->second > kUnseenAtMost)
+                unseen.push_back(fmt::format("{} (unseen for {:.1f} s)", e->object().name(),
+                                             seen == lastSeen.end() ? now : now - seen->second));
+        }
+    };
+    {
+        GameApp game({.assets = dir / "assets", .dataDir = dir / "data", .seed = 3});
+        EXPECT_TRUE(game.loadData());
+        EXPECT_TRUE(game.start());
+        Screen::of(game.world()).setSize(720, 1280);
+        runAutoplay(game.world(), options);
+    }
+    EXPECT_TRUE(unseen.empty()) << name << " hit the hand unseen: " << fmt::format("{}", fmt::join(unseen, ", "));
+    // (Some levels are lost to bullets and hazards before any enemy arrives.)
+    if (GetParam() <= 3 && firstContact >= 0) {
+        EXPECT_GE(firstContact, kFirstLevelsGive) << name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLevel, ComesIntoView, testing::Range(1, kAuthoredLevels + 1),
                          [](const testing::TestParamInfo<int>& p) { return fmt::format("Level{:02d}", p.param); });
 
 class AtRest : public testing::TestWithParam<int> {};

@@ -22,6 +22,7 @@
 #include "platform/publisher/house_ads.h"
 #include "platform/publisher/house_ads_views.h"
 #include "platform/services.h"
+#include "services/tips.h"
 #include "ui/localize_text.h"
 
 #include "shipped_game.h"
@@ -177,8 +178,7 @@ protected:
         checkWorld(find("StartScreen", "CaptionAnchor/Caption"), level, 9);
         checkWorld(find("LevelProgressBar", "Title"), level, 2 * (3.55f + 0.62f));
         checkUi(find("HUD", "Hint/Text"), text("hint_bomb"));
-        for (const char* tip : {"video_not_ready", "video_not_finished", "not_enough_coins", "too_fast"})
-            checkUi(find("Toast", "Text"), text(tip));
+        for (const Tip& tip : kTips) checkUi(find("Toast", "Text"), text(tip.id));
         // The boot screen's line, at its widest.
         checkUi(ScreenDriver::find("LoadingCanvas/Text"), withArgument(text("loading"), "100"));
     }

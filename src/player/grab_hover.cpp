@@ -22,15 +22,15 @@ void GrabHover::onDisable() { show(nullptr); }
 
 bool GrabHover::looking() {
     Input& in = world().input();
-    if (in.touchCount() > 0) touchSeen_ = true;
+    for (const Touch& t : in.touches())
+        if (t.fingerId != Input::kMouseFinger) touchSeen_ = true;
     if (!pointer || !pointer->canShoot || pointer->target) return false;
     GameManager* gm = GameManager::Instance();
     if (gm && gm->currentState() != GameState::Playing && gm->currentState() != GameState::Start) return false;
     // A touch screen's pointer stays where the last finger lifted: only a landing finger counts.
     if (touchSeen_ ? !in.getMouseButtonDown(0) : in.getMouseButton(0)) return false;
     const Vec3 m = in.mousePosition();
-    if (EventSystem* events = EventSystem::current(world()); events && events->isPointerOver({m.x, m.y}))
-        return false;
+    if (EventSystem* events = EventSystem::current(world()); events && events->isPointerOver({m.x, m.y})) return false;
     return !(gm && gm->currentState() != GameState::Playing && gm->isMousePositionOver2DCollider());
 }
 

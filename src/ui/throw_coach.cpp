@@ -94,7 +94,7 @@ void ThrowCoach::place(const FingerPose& p) {
     finger->transform().setLocalScale(Vec3(1 + 0.12f * p.lift));
     if (pressMark) {
         pressMark->color.a = 0.75f * p.press;
-        if (auto* rt = pressMark->getComponent<RectTransform>()) rt->sizeDelta = Vec2(60 + 40 * p.press);
+        if (auto* rt = pressMark->getComponent<RectTransform>()) rt->sizeDelta = Vec2(56 + 36 * p.press);
     }
 }
 

@@ -21,12 +21,12 @@ struct FingerPose {
 class ThrowCoach : public Component {
     YOINK_COMPONENT(ThrowCoach)
 public:
-    Ref<RectTransform> finger;  // its pivot is the fingertip; inactive until the lesson starts
-    Ref<Image> pressMark;       // a ring under the fingertip while it presses
-    Ref<CanvasGroup> fade;      // the finger's group
+    Ref<RectTransform> finger;   // its pivot is the fingertip; inactive until the lesson starts
+    Ref<Image> pressMark;        // a ring under the fingertip while it presses
+    Ref<CanvasGroup> fade;       // the finger's group
     Vec3 aimOffset{0, 0.3f, 0};  // from the enemy's position to the point the finger presses
-    float dragLength = 200;     // canvas units, down the screen toward the hand
-    float period = 2.4f;        // game seconds of one loop
+    float dragLength = 150;      // canvas units, down the screen toward the hand
+    float period = 2.4f;         // game seconds of one loop
 
     void fields(FieldList& f) override;
 

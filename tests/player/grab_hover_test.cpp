@@ -18,6 +18,7 @@ protected:
     void SetUp() override {
         HandTest::SetUp();
         hover = &pointer->object().addComponent<GrabHover>();
+        world.input().simulateTouchesWithMouse = true;  // as the game runs: a click is also a touch
     }
     static Outline& outlineOf(SceneObject& o) { return *o.getComponent<Outline>(); }
     void moveTo(Vec2 p) {
@@ -50,6 +51,10 @@ TEST_F(GrabHoverTest, TheThingUnderTheMouseIsOutlinedBeforeThePressAndHeldAfter)
     EXPECT_GT(outlineOf(box).outlineWidth, hoverWidth);
     drag({at.x, 590});
     EXPECT_TRUE(outlineOf(box).enabled());
+    // Let go, the mouse hovers again (its click was also a touch: not a touch screen).
+    lift();
+    moveTo(pixelOf(other.transform().position()));
+    EXPECT_TRUE(outlineOf(other).enabled());
 }
 
 TEST_F(GrabHoverTest, NothingIsOutlinedOverTheUiOrOnATouchScreenBetweenTouches) {

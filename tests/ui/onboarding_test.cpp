@@ -93,7 +93,8 @@ TEST_F(OnboardingTest, NoEnemyWaitsPastLevelOneOrForAPlayerWhoHasThrown) {
 
 TEST_F(OnboardingTest, TheFingerLoopsPressDragAndRelease) {
     const FingerPose start = ThrowCoach::pose(0.05f), pressed = ThrowCoach::pose(0.22f),
-                     dragged = ThrowCoach::pose(0.6f), released = ThrowCoach::pose(0.72f), end = ThrowCoach::pose(0.99f);
+                     dragged = ThrowCoach::pose(0.6f), released = ThrowCoach::pose(0.72f),
+                     end = ThrowCoach::pose(0.99f);
     EXPECT_GT(start.lift, 0.9f);
     EXPECT_LT(pressed.lift, 0.1f);
     EXPECT_GT(pressed.press, 0.9f);

@@ -81,20 +81,10 @@ TEST_F(GrabHoverTest, NothingIsOutlinedOverTheUiOrOnATouchScreenBetweenTouches) 
 }
 
 TEST_F(GrabHoverTest, AShieldedEnemyShowsTheShieldAPressWouldTearOff) {
-    auto& enemyObj = world.createObject("Enemy");
-    enemyObj.setTag("CanGrab");
-    enemyObj.transform().setPosition({0, 1, 6});
-    enemyObj.addComponent<CapsuleCollider>();
-    enemyObj.addComponent<Rigidbody>().setKinematic(true);
-    auto& holder = world.createObject("ShieldHolder", &enemyObj);
-    holder.transform().setLocalPosition({0, 0, -0.6f});
-    auto& shield = world.createObject("Shield", &holder);
-    shield.addComponent<BoxCollider>().setSize({1, 1.2f, 0.1f});
+    Enemy& enemy = shieldedEnemy({0, 1, 6});
+    SceneObject& enemyObj = enemy.object();
+    SceneObject& shield = *enemy.shieldOfChoice;
     shield.addComponent<Shield>();
-    auto& enemy = enemyObj.addComponent<Enemy>();
-    enemy.runSpeed = 0;
-    enemy.shieldHolder = Ref<Transform>(holder.transform());
-    enemy.shieldOfChoice = Ref<SceneObject>(shield);
     frames(2);
     moveTo(pixelOf(enemyObj.transform().position()));
     EXPECT_TRUE(outlineOf(shield).enabled());

@@ -6,6 +6,10 @@
 get_property(options DIRECTORY PROPERTY COMPILE_OPTIONS)
 list(REMOVE_ITEM options -Wshadow=local)
 set_property(DIRECTORY PROPERTY COMPILE_OPTIONS ${options} -Wshadow)
+# The page's first load waits for the wasm: built for size. Floating point is the same at any
+# level (scripts/web check holds the page's bot to the desktop's JSON).
+set(CMAKE_C_FLAGS_RELEASE "-Oz -DNDEBUG")
+set(CMAKE_CXX_FLAGS_RELEASE "-Oz -DNDEBUG")
 set(YOINK_TESTS OFF)
 set(YOINK_BENCH OFF)
 find_package(PkgConfig REQUIRED)
@@ -89,7 +93,7 @@ target_link_options(yoink_web_core PRIVATE -lidbfs.js -sEXPORTED_RUNTIME_METHODS
 configure_file(web/core_page.html ${PROJECT_BINARY_DIR}/core_page.html COPYONLY)
 
 # The game, with the notices of what the page is made of (scripts/web puts the full texts beside it).
-add_executable(yoink_web web/game_page.cpp)
+add_executable(yoink_web web/game_page.cpp web/browser_haptics.cpp web/browser_uploads.cpp web/play_state.cpp)
 target_link_libraries(yoink_web PRIVATE yoink_devtools)
 include(cmake/notices.cmake)
 list(GET CMAKE_FIND_ROOT_PATH 0 web_prefix)  # scripts/web's prefix; emscripten's toolchain appends its sysroot
@@ -103,12 +107,15 @@ if(YOINK_WEB_FONT)
   list(APPEND preload "SHELL:--preload-file ${YOINK_WEB_FONT}@/fonts/yoink.ttf")
 endif()
 target_link_options(yoink_web PRIVATE -lidbfs.js -sEXPORTED_RUNTIME_METHODS=ccall,FS -sINITIAL_MEMORY=134217728
-  -sEXIT_RUNTIME=0 "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/persist.js"
-  "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/audio_resume.js" ${preload})
+  -sEXIT_RUNTIME=0 -sENVIRONMENT=web -Oz "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/persist.js"
+  "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/audio_resume.js" "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/lifecycle.js"
+  "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/crash_report.js" "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/upload_fetch.js"
+  ${preload})
 # The data file is written at link time: an edited asset or font has to link the page again.
 file(GLOB_RECURSE web_assets CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/*)
 set_property(TARGET yoink_web APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/web/persist.js
-  ${PROJECT_SOURCE_DIR}/web/audio_resume.js
+  ${PROJECT_SOURCE_DIR}/web/audio_resume.js ${PROJECT_SOURCE_DIR}/web/lifecycle.js ${PROJECT_SOURCE_DIR}/web/crash_report.js
+  ${PROJECT_SOURCE_DIR}/web/upload_fetch.js
   ${PROJECT_SOURCE_DIR}/web/sdl2_js_deps.txt ${web_assets} ${YOINK_WEB_FONT})
 configure_file(web/index.html ${PROJECT_BINARY_DIR}/index.html COPYONLY)
 yoink_finish_libraries()

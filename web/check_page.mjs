@@ -7,11 +7,21 @@
 //      the audio context suspended until the first touch and running after it; level 1 played to
 //      its win screen by touch (press on an enemy, hold until the hand has it, let go), with a
 //      screenshot of the level in play; the game's sounds heard at the audio output;
+//      While the level is played the page is hidden (another tab in front): the game pauses (no
+//      frames run) and the sound suspends; shown again, both come back. A grab vibrates.
 //   4. ?lang=fr: the boot screen and the start menu in French (screenshots), and every text of the
 //      locale table in every language laid out with the page's font, none missing a glyph.
+//   5. Chromium finds the page installable, and with the server stopped it loads from the
+//      service worker and its bot plays level 1.
+//   6. A planted crash (a wasm trap) leaves a report that the next start completes and warns of.
+//   7. With ?upload_url= a collector on 127.0.0.1: while it is down nothing arrives and the rows
+//      wait; once it is up, they arrive in the desktop uploader's batches.
+//   8. The in-page bot's game seconds per wall second over ten levels, beside the desktop bot's.
 // Prints one JSON line; exit 1 on any failure.
+// The page's server is this script's: YOINK_SERVE is the command that serves the site at URL.
 // Usage: NODE_PATH=/usr/share/nodejs node check_page.mjs URL [SHOTS_DIR [EXPECTED_JSON]]
 import { spawn } from 'node:child_process';
+import { createServer } from 'node:http';
 import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
@@ -32,15 +42,26 @@ const browser = spawn('chromium', [
   '--no-first-run', '--autoplay-policy=document-user-activation-required', 'about:blank',
 ], { stdio: ['ignore', 'ignore', 'pipe'] });
 
+// The site's server, stopped for the offline start.
+let server = null;
+const startServer = async () => {
+  if (!process.env.YOINK_SERVE) return;
+  server = spawn('/bin/sh', ['-c', `exec ${process.env.YOINK_SERVE}`], { stdio: 'ignore' });
+  await new Promise((r) => setTimeout(r, 500));
+};
+const stopServer = () => { if (server) server.kill('SIGTERM'); server = null; };
+await startServer();
+
 let done = false;
 function finish(code) {
   if (done) return;
   done = true;
+  stopServer();
   browser.kill('SIGTERM');
   setTimeout(() => { rmSync(profile, { recursive: true, force: true }); process.exit(code); }, 300);
 }
 const fail = (why) => { console.error(`check_page: ${why}`); finish(1); throw new Error(why); };
-setTimeout(() => fail('timed out'), 300000);
+setTimeout(() => fail('timed out'), 600000);
 // Whatever goes wrong, the browser goes with this script.
 process.on('uncaughtException', (e) => { if (!done) console.error(`check_page: ${e.message}`); finish(1); });
 process.on('unhandledRejection', (e) => { if (!done) console.error(`check_page: ${e?.message ?? e}`); finish(1); });
@@ -59,13 +80,14 @@ const ws = new WebSocket(targets.find((t) => t.type === 'page').webSocketDebugge
 await new Promise((r) => ws.addEventListener('open', r));
 
 let nextId = 1;
+let crashPlanted = false;
 const pending = new Map();
 let lines = [];
 ws.addEventListener('message', (ev) => {
   const msg = JSON.parse(ev.data);
   if (msg.id && pending.has(msg.id)) { pending.get(msg.id)(msg); pending.delete(msg.id); return; }
   if (msg.method === 'Runtime.consoleAPICalled') lines.push(msg.params.args.map((a) => a.value ?? '').join(' '));
-  if (msg.method === 'Runtime.exceptionThrown') fail(`page error: ${msg.params.exceptionDetails.exception?.description ?? msg.params.exceptionDetails.text}`);
+  if (msg.method === 'Runtime.exceptionThrown' && !crashPlanted) fail(`page error: ${msg.params.exceptionDetails.exception?.description ?? msg.params.exceptionDetails.text}`);
 });
 const send = (method, params = {}) => new Promise((r) => {
   const id = nextId++;
@@ -180,6 +202,45 @@ if (result.state_after_tap !== 1) fail(`a tap did not start the level (state ${r
 result.audio_after_touch = await evaluate('Module.SDL2.audioContext.state');
 if (result.audio_after_touch !== 'running') fail(`after the first touch the audio context is ${result.audio_after_touch}`);
 
+// The page hidden mid-level: another tab in front, as a phone's home button would.
+const visibility = () => evaluate('document.visibilityState');
+const hide = async () => {
+  const { targetId } = await send('Target.createTarget', { url: 'about:blank' });
+  for (let i = 0; i < 40 && (await visibility()) !== 'hidden'; i++) await sleep(50);
+  return targetId;
+};
+const show = async (targetId) => {
+  await send('Target.closeTarget', { targetId });
+  await send('Page.bringToFront');
+  for (let i = 0; i < 40 && (await visibility()) !== 'visible'; i++) await sleep(50);
+};
+// Held in play where the browser grants it (headless chromium may not): reported, not required.
+result.wake_lock_in_play = await evaluate('Module.yoinkWakeLockHeld()');
+const other = await hide();
+if ((await visibility()) !== 'hidden') fail('the page could not be hidden behind another tab');
+await sleep(300);
+const hiddenAt = await progress();
+await sleep(1500);
+const hiddenLater = await progress();
+result.hidden = { paused: hiddenLater.paused, frames_while_hidden: hiddenLater.frames - hiddenAt.frames,
+  audio: await evaluate('Module.SDL2.audioContext.state'), wake_lock: await evaluate('Module.yoinkWakeLockHeld()') };
+await show(other);
+await sleep(1000);
+const shown = await progress();
+result.shown = { paused: shown.paused, frames_after: shown.frames - hiddenLater.frames,
+  audio: await evaluate('Module.SDL2.audioContext.state') };
+if (!result.hidden.paused || result.hidden.frames_while_hidden !== 0) fail(`hidden, the game went on: ${JSON.stringify(result.hidden)}`);
+if (result.hidden.audio !== 'suspended') fail(`hidden, the audio context is ${result.hidden.audio}`);
+if (result.shown.paused || !(result.shown.frames_after > 0) || result.shown.audio !== 'running')
+  fail(`shown again, the game did not come back: ${JSON.stringify(result.shown)}`);
+
+// Every vibration the game asks the browser for.
+await evaluate(`(() => {
+  window.yoinkVibrations = [];
+  const vibrate = navigator.vibrate ? navigator.vibrate.bind(navigator) : () => false;
+  navigator.vibrate = (pattern) => { yoinkVibrations.push(pattern); return vibrate(pattern); };
+})()`);
+
 // Level 1 by touch: press where an enemy is, hold while the hand pulls it in, swing the finger up
 // and let go; until the win screen shows.
 const grabTargets = async () => JSON.parse(await evaluate('Module.ccall("yoink_touch_targets", "string", [], [])'));
@@ -199,6 +260,10 @@ while ((await progress()).state !== 4) {
   for (let i = 1; i <= 4; i++) { await touch('touchMove', x, y - i * 10); await sleep(16); }
   await touch('touchEnd');
   if (atHand) result.touch_throws++;
+  if (atHand && result.vibrations_at_first_grab === undefined) {
+    result.vibrations_at_first_grab = await evaluate('yoinkVibrations.length');
+    if (!(result.vibrations_at_first_grab > 0)) fail('a grab did not vibrate (navigator.vibrate never called)');
+  }
   await sleep(700);
 }
 result.ms_level_1_by_touch = Date.now() - playStart;
@@ -227,5 +292,84 @@ await shoot('start-menu-fr-390x844.png');
 result.glyphs = JSON.parse(await evaluate('Module.ccall("yoink_missing_glyphs", "string", [], [])'));
 if (!result.glyphs || !(result.glyphs.texts > 0)) fail('the page laid out no text of the locale table');
 if (result.glyphs.missing.length) fail(`the page's font has no glyph for: ${result.glyphs.missing.join(', ')}`);
+
+// 5. Installable, and offline: the service worker holds every file of this version.
+await evaluate('navigator.serviceWorker.ready.then(() => true)');
+for (let i = 0; i < 100 && !(await evaluate('!!navigator.serviceWorker.controller')); i++) await sleep(100);
+result.installability_errors = (await send('Page.getInstallabilityErrors')).installabilityErrors;
+if (result.installability_errors.length) fail(`not installable: ${JSON.stringify(result.installability_errors)}`);
+await send('Storage.clearDataForOrigin', { origin: new URL(base).origin, storageTypes: 'indexeddb' });
+stopServer();
+await sleep(300);
+await open(`${base}?autoplay=1`);
+const offline = await waitLine((l) => l.startsWith('{"levels"'), 120000);
+if (!offline) fail('with the server stopped the page did not play');
+result.offline = JSON.parse(offline);
+if (result.offline.won !== 1 || result.offline.levels[0].index !== 0) fail(`offline, level 1 was not played and won: ${offline}`);
+await startServer();
+
+// 6. A crash planted in the game (a wasm trap from a timer, as from any frame) is reported at the
+// next start, and kept.
+await open(base);
+if (!(await waitLine((l) => l === 'yoink: started', 60000))) fail('the game never started for the crash');
+crashPlanted = true;
+await evaluate(`setTimeout(() => Module.ccall('yoink_crash_on_purpose', null, ['string'], ['ill']), 0)`);
+if (!(await waitLine((l) => l.startsWith('yoink: crashed'), 10000))) fail('the planted crash wrote no report');
+await saved();
+crashPlanted = false;
+await open(base);
+const warned = await waitLine((l) => l.includes('crash in an earlier run'), 60000);
+if (!warned) fail('the next start did not warn of the crash');
+result.crash_warning = warned;
+result.crash_warnings = lines.filter((l) => l.includes('crash in an earlier run')).length;
+const kept = await evaluate(`(() => { const d = '/data/state/crashes'; const f = FS.readdir(d).filter((n) => n.startsWith('crash-')); return f.length ? FS.readFile(d + '/' + f[0], { encoding: 'utf8' }) : null; })()`);
+if (!kept) fail('no crash report kept under /data/state/crashes');
+for (const want of ['what: uncaught exception', 'unreachable', 'stack (as the browser gave it):', 'revision: ', 'seed 1'])
+  if (!kept.includes(want)) fail(`the kept crash report has no "${want}":\n${kept}`);
+if (result.crash_warnings !== 1) fail(`${result.crash_warnings} crash warnings, not one`);
+
+// 7. Event uploads to a collector on this machine: down first, then up.
+const received = [];
+const collector = createServer((req, res) => {
+  // The page is another origin (another port): it asks first.
+  res.setHeader('Access-Control-Allow-Origin', '*');
+  res.setHeader('Access-Control-Allow-Headers', 'content-type');
+  if (req.method === 'OPTIONS') { res.writeHead(204); res.end(); return; }
+  let body = '';
+  req.on('data', (d) => { body += d; });
+  req.on('end', () => { received.push(JSON.parse(body)); res.writeHead(200); res.end(); });
+});
+const collectorPort = await new Promise((r) => { const probe = createServer().listen(0, '127.0.0.1', () => { const p = probe.address().port; probe.close(() => r(p)); }); });
+await open(`${base}?upload_url=${encodeURIComponent(`http://127.0.0.1:${collectorPort}/collect`)}`);
+if (!(await waitLine((l) => l === 'yoink: started', 60000))) fail('the game never started for the uploads');
+const uploads = async () => JSON.parse(await evaluate('Module.ccall("yoink_uploads", "string", [], [])'));
+let down;
+for (let i = 0; i < 100; i++) { down = await uploads(); if (down.failures > 0) break; await sleep(100); }
+result.uploads_while_down = down;
+if (!(down.failures > 0) || down.sent !== 0 || !(down.unsent > 0)) fail(`with the collector down: ${JSON.stringify(down)}`);
+await new Promise((r) => collector.listen(collectorPort, '127.0.0.1', r));
+let up;
+for (let i = 0; i < 300; i++) { up = await uploads(); if (up.sent >= down.unsent) break; await sleep(100); }
+collector.close();
+result.uploads_once_up = up;
+const rows = received.flatMap((b) => b.events);
+result.collector = { batches: received.length, rows: rows.length };
+if (!(up.sent >= down.unsent) || rows.length !== up.sent) fail(`once the collector was up: ${JSON.stringify(result.collector)} ${JSON.stringify(up)}`);
+if (received.some((b) => b.format !== 'yoink-events/1' || typeof b.store !== 'string')) fail('a batch is not yoink-events/1');
+const row = rows[0];
+if (!['id', 'time', 'service', 'name', 'fields'].every((k) => k in row)) fail(`a row is not an export row: ${JSON.stringify(row)}`);
+if (new Set(rows.map((r) => r.id)).size !== rows.length) fail('a row arrived twice');
+
+// 8. The bot's speed, ten levels from level 1: game seconds per wall second, beside the desktop
+// bot's on this machine (YOINK_DESKTOP_BOT_SPEED). A figure, not a pass or fail: the machine may
+// be busy.
+await send('Storage.clearDataForOrigin', { origin: new URL(base).origin, storageTypes: 'indexeddb' });
+await open(`${base}?autoplay=10`);
+const speedLine = await waitLine((l) => l.startsWith('yoink: bot '), 300000);
+if (!speedLine) fail('the ten-level bot gave no speed line');
+const page = Number(speedLine.match(/\(([\d.]+)x\)/)[1]);
+const desktop = Number(process.env.YOINK_DESKTOP_BOT_SPEED || NaN);
+result.bot_speed = { page, desktop, desktop_over_page: Math.round((desktop / page) * 100) / 100 };
+
 console.log(JSON.stringify(result));
 finish(0);

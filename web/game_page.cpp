@@ -13,6 +13,7 @@
 #include <fmt/format.h>
 
 #include "app/game_app.h"
+#include "browser_services.h"
 #include "devtools/autoplay_bot.h"
 #include "devtools/autoplay_session.h"
 #include "devtools/register.h"
@@ -33,19 +34,33 @@
 #include "platform/services.h"
 #include "services/tips.h"
 
-// For the page's checks: the saved level, the coins and the state, as JSON.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* yoink_progress() {
-    static std::string json;
-    auto* gm = yoink::GameManager::Instance();
-    json = gm ? "{\"level\":" + std::to_string(gm->levelIndex()) + ",\"coins\":" + std::to_string(gm->coins()) +
-                    ",\"state\":" + std::to_string(static_cast<int>(gm->currentState())) + "}"
-              : "null";
-    return json.c_str();
-}
-
 namespace {
 yoink::World* pageWorld = nullptr;
 }
+
+// For the page's checks: the saved level, the coins and the state, the frames run and whether
+// the game is paused, as JSON.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* yoink_progress() {
+    static std::string json;
+    auto* gm = yoink::GameManager::Instance();
+    json = gm && pageWorld
+               ? "{\"level\":" + std::to_string(gm->levelIndex()) + ",\"coins\":" + std::to_string(gm->coins()) +
+                     ",\"state\":" + std::to_string(static_cast<int>(gm->currentState())) +
+                     ",\"frames\":" + std::to_string(pageWorld->time().frameCount()) +
+                     ",\"paused\":" + (pageWorld->applicationPaused() ? "true" : "false") + "}"
+               : "null";
+    return json.c_str();
+}
+
+// For the page's checks: the event uploads so far.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* yoink_uploads() {
+    static std::string json;
+    json = yoink::web::browserUploadStats();
+    return json.c_str();
+}
+
+// For the page's checks: crashes the page the named way ("ill" traps, "abort" aborts).
+extern "C" EMSCRIPTEN_KEEPALIVE void yoink_crash_on_purpose(const char* how) { yoink::platform::crashOnPurpose(how); }
 
 // For the page's touch test: where a finger grabs each live enemy, in the canvas's pixels from
 // its top left, and whether the hand has pulled something in (letting go then throws it).
@@ -102,6 +117,22 @@ namespace yoink {
 void applyThirdPartyNotices();
 }
 
+// `?upload_url=`, only when it is this site or this machine: a link must not be able to send a
+// player's events anywhere else. Empty when there is none.
+EM_JS(void, queryUploadUrl, (char* out, int size), {
+    const u = new URLSearchParams(location.search).get('upload_url');
+    if (!u) return;
+    let url;
+    try {
+        url = new URL(u, location.href);
+    } catch (e) {
+        return;
+    }
+    const local = [ '127.0.0.1', 'localhost', '[::1]' ].includes(url.hostname);
+    if (url.origin == location.origin || local) stringToUTF8(url.href, out, size);
+    else console.warn('yoink: upload_url must be this site or this machine; ignored');
+});
+
 int main() {
     yoink::applyThirdPartyNotices();
     // The device's language is the browser's (`?lang=fr` for a check): "zh-Hant" and "zh-TW"
@@ -131,6 +162,10 @@ int main() {
     yoink::app::Settings settings;
     settings.loadFile(paths.config / "settings.toml");
     if (!settings.has("ads.headless")) settings.set("ads.headless", autoplay ? "true" : "false");
+    // `?upload_url=` sends this run's events there (a saved events.upload_url does it every run).
+    char upload[2048] = "";
+    queryUploadUrl(upload, sizeof upload);
+    if (*upload) settings.set("events.upload_url", upload);
     // Lives as long as the page: the browser's frames use it after main has returned.
     auto* game = new yoink::GameApp({.assets = "/assets",
                                      .dataDir = "/data",
@@ -139,6 +174,10 @@ int main() {
                                      .settings = settings,
                                      .registerMore = yoink::registerDevtoolsComponents});
     if (auto* crash = yoink::platform::services().crash) crash->initialize(settings.getString("crash.app_id"));
+    // What a crash report of this run names (web/crash_report.js writes it).
+    EM_ASM({ Module.yoinkCrashContext(UTF8ToString($0), UTF8ToString($1)); }, std::to_string(seed).c_str(),
+           yoink::app::versionText().c_str());
+    yoink::web::installBrowserHaptics();
     game->loadData();
     yoink::World& world = game->world();
     pageWorld = &world;
@@ -147,13 +186,18 @@ int main() {
         yoink::Screen::of(world).setSize(1280, 720);
         auto report = yoink::runAutoplay(world, {.levels = autoplay});
         std::printf("%s\n", yoink::reportJson(report).c_str());
+        // Beside the desktop bot's "(N.Nx)": how much slower the page plays than native.
+        std::printf("yoink: bot %.1f game seconds in %.1f s (%.1fx)\n", report.gameSeconds, report.wallSeconds,
+                    report.wallSeconds > 0 ? report.gameSeconds / report.wallSeconds : 0.0);
         std::fflush(stdout);
         return 0;
     }
+    yoink::web::startBrowserUploads(settings);
     EM_ASM({
         if (Module.onGameStarted) Module.onGameStarted();
     });
     yoink::WindowOptions window;
+    window.beforeFrame = yoink::web::reportPlayState;
     window.width = EM_ASM_INT({ return Module.canvas.clientWidth || 390; });
     window.height = EM_ASM_INT({ return Module.canvas.clientHeight || 844; });
     return yoink::runWindowed(world, window);

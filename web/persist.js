@@ -20,6 +20,8 @@ Module.preRun.push(function () {
       if (again) { again = false; flush(); } else { Module.yoinkSaves = (Module.yoinkSaves || 0) + 1; }
     });
   }
+  // Now, not after the task: the page is being hidden or left (web/lifecycle.js).
+  Module.yoinkFlush = flush;
   // True while a flush is queued or under way (the page's checks wait on it).
   Module.yoinkSaving = function () { return queued || running; };
   var write = FS.write;

@@ -69,8 +69,9 @@ AutoplayReport runSession(World& world, const AutoplayOptions& o, AutoplayDriver
     return driver.finish();
 }
 
-float sessionClock(World& world, float start) { return world.time().time() - start; }
 }  // namespace
+
+float sessionTime(World& world) { return world.time().unscaledTime(); }
 
 AutoplayReport runAutoplay(World& world, const AutoplayOptions& o) {
     AutoplayDriver driver(world, o);
@@ -87,8 +88,8 @@ AutoplayReport runReplay(World& world, InputPlayback& playback, const AutoplayOp
 std::unique_ptr<InputRecorder> startRecording(World& world, const std::string& path) {
     auto recorder = std::make_unique<InputRecorder>();
     if (!recorder->open(path)) return nullptr;
-    const float start = world.time().time();
-    recorder->frameClock = [&world, start] { return sessionClock(world, start); };
+    const float start = sessionTime(world);
+    recorder->frameClock = [&world, start] { return sessionTime(world) - start; };
     recorder->toWorld = [&world](Vec3 p) {
         Camera* cam = Camera::main(world);
         return cam ? cam->screenToWorldPoint(p) : Vec3(0);
@@ -100,8 +101,8 @@ std::unique_ptr<InputRecorder> startRecording(World& world, const std::string& p
 std::unique_ptr<InputPlayback> startPlayback(World& world, std::vector<InputSequence> records) {
     auto playback = std::make_unique<InputPlayback>();
     if (!playback->open(std::move(records))) return nullptr;
-    const float start = world.time().time();
-    playback->frameClock = [&world, start] { return sessionClock(world, start); };
+    const float start = sessionTime(world);
+    playback->frameClock = [&world, start] { return sessionTime(world) - start; };
     world.input().setTap(playback.get());
     return playback;
 }

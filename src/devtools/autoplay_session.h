@@ -76,6 +76,10 @@ private:
 // the same watcher, until the recording's last line has been played (or `maxFrames`).
 AutoplayReport runReplay(World& world, InputPlayback& playback, const AutoplayOptions& options);
 
+// The clock of a recording's lines: unscaled seconds, which a headless host advances by its
+// fixed step, so a hit-stop or a slow motion (game time held or slowed) never bunches them.
+float sessionTime(World& world);
+
 // Records the world's input, one tick a frame, timed from now; null when `path` cannot be made.
 // Close it (with the end marked) when the session is over.
 std::unique_ptr<InputRecorder> startRecording(World& world, const std::string& path);

@@ -1,5 +1,7 @@
 #include "devtools/crash_input.h"
 
+#include "devtools/autoplay_session.h"
+
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "game/game_manager.h"
@@ -8,7 +10,7 @@
 namespace yoink {
 
 CrashInput::CrashInput(World& world, PlantedCrash planted)
-    : world_(world), start_(world.time().time()), planted_(std::move(planted)) {
+    : world_(world), start_(sessionTime(world)), planted_(std::move(planted)) {
     recorder_.toWorld = [&world](Vec3 p) {
         Camera* cam = Camera::main(world);
         return cam ? cam->screenToWorldPoint(p) : Vec3(0);
@@ -24,7 +26,7 @@ CrashInput::~CrashInput() { world_.input().setWatcher(nullptr); }
 
 void CrashInput::afterFold(const Input& in) {
     // The session clock of --record and --replay, so that the recording replays as theirs do.
-    recorder_.record(in, world_.time().time() - start_);
+    recorder_.record(in, sessionTime(world_) - start_);
     platform::crash_input::end(recorder_.endLine());
 
     ++frame_;

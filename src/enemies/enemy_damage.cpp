@@ -12,6 +12,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "game/game_manager.h"
 #include "game/tags_layers.h"
+#include "player/impact_feel.h"
 #include "player/power_ups.h"
 
 namespace yoink {
@@ -25,6 +26,10 @@ void heavyHaptic() {
 // The rules run in this order: the saw, hard impacts, then the landing after a throw.
 void Enemy::onContact(const Contact& contact) {
     SceneObject* other = contact.other.get();
+    if (ImpactFeel* feel = ImpactFeel::of(world()); feel && !isGrabbed) {
+        Vec3 at = contact.points.empty() ? transform().position() : contact.points.front().point;
+        feel->contact(at, glm::length(contact.relativeVelocity), other && other->compareTag(tags::kGround));
+    }
     bool toDeath = false;
     if (other && other->getComponent<PlayerItemBuzzSaw>()) {
         if (hitPoints > 1) return;  // a saw cannot hurt a multi-hit enemy at all
@@ -79,6 +84,7 @@ void Enemy::die() {
         afterDeath();
     }
     invoke("changeLayerAfterDeath", 0.5f);
+    if (ImpactFeel* feel = ImpactFeel::of(world())) feel->kill(transform().position());
     OnDie.invoke();
 }
 

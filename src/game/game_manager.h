@@ -73,6 +73,8 @@ public:
     // ---- the run: live links, each with the writers named (everyone else only reads) ----
     // The settings' haptics switch: loaded at creation; then only the settings panel.
     bool haptics = true;
+    // The settings' camera-shake switch ("shake"): loaded at creation; then only the panel.
+    bool cameraShake = true;
     // The level being played: only the main scene, when it builds the level.
     Ref<Level> level;
     // This scene's player: only the player itself, at its begin.

@@ -27,6 +27,7 @@ void GameManager::onCreate() {
     int haptic = Progress::readSwitch("haptic");
     setGlobalVolume(world(), sound == 1 ? 1.0f : 0.0f);
     haptics = haptic == 1;
+    cameraShake = Progress::readSwitch("shake") == 1;
     if (const app::Settings* settings = platform::services().settings)
         frameRate_.fixedMsaa = FrameRatePolicy::fixedMsaaFrom(settings->getString("render.msaa", "auto"));
 

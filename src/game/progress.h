@@ -16,7 +16,7 @@ public:
     static constexpr int kMaxLevelIndex = 999'999;
     static constexpr int kMaxCoins = 999'999'999;
 
-    // A 0/1 switch of the settings ("sound", "haptic"): 1 and written as 1 when never set.
+    // A 0/1 switch of the settings ("sound", "haptic", "shake"): 1 and written as 1 when never set.
     static int readSwitch(const char* key);
     static void writeSwitch(const char* key, int value);
 

@@ -8,6 +8,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/render/mesh_renderer.h"
+#include "game/game_manager.h"
 #include "game/tags_layers.h"
 #include "level/level_foe.h"
 
@@ -30,6 +31,9 @@ void Level::operations(OperationList& ops) {
 void Level::countKill() {
     ++killedEnemies;
     log::info(fmt::format("[Level] {} / {} Enemies killed.", killedEnemies, totalEnemies));
+    // The kill that wins the level plays out slowly.
+    if (killedEnemies == totalEnemies)
+        if (GameManager* gm = GameManager::Instance()) gm->ShortSlowMo();
 }
 
 void Level::onCreate() {

@@ -6,6 +6,7 @@
 #include "player/grabbable.h"
 #include "player/gravity_gun_pointer.h"
 #include "player/hand_poses.h"
+#include "player/impact_feel.h"
 #include "player/player.h"
 #include "player/power_ups.h"
 #include "player/scale_fade.h"
@@ -27,6 +28,7 @@ void registerPlayerComponents(ComponentRegistry& r) {
     r.add<ScaleFade>();
     r.add<SlightlyLookCamera>();
     r.add<SimpleCameraFollow>();
+    r.add<ImpactFeel>();
 }
 
 }  // namespace yoink

@@ -15,6 +15,7 @@ void SettingPanel::fields(FieldList& f) {
     f("startUI", startUI);
     f("tgl_sound", tgl_sound);
     f("tgl_vibrator", tgl_vibrator);
+    f("tgl_shake", tgl_shake);
     f("btn_yszc", btn_yszc);
 }
 
@@ -30,7 +31,12 @@ void SettingPanel::GetPrefs() {
     sound = Progress::readSwitch("sound");
     taptic = Progress::readSwitch("haptic");
     if (tgl_vibrator) tgl_vibrator->setIsOnWithoutNotify(taptic == 1);
-    if (GameManager* gm = GameManager::Instance()) gm->haptics = taptic == 1;
+    shake = Progress::readSwitch("shake");
+    if (tgl_shake) tgl_shake->setIsOnWithoutNotify(shake == 1);
+    if (GameManager* gm = GameManager::Instance()) {
+        gm->haptics = taptic == 1;
+        gm->cameraShake = shake == 1;
+    }
     AudioSystem::of(world()).setVolume(sound == 1 ? 1.0f : 0.0f);
     if (tgl_sound) tgl_sound->setIsOnWithoutNotify(sound == 1);
 }
@@ -39,6 +45,7 @@ void SettingPanel::onBegin() {
     if (btn_yszc) btn_yszc->onClick.add(*this, [this] { OpenPrivacyPolicy(); });
     if (tgl_sound) tgl_sound->onValueChanged.add(*this, [this] { OnChangeSounde(tgl_sound->isOn); });
     if (tgl_vibrator) tgl_vibrator->onValueChanged.add(*this, [this] { OnChangeVibrator(tgl_vibrator->isOn); });
+    if (tgl_shake) tgl_shake->onValueChanged.add(*this, [this] { OnChangeShake(tgl_shake->isOn); });
 }
 
 void SettingPanel::OnChangeSounde(bool value) {
@@ -55,6 +62,14 @@ void SettingPanel::OnChangeVibrator(bool value) {
     taptic = value ? 1 : 0;
     Progress::writeSwitch("haptic", taptic);
     if (GameManager* gm = GameManager::Instance()) gm->haptics = taptic == 1;
+}
+
+void SettingPanel::OnChangeShake(bool value) {
+    playClick();
+    if (tgl_shake) tgl_shake->setIsOnWithoutNotify(value);
+    shake = value ? 1 : 0;
+    Progress::writeSwitch("shake", shake);
+    if (GameManager* gm = GameManager::Instance()) gm->cameraShake = value;
 }
 
 void SettingPanel::OpenPrivacyPolicy() {

@@ -178,6 +178,8 @@ protected:
         checkWorld(find("StartScreen", "CaptionAnchor/Caption"), level, 9);
         checkWorld(find("LevelProgressBar", "Title"), level, 2 * (3.55f + 0.62f));
         checkUi(find("HUD", "Hint/Text"), text("hint_bomb"));
+        // The combo pop-up spans a portrait phone's view too.
+        checkWorld(find("ComboPopup", "Text"), withArgument(text("combo"), "99"), 9);
         for (const Tip& tip : kTips) checkUi(find("Toast", "Text"), text(tip.id));
         // The boot screen's line, at its widest.
         checkUi(ScreenDriver::find("LoadingCanvas/Text"), withArgument(text("loading"), "100"));

@@ -194,6 +194,23 @@ TEST_F(GameManagerTest, ALevelWithoutEnemiesIsNeverWonOrLost) {
     EXPECT_EQ(gm->currentState(), GameState::Playing);
 }
 
+TEST_F(GameManagerTest, TheKillThatWinsTheLevelSlowsGameTimeAndOnlyThatOne) {
+    Level& level = playLevel(*gm, 3);
+    gm->SetState(GameState::Playing);
+    std::vector<Enemy*> enemies = level.object().getComponentsInChildren<Enemy>();
+    ASSERT_EQ(enemies.size(), 3u);
+    for (int i = 0; i < 2; ++i) {
+        enemies[i]->die();
+        frame();
+        EXPECT_EQ(world.time().timeScale(), 1.0f);
+    }
+    enemies[2]->die();
+    EXPECT_EQ(world.time().timeScale(), 0.2f);
+    const float before = world.time().time();
+    frame(0.02f);  // real time
+    EXPECT_NEAR(world.time().time() - before, 0.2f * 0.02f, 1e-6f);
+}
+
 struct RecoveryCase {
     float from;
     int frames;

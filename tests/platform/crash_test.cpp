@@ -208,6 +208,48 @@ TEST(CrashReporterTest, SeveralWaitingReportsAreHandledOldestFirst) {
     }
 }
 
+// A browser's report has no addresses, only its stack as text: the next start names its top
+// frames from that, keeps the lines in the report, and a stack that claims more lines than there
+// are does not swallow the rest of the file.
+TEST(CrashReporterTest, ABrowsersStackStandsInForTheFrames) {
+    const struct {
+        const char* name;
+        const char* stack;
+        const char* loggedFrames;
+        bool complete;
+    } cases[] = {
+        {"stack", "stack 3\nat $trapOnPurpose (wasm)\nat $main_loop (wasm)\nat tick (yoink_web.js:1:99)\n",
+         "at $trapOnPurpose (wasm) < at $main_loop (wasm) < at tick (yoink_web.js:1:99)", true},
+        {"no_stack", "stack 0\n", "no frames", true},
+        {"stack_cut_short", "stack 9\nat $f (wasm)\n", "at $f (wasm) < maps < end", false},
+    };
+    for (const auto& c : cases) {
+        auto dir = freshDir(std::string("browser-") + c.name);
+        std::filesystem::create_directories(dir / "crashes");
+        std::ofstream(dir / "crashes" / "pending-3999980.txt")
+            << "yoink-crash 1\npid 3999980\ntime 1700000000\nexception RuntimeError: unreachable\nlevel 2\n"
+            << "seed 7\nrevision 0.1.0.9000.1\nframes 0\n"
+            << c.stack << "maps\nend\n";
+        log::Capture logs;
+        log::setStderr(false);
+        auto store = EventStore::inMemory();
+        DesktopCrashReporter next(dir, store.get());
+        next.initialize("");
+        ASSERT_EQ(next.completed().size(), 1u) << c.name;
+        EXPECT_EQ(logs.count(std::string("uncaught exception RuntimeError: unreachable): ") + c.loggedFrames), 1)
+            << c.name;
+        const std::string report = readFile(next.completed()[0].file);
+        EXPECT_THAT(report, HasSubstr("where: level 2\n")) << c.name;
+        EXPECT_THAT(report, HasSubstr("revision: 0.1.0.9000.1")) << c.name;
+        EXPECT_EQ(report.find("cut short") == std::string::npos, c.complete) << c.name;
+        if (c.complete && std::string(c.stack) != "stack 0\n") {
+            EXPECT_THAT(report, HasSubstr("stack (as the browser gave it):\n  at $trapOnPurpose (wasm)\n")) << c.name;
+        }
+        auto fields = nlohmann::json::parse(store->rows("crash").at(0).fields);
+        EXPECT_EQ(fields["exception"], "RuntimeError: unreachable") << c.name;
+    }
+}
+
 // A pending report from the state folder, written by anyone: the next start reads it at most
 // once, never hangs on it, never reads without end, and never writes where a planted link says.
 struct HostileReport {

@@ -11,7 +11,7 @@ namespace {
 class SettingsTest : public ScreensTest {
 protected:
     SettingPanel* panel = nullptr;
-    Toggle *sound = nullptr, *vibration = nullptr;
+    Toggle *sound = nullptr, *vibration = nullptr, *shake = nullptr;
     Button* privacy = nullptr;
     StartUI* startUI = nullptr;
 
@@ -23,9 +23,11 @@ protected:
         panel = &root.addComponent<SettingPanel>();
         sound = &widget<Toggle>("Sound", &root);
         vibration = &widget<Toggle>("Vibration", &root);
+        shake = &widget<Toggle>("Shake", &root);
         privacy = &widget<Button>("Privacy", &root);
         panel->tgl_sound = Ref<Toggle>(*sound);
         panel->tgl_vibrator = Ref<Toggle>(*vibration);
+        panel->tgl_shake = Ref<Toggle>(*shake);
         panel->btn_yszc = Ref<Button>(*privacy);
         panel->startUI = Ref<StartUI>(*startUI);
         panel->OnOpen();
@@ -34,17 +36,20 @@ protected:
     float volume() { return AudioSystem::of(world).volume(); }
 };
 
-TEST_F(SettingsTest, FirstStartHasBothSwitchesOnAndStoresThem) {
+TEST_F(SettingsTest, FirstStartHasEverySwitchOnAndStoresThem) {
     GameManager& gm = makeManager();
     prefs->deleteAll();  // nothing stored yet: the panel is the first to read the switches
     build();
     EXPECT_TRUE(sound->isOn);
     EXPECT_TRUE(vibration->isOn);
+    EXPECT_TRUE(shake->isOn);
     EXPECT_EQ(prefs->getInt("sound"), 1);
     EXPECT_EQ(prefs->getInt("haptic"), 1);
-    EXPECT_TRUE(prefs->hasKey("sound") && prefs->hasKey("haptic"));
+    EXPECT_EQ(prefs->getInt("shake"), 1);
+    EXPECT_TRUE(prefs->hasKey("sound") && prefs->hasKey("haptic") && prefs->hasKey("shake"));
     EXPECT_FLOAT_EQ(volume(), 1);
     EXPECT_TRUE(gm.haptics);
+    EXPECT_TRUE(gm.cameraShake);
 }
 
 TEST_F(SettingsTest, SwitchesTakeEffectAtOnceAndPersistAcrossARestart) {
@@ -52,22 +57,28 @@ TEST_F(SettingsTest, SwitchesTakeEffectAtOnceAndPersistAcrossARestart) {
     build();
     sound->setIsOn(false);  // what a press on the switch does
     vibration->setIsOn(false);
+    shake->setIsOn(false);
     EXPECT_FLOAT_EQ(volume(), 0);
     EXPECT_EQ(panel->sound, 0);
     EXPECT_EQ(prefs->getInt("sound"), 0);
     EXPECT_EQ(prefs->getInt("haptic"), 0);
+    EXPECT_EQ(prefs->getInt("shake"), 0);
     EXPECT_FALSE(gm.haptics);
+    EXPECT_FALSE(gm.cameraShake);
 
     reopenPrefs();
     AudioSystem::of(world).setVolume(1);
     gm.haptics = true;
+    gm.cameraShake = true;
     world.destroy(panel->object());
     frame();
     build();
     EXPECT_FALSE(sound->isOn);
     EXPECT_FALSE(vibration->isOn);
+    EXPECT_FALSE(shake->isOn);
     EXPECT_FLOAT_EQ(volume(), 0);
     EXPECT_FALSE(gm.haptics);
+    EXPECT_FALSE(gm.cameraShake);
 
     sound->setIsOn(true);
     EXPECT_FLOAT_EQ(volume(), 1);

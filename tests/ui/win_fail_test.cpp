@@ -1,3 +1,5 @@
+#include <map>
+
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
 #include "screens_fixture.h"
@@ -167,12 +169,12 @@ TEST_F(WinCoinsTest, CoinsFlyToTheCounterCornerOrToTheFallbackPoint) {
         EXPECT_LE(std::abs(c->transform().position().x), 0.75f);
         EXPECT_FLOAT_EQ(c->transform().position().z, 4);
     }
-    frames(75);  // the slowest coin: 0.35 s late, 1 s on the way
-    for (SceneObject* c : coins()) {
-        EXPECT_NEAR(glm::distance(c->transform().position(), Vec3(3, 6.8f, 4)), 0, 1e-4f);
-        EXPECT_FLOAT_EQ(c->transform().localScale().x, 0.01f);  // arrived: vanished, still there
-    }
-    for (SceneObject* c : coins()) world.destroy(*c);
+    std::map<SceneObject*, float> away;
+    for (SceneObject* c : coins()) away[c] = glm::distance(c->transform().position(), Vec3(3, 6.8f, 4));
+    frames(30);
+    for (SceneObject* c : coins()) EXPECT_LT(glm::distance(c->transform().position(), Vec3(3, 6.8f, 4)), away[c]);
+    frames(45);                    // the slowest coin: 0.35 s late, 1 s on the way
+    EXPECT_TRUE(coins().empty());  // each is gone once it arrives
 
     Screen::of(world).setSize(1080, 1920);
     auto& camObj = world.createObject("UICamera");

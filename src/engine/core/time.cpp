@@ -11,6 +11,10 @@ void Time::beginFrame(float realDelta) {
     unscaledDeltaTime_ = step;
     unscaledTime_ += step;
     deltaTime_ = std::min(step, maximumDeltaTime_) * timeScale_;
+    if (heldFrames_ > 0) {
+        --heldFrames_;
+        deltaTime_ = 0;
+    }
     time_ += deltaTime_;
     smoothDeltaTime_ = frameCount_ <= 1 ? deltaTime_ : smoothDeltaTime_ + (deltaTime_ - smoothDeltaTime_) * 0.2f;
     ++frameCount_;

@@ -31,6 +31,11 @@ public:
     void setTargetFrameRate(int fps) { targetFrameRate_ = fps; }
     // With a rate > 0 every frame advances game time by exactly 1 / rate, whatever real time did.
     void setCaptureFramerate(int fps) { captureFramerate_ = fps < 0 ? 0 : fps; }
+    // A hit-stop: the next `frames` frames advance no game time (no physics steps, game-time
+    // waits or tweens) whatever the scale; unscaled and real time go on. Counted in frames, so
+    // a run repeats whatever the wall clock did. A longer hold already running is kept.
+    void holdFrames(int frames) { heldFrames_ = frames > heldFrames_ ? frames : heldFrames_; }
+    int heldFrames() const { return heldFrames_; }
 
     // Engine side (World::frame).
     void beginFrame(float realDelta);
@@ -44,7 +49,7 @@ private:
     float deltaTime_ = 0, unscaledDeltaTime_ = 0, smoothDeltaTime_ = 0;
     float fixedDeltaTime_ = 0.02f, timeScale_ = 1, maximumDeltaTime_ = 1.0f / 3.0f;
     std::int64_t frameCount_ = 0;
-    int targetFrameRate_ = -1, captureFramerate_ = 0;
+    int targetFrameRate_ = -1, captureFramerate_ = 0, heldFrames_ = 0;
     bool inStep_ = false;
 };
 

@@ -69,6 +69,12 @@ CameraView Camera::view() const {
     return v;
 }
 
+CameraView Camera::drawView() const {
+    CameraView v = view();
+    v.position += v.rotation * drawOffset;
+    return v;
+}
+
 Vec3 Camera::viewportToWorldPoint(Vec3 p) const {
     Vec4 r = pixelRect();
     return screenToWorldPoint({r.x + p.x * r.z, r.y + p.y * r.w, p.z});

@@ -28,6 +28,10 @@ public:
     Vec4 viewportRect{0, 0, 1, 1};  // x, y, width, height as fractions of the screen
     float depth = 0;
     int cullingMask = -1;  // bit per layer; -1 shows every layer
+    // Moves only what the camera draws, along its own axes (a screen shake): rays, screen
+    // points and everything else the game reads keep to the transform, so a shake never
+    // changes play. Not data: set at run time.
+    Vec3 drawOffset{0, 0, 0};
 
     void fields(FieldList& f) override;
 
@@ -44,6 +48,8 @@ public:
     float aspect() const { return view().aspect(); }
     // A snapshot of pose, lens and pixel rectangle for the current screen.
     CameraView view() const;
+    // The view as drawn: view() moved by drawOffset.
+    CameraView drawView() const;
 
     Ray screenPointToRay(Vec3 screen) const { return yoink::screenPointToRay(view(), screen); }
     Vec3 screenToWorldPoint(Vec3 screen) const { return yoink::screenToWorldPoint(view(), screen); }

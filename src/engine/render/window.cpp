@@ -2,6 +2,7 @@
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+#include <emscripten/html5.h>
 #endif
 
 #include "engine/core/log.h"
@@ -60,6 +61,22 @@ int runWindowed(World& world, const WindowOptions& options) {
         Uint64 last;
     };
     static Loop* loop = new Loop{world, options, window, state, ticks, last};
+    // A hidden page (another tab, the phone's home screen) pauses as a focus loss does, and its
+    // frames stop; the first frame back does not count the time away.
+    emscripten_set_visibilitychange_callback(loop, false,
+                                             [](int, const EmscriptenVisibilityChangeEvent* e, void* arg) -> EM_BOOL {
+                                                 auto& l = *static_cast<Loop*>(arg);
+                                                 if (e->hidden) {
+                                                     l.world.input().releaseAll();
+                                                     l.world.setApplicationPaused(true);
+                                                     emscripten_pause_main_loop();
+                                                 } else {
+                                                     l.last = SDL_GetPerformanceCounter();
+                                                     emscripten_resume_main_loop();
+                                                     l.world.setApplicationPaused(false);
+                                                 }
+                                                 return EM_FALSE;
+                                             });
     emscripten_set_main_loop_arg(
         [](void* arg) {
             auto& l = *static_cast<Loop*>(arg);

@@ -6,6 +6,7 @@
 // F11 or Alt+Enter toggles fullscreen. Focus loss lifts every held key and button, pauses the
 // world (World::setApplicationPaused, the components' onApplicationPause) and calls
 // onFocusChanged(false); focus regained (or the app back from the background) un-pauses it.
+// In a browser a hidden page pauses the same way and runs no frames until it shows again.
 #include <functional>
 #include <string>
 

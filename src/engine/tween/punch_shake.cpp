@@ -45,6 +45,14 @@ struct Wobble {
     }
 };
 
+// An offset with no base of its own: zero is the rest.
+struct OffsetWobble {
+    std::function<void(Vec3)> set;
+    void capture() {}
+    void write(Vec3 offset) { set(offset); }
+    void restore() { set(Vec3(0)); }
+};
+
 float swingCount(float vibrato, float duration) { return std::clamp(std::round(vibrato * duration), 1.0f, 1e6f); }
 
 class PunchDriver final : public TweenDriver {
@@ -81,9 +89,10 @@ Vec3 turnRandomly(Vec3 v, float degrees, Random& random) {
 
 constexpr int kMaxStops = 1000;
 
+template <class W>
 class ShakeDriver final : public TweenDriver {
 public:
-    ShakeDriver(Wobble w, Vec3 strength, float vibrato, float randomness, bool fadeOut, Random& random)
+    ShakeDriver(W w, Vec3 strength, float vibrato, float randomness, bool fadeOut, Random& random)
         : w_(std::move(w)), strength_(strength), vibrato_(vibrato), randomness_(std::clamp(randomness, 0.0f, 180.0f)),
           fadeOut_(fadeOut), random_(random) {}
 
@@ -112,7 +121,7 @@ public:
     void finish(bool) override { w_.restore(); }
 
 private:
-    Wobble w_;
+    W w_;
     Vec3 strength_;
     float vibrato_, randomness_;
     bool fadeOut_;
@@ -129,8 +138,8 @@ Tween punch(Transform& t, Channel c, Vec3 amount, float duration, float vibrato,
 Tween shake(Transform& t, Channel c, float duration, Vec3 strength, float vibrato, float randomness, bool fadeOut) {
     Tweens& tweens = Tweens::of(t.world());
     return tweens
-        .start(std::make_unique<ShakeDriver>(Wobble{Ref<Transform>(t), c}, strength, vibrato, randomness, fadeOut,
-                                             tweens.random()),
+        .start(std::make_unique<ShakeDriver<Wobble>>(Wobble{Ref<Transform>(t), c}, strength, vibrato, randomness,
+                                                     fadeOut, tweens.random()),
                duration, &t)
         .ease(Ease::Linear);
 }
@@ -158,6 +167,15 @@ Tween shakeScale(Transform& t, float d, float s, float v, float r, bool f) {
 }
 Tween shakeRotation(Transform& t, float d, float s, float v, float r, bool f) {
     return shakeRotation(t, d, Vec3(s), v, r, f);
+}
+
+Tween shakeOffset(World& world, std::function<void(Vec3)> set, float duration, float strength, Random& random,
+                  float vibrato, float randomness, bool fadeOut, const Object* target) {
+    return Tweens::of(world)
+        .start(std::make_unique<ShakeDriver<OffsetWobble>>(OffsetWobble{std::move(set)}, Vec3(strength), vibrato,
+                                                           randomness, fadeOut, random),
+               duration, target)
+        .ease(Ease::Linear);
 }
 
 }  // namespace yoink::tween

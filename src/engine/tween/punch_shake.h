@@ -10,7 +10,10 @@
 // Shake: stops at random offsets of up to `strength` per axis; each stop heads back the other
 // way, turned by up to `randomness` degrees (0: a straight back-and-forth, 180: anywhere);
 // fadeOut shrinks the stops to nothing by the end. The offsets come from the world's seeded
-// random source, drawn when the shake starts.
+// random source, drawn when the shake starts, unless a source is given.
+#include <functional>
+
+#include "engine/core/random.h"
 #include "engine/core/transform.h"
 #include "engine/tween/tween.h"
 
@@ -33,5 +36,11 @@ Tween shakeScale(Transform& t, float duration, float strength, float vibrato = 1
                  bool fadeOut = true);
 Tween shakeRotation(Transform& t, float duration, float strength, float vibrato = 10, float randomness = 90,
                     bool fadeOut = true);
+
+// A shake of an offset around zero, handed to `set` and zero again at the end: for what is not
+// a transform (a camera's draw offset). It draws from `random`, which must outlive it, so a
+// shake that only shows leaves the game's own source alone. `target` as for tween::value.
+Tween shakeOffset(World& world, std::function<void(Vec3)> set, float duration, float strength, Random& random,
+                  float vibrato = 10, float randomness = 90, bool fadeOut = true, const Object* target = nullptr);
 
 }  // namespace yoink::tween

@@ -51,8 +51,9 @@ struct RawReport {
     std::uintptr_t address = 0;
     std::optional<std::uintptr_t> pc;
     std::vector<std::uintptr_t> frames;
-    std::string maps;       // the crashed process's /proc/self/maps
-    bool complete = false;  // the handler got to the end
+    std::vector<std::string> stack;  // a browser's stack, one line a frame, as it gave it
+    std::string maps;                // the crashed process's /proc/self/maps
+    bool complete = false;           // the handler got to the end
     // Where the game was (level 0: before the first level began) and what replays it.
     long long frame = 0, level = 0, levelFrame = 0;
     std::string seed, revision;

@@ -17,6 +17,7 @@ namespace yoink::platform::crash_detail {
 namespace {
 // Far beyond any real type name; the demangler is not handed more.
 constexpr std::size_t kMaxExceptionName = 1024;
+constexpr long long kMaxStackLines = 256;
 
 bool parseNumber(std::string_view text, long long& out) {
     auto r = std::from_chars(text.data(), text.data() + text.size(), out);
@@ -88,6 +89,7 @@ std::optional<RawReport> parseRawReport(std::string_view text) {
     size_t pos = 0;
     bool header = false;
     int frames = -1;
+    long long stackLines = 0;
     auto nextLine = [&](std::string_view& line) {
         if (pos >= text.size()) return false;
         size_t end = text.find('\n', pos);
@@ -102,6 +104,11 @@ std::optional<RawReport> parseRawReport(std::string_view text) {
             std::uintptr_t a = 0;
             if (parseHex(line, a)) r.frames.push_back(a);
             --frames;
+            continue;
+        }
+        if (stackLines > 0) {
+            r.stack.push_back(oneLine(line));
+            --stackLines;
             continue;
         }
         auto space = line.find(' ');
@@ -123,6 +130,7 @@ std::optional<RawReport> parseRawReport(std::string_view text) {
         else if (key == "revision") r.revision = oneLine(value);
         else if (key == "arg" && r.args.size() < 256) r.args.push_back(oneLine(value));
         else if (key == "frames" && parseNumber(value, n)) frames = static_cast<int>(std::min<long long>(n, 1 << 16));
+        else if (key == "stack" && parseNumber(value, n) && r.stack.empty()) stackLines = std::min(n, kMaxStackLines);
         else if (key == "maps") {
             // "maps" may be the file's last bytes, with no line end after it.
             const size_t from = std::min(pos, text.size());

@@ -145,9 +145,10 @@ std::string reportText(const RawReport& raw, const CrashSummary& summary, const 
            << "app id: " << (appId.empty() ? "none" : appId) << "\n";
     if (raw.signal) report << "what: " << summary.signal << " (" << raw.signal << ") at " << summary.address << "\n";
     else report << "what: uncaught exception" << (raw.exception.empty() ? "" : " " + raw.exception) << " (terminate)\n";
-    if (raw.level > 0)
+    if (raw.level > 0 && raw.levelFrame > 0)
         report << "where: level " << raw.level << ", frame " << raw.levelFrame << " of the level (frame " << raw.frame
                << " of the session)\n";
+    else if (raw.level > 0) report << "where: level " << raw.level << "\n";  // a browser's report counts no frames
     if (!raw.revision.empty()) report << "revision: " << raw.revision << "\n";
     if (!summary.replay.empty()) report << "replay: " << summary.replay << "\n";
     if (!raw.complete) report << "note: the report was cut short while it was written\n";
@@ -160,6 +161,8 @@ std::string reportText(const RawReport& raw, const CrashSummary& summary, const 
         if (f.stale) report << " (file changed since the crash: names may be wrong)";
         report << "\n";
     }
+    if (!raw.stack.empty()) report << "stack (as the browser gave it):\n";
+    for (const std::string& line : raw.stack) report << "  " << line << "\n";
     report << "\nraw report:\n" << validUtf8(rawText);
     return report.str();
 }
@@ -327,6 +330,8 @@ void DesktopCrashReporter::complete(const RawReport& raw, const fs::path& pendin
     for (size_t i = top; i < frames.size(); ++i)
         summary.frames.push_back(
             validUtf8(frameName(frames[i]) + (frames[i].source.empty() ? "" : " at " + frames[i].source)));
+    // A browser gives no addresses, only its stack's text.
+    if (frames.empty()) summary.frames = raw.stack;
 
     const std::string stem = "crash-" + utc(raw.time, "%Y%m%dT%H%M%SZ") + "-" + std::to_string(raw.pid);
     std::error_code ec;
@@ -350,6 +355,8 @@ void DesktopCrashReporter::complete(const RawReport& raw, const fs::path& pendin
     std::string topFrames;
     for (size_t i = top; i < frames.size() && i < top + kLoggedFrames; ++i)
         topFrames += (topFrames.empty() ? "" : " < ") + frameName(frames[i]);
+    for (size_t i = 0; frames.empty() && i < raw.stack.size() && i < kLoggedFrames; ++i)
+        topFrames += (topFrames.empty() ? "" : " < ") + raw.stack[i];
     log::warnf("crash in an earlier run (pid {}, {}{}): {}; report kept in {}", raw.pid,
                raw.signal ? summary.signal + " at " + summary.address : "uncaught exception",
                raw.exception.empty() ? "" : " " + raw.exception, topFrames.empty() ? "no frames" : validUtf8(topFrames),

@@ -19,56 +19,13 @@
 #include "engine/core/world.h"
 #include "platform/events/event_export.h"
 #include "platform/events/event_store.h"
+#include "platform/events/upload_batch.h"
 
 namespace yoink::platform {
 
 namespace {
-// The scheme and host only: a URL may carry a token or a password.
-std::string hostOf(const std::string& url) {
-    auto start = url.find("://");
-    start = start == std::string::npos ? 0 : start + 3;
-    auto end = url.find_first_of("/?#", start);
-    std::string host = url.substr(0, end);
-    if (auto at = host.rfind('@'); at != std::string::npos && at > start) host.erase(start, at + 1 - start);
-    return host;
-}
-
-bool plainHttpUrl(const std::string& url) {
-    if (!url.starts_with("http://") && !url.starts_with("https://")) return false;
-    return std::none_of(url.begin(), url.end(), [](unsigned char c) { return c <= 0x20 || c == 0x7f; });
-}
-
 double now() { return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count(); }
 }  // namespace
-
-UploadConfig UploadConfig::fromSettings(const app::Settings& s) {
-    UploadConfig c;
-    c.url = s.getString("events.upload_url");
-    if (!c.url.empty() && !plainHttpUrl(c.url)) {
-        log::warn("events.upload_url must be a plain http:// or https:// URL; uploads are off");
-        c.url.clear();
-    }
-    auto number = [&](const char* key, double& value, double min, double max) {
-        if (!s.has(key)) return;
-        double v = s.getFloat(key, -1);
-        if (v < min || v > max) log::warnf("{} must be between {} and {}; using {}", key, min, max, value);
-        else value = v;
-    };
-    double batch = c.batch;
-    number("events.upload_batch", batch, 1, 10000);
-    c.batch = static_cast<int>(batch);
-    number("events.upload_interval", c.interval, 0.01, 86400);
-    number("events.upload_timeout", c.timeout, 0.1, 600);
-    number("events.upload_backoff", c.backoff, 0.01, 3600);
-    number("events.upload_backoff_max", c.backoffMax, 0.01, 86400);
-    c.backoffMax = std::max(c.backoffMax, c.backoff);
-    return c;
-}
-
-double UploadConfig::retryCeiling(int failures) const {
-    // The exponent is capped so that a long outage cannot overflow it.
-    return std::min(backoffMax, backoff * std::pow(2.0, std::clamp(failures - 1, 0, 30)));
-}
 
 struct EventUploader::Shared {
     std::filesystem::path file;
@@ -155,7 +112,7 @@ void EventUploader::Shared::run() {
     std::unique_ptr<EventStore> store;
     std::string storeId;
     int failures = 0;
-    const std::string host = hostOf(config.url);
+    const std::string host = uploadHost(config.url);
     auto retryDelay = [&] {
         const double d = config.retryCeiling(failures);
         return std::uniform_real_distribution<double>(d / 2, d)(random);
@@ -176,16 +133,9 @@ void EventUploader::Shared::run() {
             if (!pause(config.interval)) break;
             continue;
         }
-        // The id comes from the file, which anyone may have edited: bad bytes are replaced, not thrown.
-        std::string body = R"({"format":"yoink-events/1","store":)" +
-                           nlohmann::json(storeId).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) +
-                           R"(,"events":[)";
         std::vector<long long> ids;
-        for (auto& r : rows) {
-            body += (ids.empty() ? "" : ",") + rowJson(r);
-            ids.push_back(r.id);
-        }
-        body += "]}";
+        for (auto& r : rows) ids.push_back(r.id);
+        const std::string body = uploadBatch(storeId, rows);
         {
             std::lock_guard lock(mutex);
             stats.working = true;
@@ -249,7 +199,7 @@ std::unique_ptr<EventUploader> EventUploader::startIfConfigured(const std::files
                                                                 const app::Settings& settings) {
     UploadConfig config = UploadConfig::fromSettings(settings);
     if (config.url.empty()) return nullptr;
-    log::infof("event upload to {} every {} s, {} rows a batch at most", hostOf(config.url), config.interval,
+    log::infof("event upload to {} every {} s, {} rows a batch at most", uploadHost(config.url), config.interval,
                config.batch);
     return std::make_unique<EventUploader>(file, std::move(config));
 }

@@ -7,30 +7,13 @@
 #include <memory>
 #include <string>
 
+#include "platform/events/upload_batch.h"
+
 namespace yoink {
 class World;
-namespace app {
-class Settings;
 }
-}  // namespace yoink
 
 namespace yoink::platform {
-
-struct UploadConfig {
-    std::string url;          // http:// or https://; empty: no uploads
-    int batch = 100;          // rows per request at most
-    double interval = 5;      // seconds between looks for new rows
-    double timeout = 10;      // seconds a request may take, connection included
-    double backoff = 1;       // first retry delay after a failure; doubles each time ...
-    double backoffMax = 300;  // ... up to this; each delay is drawn from [d/2, d]
-
-    // events.upload_* settings; a bad value is a warning and keeps the default. A URL that is
-    // not plain http(s) is a warning and turns uploads off.
-    static UploadConfig fromSettings(const app::Settings& settings);
-    // The longest wait before the next try after `failures` failures in a row (from 1): backoff,
-    // then twice that, ... up to backoffMax. The wait itself is drawn from [d/2, d].
-    double retryCeiling(int failures) const;
-};
 
 class EventUploader {
 public:

@@ -73,6 +73,36 @@ TEST_P(TimeScaleTest, DelayedCallsAndGameWaitsStretchWithTheTimeScale) {
 INSTANTIATE_TEST_SUITE_P(Scales, TimeScaleTest,
                          ::testing::Values(ScaleCase{1.0f, 25}, ScaleCase{0.2f, 125}, ScaleCase{0.0f, -1}));
 
+// A hit-stop is counted in frames, so it holds game time for the same frames whatever real
+// time the frames took.
+class HoldTest : public WorldTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(HoldTest, AHoldFreezesGameTimeForItsFramesWhateverTheRealDelta) {
+    const float dt = GetParam();
+    int steps = 0;
+    auto& r = world.createObject("r").addComponent<Recorder>();
+    r.atStep = [&](Recorder&) { ++steps; };
+    auto& t = world.createObject("t").addComponent<Timer>();
+    frames(3, dt);
+    const float gameBefore = world.time().time(), realBefore = world.time().unscaledTime();
+    const int stepsBefore = steps;
+    t.invoke("Tick", 0.001f);  // due at the very next moment of game time
+    world.time().holdFrames(4);
+    world.time().holdFrames(2);  // a shorter one does not cut the running one short
+    frames(4, dt);
+    EXPECT_EQ(world.time().time(), gameBefore);
+    EXPECT_EQ(world.time().deltaTime(), 0);
+    EXPECT_EQ(steps, stepsBefore);
+    EXPECT_EQ(t.ticks, 0);
+    EXPECT_NEAR(world.time().unscaledTime() - realBefore, 4 * dt, 1e-5f);
+    frame(dt);
+    EXPECT_GT(world.time().time(), gameBefore);
+    EXPECT_EQ(world.time().heldFrames(), 0);
+    EXPECT_EQ(t.ticks, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(RealDeltas, HoldTest, ::testing::Values(1.0f / 144, 0.02f, 1.0f / 30, 0.25f));
+
 using TimingTest = WorldTest;
 
 TEST_F(TimingTest, RealWaitRunsUnderTimeScaleZero) {

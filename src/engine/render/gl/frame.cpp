@@ -96,7 +96,7 @@ void RenderSystem::Impl::presentScene(gl::SceneTargets& targets, GLuint fbo, glm
 }
 
 void RenderSystem::Impl::drawCamera(World& world, Camera& camera, gl::SceneTargets& targets, Vec2 toTarget) {
-    const CameraView view = camera.view();
+    const CameraView view = camera.drawView();
     const Vec4 r = view.pixelRect;
     const glm::ivec4 vp{int(std::round(r.x * toTarget.x)), int(std::round(r.y * toTarget.y)),
                         std::max(1, int(std::round(r.z * toTarget.x))), std::max(1, int(std::round(r.w * toTarget.y)))};

@@ -46,6 +46,7 @@ void Enemy::fields(FieldList& f) {
     f("shootInterval", shootInterval);
     f("shootStartDelay", shootStartDelay);
     f("randomShootChance", randomShootChance);
+    f("waitForPlayer", waitForPlayer);
 }
 
 void Enemy::operations(OperationList& ops) {
@@ -140,12 +141,12 @@ void Enemy::onFrame() {
     GameManager* gm = GameManager::Instance();
     const float dt = world().time().deltaTime();
     if (isAlive && gm && gm->currentState() == GameState::Playing) {
-        if (isShooter) shootingClock(world().time().time());
+        if (isShooter && !waitForPlayer) shootingClock(world().time().time());
         target.y = pos.y;  // look and run level
         const Vec3 toTarget = target - pos;
         if (!isAttacking) {
             face(transform(), lookRotation(toTarget) * angleAxis(180, vec3::up));
-            if (animatorOn()) animator->SetFloat(enemy_anim::kRunSpeed, runSpeed);
+            if (animatorOn()) animator->SetFloat(enemy_anim::kRunSpeed, pace());
         } else {
             if (gm->player) gm->player->Hit(4);
             if (runSpeed > 0.01f) runSpeed -= 0.02f;
@@ -154,7 +155,7 @@ void Enemy::onFrame() {
             if (gm->player && gm->player->isDead)
                 transform().setRotation(glm::slerp(transform().rotation(), away, clamp01(2 * turnSpeed * dt)));
         }
-        if (runSpeed > 0) transform().translate({0, 0, -runSpeed * dt}, Space::Self);
+        if (pace() > 0) transform().translate({0, 0, -pace() * dt}, Space::Self);
     } else {
         if (isAttacking) {
             isAttacking = false;

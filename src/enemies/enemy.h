@@ -54,6 +54,9 @@ public:
     float shootInterval = 5;
     float shootStartDelay = 0;
     float randomShootChance = 1;
+    // Stands where it is, neither running nor shooting, until cleared: a first lesson holds an
+    // enemy back until the player has thrown once.
+    bool waitForPlayer = false;
 
     void fields(FieldList& f) override;
     void operations(OperationList& ops) override;
@@ -101,6 +104,7 @@ protected:
     void onTriggerEnter(const Ref<Collider>& other) override;
 
 private:
+    float pace() const { return waitForPlayer ? 0 : runSpeed; }
     int slowSteps_ = 0;  // consecutive physics steps the standing body has been slow
     void fixRotation();
     void shoot();

@@ -134,4 +134,20 @@ void Progress::markLevel2Checkpoint() {
     if (PrefStore* p = platform::services().prefs) p->setInt("checkpoint_lvl2", 1);
 }
 
+namespace {
+std::string lessonKey(std::string_view lesson) { return "learned_" + std::string(lesson); }
+}  // namespace
+
+bool Progress::learned(std::string_view lesson) {
+    PrefStore* p = platform::services().prefs;
+    return p && p->getInt(lessonKey(lesson)) == 1;
+}
+
+void Progress::markLearned(std::string_view lesson) {
+    PrefStore* p = platform::services().prefs;
+    if (!p || learned(lesson)) return;
+    p->setInt(lessonKey(lesson), 1);
+    p->flush();
+}
+
 }  // namespace yoink

@@ -4,6 +4,7 @@
 // game reads the values here and changes them through these calls. Values that change during
 // play (level, coins) live in memory until save(); the rest are written when they change.
 #include <string>
+#include <string_view>
 
 namespace yoink {
 
@@ -64,6 +65,12 @@ public:
 
     // The player reached level 2 without an interstitial in between.
     static void markLevel2Checkpoint();
+
+    // The one-off lessons of a new player (a hint learned, a tip seen), kept per profile under
+    // "learned_<lesson>". Marking is committed at once: a lesson never comes back after a crash.
+    static constexpr std::string_view kThrowLesson = "first_throw";  // the first throw: press, drag, let go
+    static bool learned(std::string_view lesson);
+    static void markLearned(std::string_view lesson);
 
 private:
     int levelIndex_ = 0;

@@ -10,13 +10,20 @@
 
 namespace yoink {
 
+namespace {
+// Held: thick and golden. Hovered: thin and white, so the two never read as one.
+void styleOutline(Outline& o, bool held) {
+    o.outlineColor = held ? Color{9.932f, 8.684f, 3.952f, 1} : Color{1, 1, 1, 0.9f};
+    o.outlineWidth = held ? 6.0f : 3.0f;
+}
+}  // namespace
+
 void Grabbable::onCreate() {
     Outline* o = getComponent<Outline>();
     if (!o) o = &object().addComponent<Outline>();
     outline = Ref<Outline>(*o);
     o->mode = OutlineMode::OutlineAll;
-    o->outlineColor = {9.932f, 8.684f, 3.952f, 1};
-    o->outlineWidth = 6;
+    styleOutline(*o, true);
     o->setEnabled(false);
     if (startAsleep)
         if (auto* body = getComponent<Rigidbody>()) body->sleep();
@@ -39,7 +46,10 @@ void Grabbable::smallHaptic() {
 
 void Grabbable::OnGrab() {
     isGrabbed = true;
-    if (outline) outline->setEnabled(true);
+    if (outline) {
+        styleOutline(*outline, true);
+        outline->setEnabled(true);
+    }
     if (auto* body = getComponent<Rigidbody>(); body && body->constraints() == freeze::kAll)
         body->setConstraints(freeze::kNone);
     grabbedTime = world().time().time();
@@ -48,6 +58,12 @@ void Grabbable::OnGrab() {
 void Grabbable::OnRelease() {
     isGrabbed = false;
     if (outline) outline->setEnabled(false);
+}
+
+void Grabbable::Hover(bool on) {
+    if (!outline || isGrabbed) return;
+    if (on) styleOutline(*outline, false);
+    outline->setEnabled(on);
 }
 
 void Shield::OnGrab() {

@@ -27,6 +27,9 @@ public:
     // (OnRelease).
     virtual void OnGrab();
     virtual void OnRelease();
+    // A lighter outline while the pointer rests on the thing, before any press; nothing while
+    // it is held (the held outline stays).
+    void Hover(bool on);
 
     // What the hand and its blasts do to a carrier such as an enemy; nothing for a plain thing.
     // The shield the hand would tear off instead of grabbing the carrier, if it holds one.

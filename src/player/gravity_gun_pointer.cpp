@@ -217,6 +217,7 @@ void GravityGunPointer::grab(SceneObject& hit, Vec2 m, Vec2 size) {
 
 void GravityGunPointer::Throw() {
     SceneObject* t = target.get();
+    bool launched = false;
     if (t)
         if (auto* g = t->getComponent<Grabbable>()) g->OnRelease();
     if (Rigidbody* body = targetBody.get()) {
@@ -224,8 +225,12 @@ void GravityGunPointer::Throw() {
         if (t && FloatPoint && glm::distance(FloatPoint->position(), t->transform().position()) < 0.75f) {
             Vec3 f = FloatPoint->forward();
             Vec3 impulse{-0.75f * LaunchSpeed * f.x, -0.5f * LaunchSpeed * f.y, -LaunchSpeed * f.z};
-            if (isFinite(impulse)) body->addForce(impulse, ForceMode::Impulse);
-            else log::error("[POINTER] throw impulse is not finite; the object is dropped instead");
+            if (isFinite(impulse)) {
+                body->addForce(impulse, ForceMode::Impulse);
+                launched = true;
+            } else {
+                log::error("[POINTER] throw impulse is not finite; the object is dropped instead");
+            }
         }
     }
     playRelease();
@@ -233,6 +238,7 @@ void GravityGunPointer::Throw() {
     targetBody.reset();
     isAttracting = false;
     isLaunching = false;
+    if (launched) OnThrow();
 }
 
 void GravityGunPointer::Release() {

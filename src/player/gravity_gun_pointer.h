@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/core/component.h"
+#include "engine/core/signal.h"
 
 namespace yoink {
 
@@ -31,6 +32,8 @@ public:
     bool isLaunching = false;
     bool isAttracting = false;
     bool canShoot = true;
+    // A throw that launched what the hand held (a let-go short of the float point only drops it).
+    Signal OnThrow;
 
     void fields(FieldList& f) override;
 

@@ -2,6 +2,7 @@
 
 #include "engine/data/component_registry.h"
 #include "player/cameras.h"
+#include "player/grab_hover.h"
 #include "player/grabbable.h"
 #include "player/gravity_gun_pointer.h"
 #include "player/hand_poses.h"
@@ -18,6 +19,7 @@ void registerPlayerComponents(ComponentRegistry& r) {
     r.add<Grabbable>();
     r.add<Shield>();
     r.add<GravityGunPointer>();
+    r.add<GrabHover>();
     r.add<HandPoses>();
     r.add<PlayerItemBomb>();
     r.add<PlayerItemBuzzSaw>();

@@ -3,7 +3,10 @@
 #include "engine/ui/button.h"
 #include "engine/ui/ui_text.h"
 #include "game/game_manager.h"
+#include "game/progress.h"
 #include "locale/game_text.h"
+#include "player/gravity_gun_pointer.h"
+#include "player/player.h"
 #include "services/native_ad_manger.h"
 #include "ui/click.h"
 
@@ -29,7 +32,9 @@ void InGameUI::onBegin() {
     if (btnSkip) btnSkip->object().setActive(ads && ads->IsAdReady("pass_mfzs"));
     GameManager* gm = GameManager::Instance();
     if (!gm) return;
-    if (tutorial) tutorial->setActive(gm->levelIndex() < 3);
+    if (tutorial) tutorial->setActive(gm->levelIndex() < 3 && !Progress::learned(Progress::kThrowLesson));
+    if (GravityGunPointer* pointer = gm->player ? gm->player->gravityGun.get() : nullptr)
+        pointer->OnThrow.add(*this, [this] { learnedToThrow(); });
     if (gm->firstUnlockBoom) {
         showBombHint();
         gm->firstUnlockBoom = false;
@@ -41,6 +46,12 @@ void InGameUI::onBegin() {
 void InGameUI::showBombHint() {
     if (tutorialText) tutorialText->text = gameText("hint_bomb", "选中炸弹后松开手指释放");
     if (tutorial) tutorial->setActive(true);
+    bombHint_ = true;
+}
+
+void InGameUI::learnedToThrow() {
+    Progress::markLearned(Progress::kThrowLesson);
+    if (tutorial && !bombHint_) tutorial->setActive(false);
 }
 
 void InGameUI::OnClickSkipLevel() {

@@ -1,6 +1,6 @@
 #pragma once
 // The in-level buttons (skip through a video, restart) and the one-line hint of the early
-// levels.
+// levels, which goes once the player has thrown.
 #include "engine/core/component.h"
 
 namespace yoink {
@@ -26,6 +26,9 @@ protected:
 
 private:
     void showBombHint();
+    // The first throw that launched something: the drag hint has done its job, for good.
+    void learnedToThrow();
+    bool bombHint_ = false;  // the hint speaks of the bomb, not of the drag
 };
 
 }  // namespace yoink

@@ -7,6 +7,7 @@
 #include "ui/debug_readouts.h"
 #include "ui/exit_panel.h"
 #include "ui/fall_screen_ui.h"
+#include "ui/first_sight_tips.h"
 #include "ui/force_aspect_ratio.h"
 #include "ui/in_game_ui.h"
 #include "ui/level_progress_ui.h"
@@ -24,6 +25,7 @@
 #include "ui/start_screen.h"
 #include "ui/start_ui.h"
 #include "ui/text_shadow.h"
+#include "ui/throw_coach.h"
 #include "ui/tutorial_arrow.h"
 #include "ui/unlock_progress_ui.h"
 #include "ui/unlock_screen.h"
@@ -45,6 +47,8 @@ void registerScreenComponents(ComponentRegistry& r) {
     r.add<LevelProgressUI>();
     r.add<CoinUI>();
     r.add<TutorialArrow>();
+    r.add<ThrowCoach>();
+    r.add<FirstSightTips>();
     r.add<WinScreenUI>();
     r.add<WinCoinsEffect>();
     r.add<FallScreenUI>();

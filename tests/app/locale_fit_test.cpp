@@ -22,6 +22,7 @@
 #include "platform/publisher/house_ads.h"
 #include "platform/publisher/house_ads_views.h"
 #include "platform/services.h"
+#include "services/tips.h"
 #include "ui/localize_text.h"
 
 #include "shipped_game.h"
@@ -179,8 +180,7 @@ protected:
         checkUi(find("HUD", "Hint/Text"), text("hint_bomb"));
         // The combo pop-up spans a portrait phone's view too.
         checkWorld(find("ComboPopup", "Text"), withArgument(text("combo"), "99"), 9);
-        for (const char* tip : {"video_not_ready", "video_not_finished", "not_enough_coins", "too_fast"})
-            checkUi(find("Toast", "Text"), text(tip));
+        for (const Tip& tip : kTips) checkUi(find("Toast", "Text"), text(tip.id));
         // The boot screen's line, at its widest.
         checkUi(ScreenDriver::find("LoadingCanvas/Text"), withArgument(text("loading"), "100"));
     }

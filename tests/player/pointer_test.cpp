@@ -161,23 +161,10 @@ TEST_F(PointerTest, AGrabbableWithoutABodyIsReportedAndNotGrabbed) {
 }
 
 TEST_F(PointerTest, GrabbingAShieldedEnemyTearsTheShieldOff) {
-    auto& enemyObj = world.createObject("Enemy");
-    enemyObj.setTag("CanGrab");
-    enemyObj.transform().setPosition({0, 1, 6});
-    enemyObj.addComponent<CapsuleCollider>();
-    enemyObj.addComponent<Rigidbody>().setKinematic(true);
-    auto& anim = enemyObj.addComponent<Animator>();
-    anim.SetBool(enemy_anim::kShield, true);
-    auto& holder = world.createObject("ShieldHolder", &enemyObj);
-    holder.transform().setLocalPosition({0, 0, -0.6f});
-    auto& shield = world.createObject("Shield", &holder);
-    shield.setLayer(layers::kEnemy);
-    auto& shieldCollider = shield.addComponent<BoxCollider>();
-    shieldCollider.setSize({1, 1.2f, 0.1f});
-    auto& enemy = enemyObj.addComponent<Enemy>();
-    enemy.runSpeed = 0;  // stands still, so its place can be compared
-    enemy.shieldHolder = Ref<Transform>(holder.transform());
-    enemy.shieldOfChoice = Ref<SceneObject>(shield);
+    Enemy& enemy = shieldedEnemy({0, 1, 6});
+    SceneObject& enemyObj = enemy.object();
+    SceneObject& shield = *enemy.shieldOfChoice;
+    Animator& anim = *enemyObj.getComponent<Animator>();
     frames(2);
     Vec3 enemyAt = enemyObj.transform().position();
     press(pixelOf(enemyAt));

@@ -1,5 +1,8 @@
 #include "hand_fixture.h"
 
+#include "enemies/enemy_pose_driver.h"
+#include "game/tags_layers.h"
+
 namespace yoink::test {
 
 void HandTest::SetUp() {
@@ -50,6 +53,25 @@ SceneObject& HandTest::prop(Vec3 pos, bool withBody) {
     if (withBody) o.addComponent<Rigidbody>();
     o.addComponent<Grabbable>();
     return o;
+}
+
+Enemy& HandTest::shieldedEnemy(Vec3 pos) {
+    auto& enemyObj = world.createObject("Enemy");
+    enemyObj.setTag("CanGrab");
+    enemyObj.transform().setPosition(pos);
+    enemyObj.addComponent<CapsuleCollider>();
+    enemyObj.addComponent<Rigidbody>().setKinematic(true);
+    enemyObj.addComponent<Animator>().SetBool(enemy_anim::kShield, true);
+    auto& holder = world.createObject("ShieldHolder", &enemyObj);
+    holder.transform().setLocalPosition({0, 0, -0.6f});
+    auto& shield = world.createObject("Shield", &holder);
+    shield.setLayer(layers::kEnemy);
+    shield.addComponent<BoxCollider>().setSize({1, 1.2f, 0.1f});
+    auto& enemy = enemyObj.addComponent<Enemy>();
+    enemy.runSpeed = 0;  // stands still, so its place can be compared
+    enemy.shieldHolder = Ref<Transform>(holder.transform());
+    enemy.shieldOfChoice = Ref<SceneObject>(shield);
+    return enemy;
 }
 
 Vec2 HandTest::pixelOf(Vec3 w) const {

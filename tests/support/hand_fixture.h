@@ -23,6 +23,9 @@ protected:
     void SetUp() override;
     // A grabbable box of side 0.5 at `pos`, tagged CanGrab, with a body (or without).
     SceneObject& prop(Vec3 pos, bool withBody = true);
+    // A standing enemy at `pos`, tagged CanGrab, carrying a shield (its shieldOfChoice) on the
+    // side facing the camera.
+    Enemy& shieldedEnemy(Vec3 pos);
     // The screen pixel the camera sees `world` at.
     Vec2 pixelOf(Vec3 world) const;
     void press(Vec2 pixel);

@@ -4,11 +4,6 @@
 
 namespace yoink {
 
-namespace {
-// The finger a simulated touch uses; real fingers count from 0 too, so keep it apart.
-constexpr int kMouseFinger = 1000;
-}  // namespace
-
 Input::Input() {
     defineButton("Fire1", {key::LeftControl, key::Mouse0});
     defineButton("Fire2", {key::LeftAlt, key::mouse(1)});

@@ -81,6 +81,8 @@ public:
     bool simulateMouseWithTouches = true;
     // When on, mouse button 0 also acts as touch 0 (a desktop playing a touch game).
     bool simulateTouchesWithMouse = false;
+    // The finger id of that touch; real fingers count from 0, so it stays apart.
+    static constexpr int kMouseFinger = 1000;
 
     // ---- feeding ----------------------------------------------------------------------
     void keyDown(int code);

@@ -17,6 +17,7 @@
 #include "engine/prefs/pref_store.h"
 #include "engine/render/screen.h"
 #include "game/game_manager.h"
+#include "game/progress.h"
 #include "level/level.h"
 #include "platform/events/event_store.h"
 #include "platform/services.h"
@@ -204,6 +205,11 @@ TEST_P(ComesIntoView, NoEnemyReachesTheHandUnseen) {
                                              seen == lastSeen.end() ? now : now - seen->second));
         }
     };
+    // Moved to the head of the list, a level would get the first level's lesson (its first enemy
+    // waits for a throw that never comes): the level's own layout is what is measured here.
+    if (GetParam() != 1)
+        PrefStore::open(dir / "data" / "data" / "prefs.db")
+            ->setInt("learned_" + std::string(Progress::kThrowLesson), 1);
     {
         GameApp game({.assets = dir / "assets", .dataDir = dir / "data", .seed = 3});
         EXPECT_TRUE(game.loadData());

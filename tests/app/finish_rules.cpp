@@ -137,6 +137,11 @@ std::map<const SceneObject*, CanvasNode> canvasNodes(World& world) {
     return out;
 }
 
+// The letters are painted last, after their drop shadow and their outline's eight copies.
+std::size_t letterVertices(const ShapeMesh& mesh, bool shadow, const TextOutline& outline) {
+    return mesh.vertices.size() / ((shadow ? 2 : 1) + (outline.on() ? 8 : 0));
+}
+
 std::string px(float v) { return fmt::format("{:.0f}", v); }
 
 float channel(float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); }
@@ -163,6 +168,7 @@ std::vector<SeenText> seenTexts(World& world, const std::vector<ScreenWidget>& w
         if (const auto* text = o.getComponent<WorldText>(); text && cam && text->enabled() && !text->text.empty()) {
             ShapeMesh mesh;
             text->tessellate(mesh, cam->view());
+            mesh.vertices.erase(mesh.vertices.begin(), mesh.vertices.end() - std::ptrdiff_t(letterVertices(mesh, false, text->outline)));
             t.ink = projected(mesh, *cam);
             const Vec3 origin = cam->worldToScreenPoint(o.transform().position());
             const Vec3 top = cam->worldToScreenPoint(o.transform().transformPoint({0, text->drawnSize(), 0}));
@@ -190,8 +196,7 @@ std::vector<SeenText> seenTexts(World& world, const std::vector<ScreenWidget>& w
             const UiRect rect = node->second.frame.screenRect();
             ShapeMesh mesh;
             ui->paint(mesh, {rect, node->second.frame.scale, node->second.alpha, 1});
-            // A drop shadow is painted first, as many glyphs again.
-            t.ink = inkOf(mesh, ui->shadowColor.a > 0 ? mesh.vertices.size() / 2 : 0);
+            t.ink = inkOf(mesh, mesh.vertices.size() - letterVertices(mesh, ui->shadowColor.a > 0, ui->outline));
             float em = ui->fontSize * node->second.frame.scale.y;
             const float natural = ui->naturalWidth() * node->second.frame.scale.x, room = rect.size().x - 2;
             if (ui->shrinkToFit && room > 0 && natural > room) em *= room / natural;

@@ -22,6 +22,10 @@ constexpr Color kWhite{1, 1, 1, 1};
 constexpr Color kInk{0.13f, 0.13f, 0.2f, 1};
 constexpr Color kGold{1, 0.84f, 0.16f, 1};
 constexpr Color kShadow{0, 0, 0, 0.35f};
+// The overlay's pills are opaque: the game under its dim must not show through them.
+constexpr Color kPill{0.3f, 0.32f, 0.4f, 1};
+constexpr Color kPillLight{0.36f, 0.38f, 0.46f, 1};
+constexpr Color kPillDark{0.05f, 0.06f, 0.1f, 1};
 
 Color darker(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 
@@ -233,18 +237,18 @@ SceneObject& HouseAdViews::topBar(SceneObject& canvas, bool timer) {
     rt.pivot = {0.5f, 1};
     rt.sizeDelta = {0, 150};
     SceneObject& tag = at(world_, bar, "AdTag", {0, 1}, {30, -34}, {160, 64});
-    paint(tag, ImageShape::Rounded, {1, 1, 1, 0.2f}, 32);
+    paint(tag, ImageShape::Rounded, kPill, 32);
     fitWidth(tag,
              write(node(world_, tag, "Label", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-32, 0}),
                    texts_.get("ads_tag", "Ad"), 32, kWhite),
              160, 16);
     SceneObject& close = at(world_, bar, "Close", {1, 1}, {-30, -20}, {96, 96});
-    paint(close, ImageShape::Circle, {1, 1, 1, 0.25f});
+    paint(close, ImageShape::Circle, kPillLight);
     paint(span(world_, close, "Cross", {0.28f, 0.28f}, {0.72f, 0.72f}), ImageShape::Cross, kWhite);
     pressable(close, onClose_);
     if (timer) {
         SceneObject& pill = at(world_, bar, "Timer", {1, 1}, {-146, -28}, {250, 80});
-        paint(pill, ImageShape::Rounded, {0, 0, 0, 0.45f}, 40);
+        paint(pill, ImageShape::Rounded, kPillDark, 40);
         UiText& label =
             write(node(world_, pill, "Label", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, 0}), "", 36, kGold);
         // As wide as the longest count-down it will show.
@@ -290,7 +294,7 @@ void HouseAdViews::buildVideo(SceneObject& canvas) {
     topBar(canvas, true);
     buildCard(canvas, promotions_.at(modalCount_));
     SceneObject& track = at(world_, canvas, "Progress", {0.5f, 0.5f}, {0, -405}, {760, 22});
-    paint(track, ImageShape::Rounded, {1, 1, 1, 0.2f}, 11);
+    paint(track, ImageShape::Rounded, kPill, 11);
     Image& fill = paint(span(world_, track, "Fill", {0, 0}, {1, 1}), ImageShape::Rounded, kGold, 11);
     fill.fillMethod = FillMethod::Horizontal;
     fill.fillAmount = 0;
@@ -319,7 +323,7 @@ void HouseAdViews::buildPage(SceneObject& canvas, const PageText& page) {
     write(node(world_, head, "Title", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-200, 0}), page.title, 46, kWhite,
           TextAlignment::Center, true);
     SceneObject& close = at(world_, head, "Close", {1, 0.5f}, {-20, 0}, {76, 76});
-    paint(close, ImageShape::Circle, {1, 1, 1, 0.25f});
+    paint(close, ImageShape::Circle, kPillLight);
     paint(span(world_, close, "Cross", {0.28f, 0.28f}, {0.72f, 0.72f}), ImageShape::Cross, kWhite);
     pressable(close, onClose_);
     // No scrolling: the body shrinks to fit the panel.

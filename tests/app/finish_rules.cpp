@@ -168,7 +168,8 @@ std::vector<SeenText> seenTexts(World& world, const std::vector<ScreenWidget>& w
         if (const auto* text = o.getComponent<WorldText>(); text && cam && text->enabled() && !text->text.empty()) {
             ShapeMesh mesh;
             text->tessellate(mesh, cam->view());
-            mesh.vertices.erase(mesh.vertices.begin(), mesh.vertices.end() - std::ptrdiff_t(letterVertices(mesh, false, text->outline)));
+            mesh.vertices.erase(mesh.vertices.begin(),
+                                mesh.vertices.end() - std::ptrdiff_t(letterVertices(mesh, false, text->outline)));
             t.ink = projected(mesh, *cam);
             const Vec3 origin = cam->worldToScreenPoint(o.transform().position());
             const Vec3 top = cam->worldToScreenPoint(o.transform().transformPoint({0, text->drawnSize(), 0}));
@@ -253,8 +254,8 @@ std::vector<std::string> placementFaults(const std::vector<SeenText>& texts) {
         const Vec2 off = t.group.center() - box.center();
         const Vec2 tolerance = glm::max(box.size() * 0.1f, Vec2{2, 2});
         if (std::abs(off.x) > tolerance.x || std::abs(off.y) > tolerance.y)
-            faults.push_back(fmt::format("{} sits off the centre of {} by {},{} px", t.path, t.boxPath, px(off.x),
-                                         px(off.y)));
+            faults.push_back(
+                fmt::format("{} sits off the centre of {} by {},{} px", t.path, t.boxPath, px(off.x), px(off.y)));
     }
     return faults;
 }
@@ -262,8 +263,7 @@ std::vector<std::string> placementFaults(const std::vector<SeenText>& texts) {
 std::vector<std::string> sizeFaults(const std::vector<SeenText>& texts, float minPixels) {
     std::vector<std::string> faults;
     for (const SeenText& t : texts)
-        if (t.emPixels < minPixels - 0.05f)
-            faults.push_back(fmt::format("{} is {:.1f} px tall", t.path, t.emPixels));
+        if (t.emPixels < minPixels - 0.05f) faults.push_back(fmt::format("{} is {:.1f} px tall", t.path, t.emPixels));
     return faults;
 }
 
@@ -356,7 +356,8 @@ std::vector<std::string> contrastFaults(const std::vector<SeenText>& texts, cons
         float best = ratio(median(behind));
         // An outline or shadow standing out as much as the letters do is what they are read against.
         if (halo.size() * 2 >= letters.size()) best = std::max(best, ratio(median(halo)));
-        if (best < minRatio) faults.push_back(fmt::format("{} contrasts {:.2f}:1 with what is behind it", t.path, best));
+        if (best < minRatio)
+            faults.push_back(fmt::format("{} contrasts {:.2f}:1 with what is behind it", t.path, best));
     }
     return faults;
 }

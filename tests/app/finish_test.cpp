@@ -75,13 +75,22 @@ TEST_P(FinishTest, EveryScreenIsFinished) {
 // Every size in English; every language on the phone page and on a desktop, the two extremes
 // of room for its words.
 std::vector<Case> cases() {
-    std::vector<Case> out = {{1080, 1920, "9x16", "EN", "English"},   {1080, 2340, "9x19_5", "EN", "English"},
-                             {1080, 2520, "9x21", "EN", "English"},   {1536, 2048, "3x4", "EN", "English"},
+    std::vector<Case> out = {{1080, 1920, "9x16", "EN", "English"},
+                             {1080, 2340, "9x19_5", "EN", "English"},
+                             {1080, 2520, "9x21", "EN", "English"},
+                             {1536, 2048, "3x4", "EN", "English"},
                              {720, 1280, "720x1280", "EN", "English"}};
-    constexpr std::pair<const char*, const char*> kLanguages[] = {
-        {"EN", "English"},  {"DE", "German"},     {"ES", "Spanish"}, {"FR", "French"},
-        {"IT", "Italian"},  {"JA", "Japanese"},   {"KO", "Korean"},  {"PT", "Portuguese"},
-        {"RU", "Russian"},  {"ZH", "Chinese"},    {"ZT", "Chinese (traditional)"}};
+    constexpr std::pair<const char*, const char*> kLanguages[] = {{"EN", "English"},
+                                                                  {"DE", "German"},
+                                                                  {"ES", "Spanish"},
+                                                                  {"FR", "French"},
+                                                                  {"IT", "Italian"},
+                                                                  {"JA", "Japanese"},
+                                                                  {"KO", "Korean"},
+                                                                  {"PT", "Portuguese"},
+                                                                  {"RU", "Russian"},
+                                                                  {"ZH", "Chinese"},
+                                                                  {"ZT", "Chinese (traditional)"}};
     for (const auto& [code, language] : kLanguages) {
         out.push_back({kPhoneWidth, kPhoneHeight, "phone", code, language});
         out.push_back({1920, 1080, "16x9", code, language});
@@ -89,10 +98,9 @@ std::vector<Case> cases() {
     return out;
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, FinishTest, ::testing::ValuesIn(cases()),
-                         [](const ::testing::TestParamInfo<Case>& p) {
-                             return std::string(p.param.shape) + "_" + p.param.code;
-                         });
+INSTANTIATE_TEST_SUITE_P(Shapes, FinishTest, ::testing::ValuesIn(cases()), [](const ::testing::TestParamInfo<Case>& p) {
+    return std::string(p.param.shape) + "_" + p.param.code;
+});
 
 }  // namespace
 }  // namespace yoink::test

@@ -1,8 +1,8 @@
 #include "screen_tour.h"
 
 #include "enemies/enemy.h"
-#include "engine/render/render_system.h"
 #include "engine/core/world.h"
+#include "engine/render/render_system.h"
 #include "game/game_manager.h"
 #include "level/level.h"
 #include "platform/publisher/house_ads.h"

@@ -232,7 +232,7 @@ void HouseAdViews::showNative(bool on, ScreenRect area) {
     write(*line("Title", h * 0.66f, h * 0.15f), texts_.promoted(c.title), h * 0.12f, kInk, TextAlignment::Left);
     write(*line("Subtitle", h * 0.52f, h * 0.09f), texts_.promoted(c.subtitle), h * 0.07f, darker(c.color, 0.8f),
           TextAlignment::Left);
-    write(*line("Tagline", h * 0.38f, h * 0.1f), texts_.promoted(c.tagline), h * 0.066f, {0.35f, 0.36f, 0.45f, 1},
+    write(*line("Tagline", h * 0.38f, h * 0.1f), texts_.promoted(c.tagline), h * 0.062f, {0.35f, 0.36f, 0.45f, 1},
           TextAlignment::Left);
     SceneObject& cta =
         node(world_, card, "Get", {1, 0}, {1, 0}, {1, 0}, {-h * 0.07f, h * 0.08f}, {w * 0.34f, h * 0.17f});

@@ -16,6 +16,7 @@
 #include "finish_rules.h"
 #include "screen_tour.h"
 #include "screen_widgets.h"
+#include "shipped_languages.h"
 
 namespace yoink::test {
 namespace {
@@ -93,18 +94,7 @@ std::vector<Case> cases() {
                              {1080, 2520, "9x21", "EN", "English"},
                              {1536, 2048, "3x4", "EN", "English"},
                              {720, 1280, "720x1280", "EN", "English"}};
-    constexpr std::pair<const char*, const char*> kLanguages[] = {{"EN", "English"},
-                                                                  {"DE", "German"},
-                                                                  {"ES", "Spanish"},
-                                                                  {"FR", "French"},
-                                                                  {"IT", "Italian"},
-                                                                  {"JA", "Japanese"},
-                                                                  {"KO", "Korean"},
-                                                                  {"PT", "Portuguese"},
-                                                                  {"RU", "Russian"},
-                                                                  {"ZH", "Chinese"},
-                                                                  {"ZT", "Chinese (traditional)"}};
-    for (const auto& [code, language] : kLanguages) {
+    for (const auto& [code, language] : kShippedLanguages) {
         out.push_back({kPhoneWidth, kPhoneHeight, "phone", code, language});
         out.push_back({1920, 1080, "16x9", code, language});
     }

@@ -4,9 +4,16 @@
 
 namespace yoink::test {
 
-constexpr std::pair<const char*, const char*> kShippedLanguages[] = {
-    {"EN", "English"},  {"DE", "German"},  {"ES", "Spanish"},   {"FR", "French"},
-    {"IT", "Italian"},  {"JA", "Japanese"}, {"KO", "Korean"},   {"PT", "Portuguese"},
-    {"RU", "Russian"},  {"ZH", "Chinese"}, {"ZT", "Chinese (traditional)"}};
+constexpr std::pair<const char*, const char*> kShippedLanguages[] = {{"EN", "English"},
+                                                                     {"DE", "German"},
+                                                                     {"ES", "Spanish"},
+                                                                     {"FR", "French"},
+                                                                     {"IT", "Italian"},
+                                                                     {"JA", "Japanese"},
+                                                                     {"KO", "Korean"},
+                                                                     {"PT", "Portuguese"},
+                                                                     {"RU", "Russian"},
+                                                                     {"ZH", "Chinese"},
+                                                                     {"ZT", "Chinese (traditional)"}};
 
 }  // namespace yoink::test

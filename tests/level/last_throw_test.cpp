@@ -15,7 +15,8 @@ TEST_F(HandTest, OnlyTheThrowOfTheLevelsLastEnemySlowsGameTime) {
     // A real throw names what it launched; a prop slows nothing.
     SceneObject& box = prop({0, 0.25f, 5});
     press(pixelOf(box.transform().position()));
-    ASSERT_TRUE(until([&] { return glm::distance(box.transform().position(), pointer->FloatPoint->position()) < 0.1f; }));
+    ASSERT_TRUE(
+        until([&] { return glm::distance(box.transform().position(), pointer->FloatPoint->position()) < 0.1f; }));
     lift();
     EXPECT_EQ(pointer->thrown.get(), &box);
     EXPECT_EQ(world.time().timeScale(), 1.0f);

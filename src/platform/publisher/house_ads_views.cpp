@@ -83,6 +83,26 @@ void fitWidth(SceneObject& box, const UiText& label, float minWidth, float pad) 
     rt.sizeDelta.x = std::max(minWidth, label.naturalWidth() + 2 * pad);
 }
 
+// A line too long for `room` is broken in two at the space nearest its middle (or, in a
+// script without spaces, at the middle character), so it keeps its size instead of shrinking.
+void inTwoLines(UiText& t, float room) {
+    if (t.text.find('\n') != std::string::npos || t.naturalWidth() <= room) return;
+    const std::string& s = t.text;
+    const size_t middle = s.size() / 2;
+    size_t at = std::string::npos;
+    for (size_t i = 0; i < s.size(); ++i)
+        if (s[i] == ' ' &&
+            (at == std::string::npos || std::abs(long(i) - long(middle)) < std::abs(long(at) - long(middle))))
+            at = i;
+    if (at != std::string::npos) {
+        t.text = s.substr(0, at) + "\n" + s.substr(at + 1);
+        return;
+    }
+    at = middle;
+    while (at > 0 && (static_cast<unsigned char>(s[at]) & 0xC0) == 0x80) --at;  // not inside a character
+    if (at > 0) t.text = s.substr(0, at) + "\n" + s.substr(at);
+}
+
 Button& pressable(SceneObject& o, std::function<void()> fn) {
     auto& b = o.addComponent<Button>();
     b.onClick.add(std::move(fn));
@@ -206,38 +226,41 @@ void HouseAdViews::showNative(bool on, ScreenRect area) {
     const float k = display_->getComponent<Canvas>()->scaleFactor;
     const float w = area.width / k, h = area.height / k;
     const Creative& c = promotions_.at(++nativeCount_);
+    // Every text is at least 0.08 of the card's height: on a phone's small card that is
+    // still a readable size, so nothing here may shrink below it.
     SceneObject& card = node(world_, *display_, "NativeAd", {0, 0}, {0, 0}, {0, 0}, {area.x / k, area.y / k}, {w, h});
     paint(card, ImageShape::Rounded, {0.99f, 0.99f, 1, 1}, h * 0.08f);
     SceneObject& head = node(world_, card, "Header", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, h * 0.2f});
     paint(head, ImageShape::Rounded, c.color, h * 0.08f, 0.3f);
-    SceneObject& heading = node(world_, head, "Label", {0, 0}, {1, 1}, {0, 0.5f}, {h * 0.07f, 0}, {-h * 0.4f, 0});
-    outlined(write(heading, texts_.get("ads_featured", "Featured"), h * 0.085f, kWhite, TextAlignment::Left, true),
+    SceneObject& heading = node(world_, head, "Label", {0, 0}, {1, 1}, {0, 0.5f}, {h * 0.06f, 0}, {-h * 0.4f, 0});
+    outlined(write(heading, texts_.get("ads_featured", "Featured"), h * 0.1f, kWhite, TextAlignment::Left, true),
              c.color);
-    SceneObject& tag = at(world_, head, "AdTag", {1, 0.5f}, {-h * 0.05f, 0}, {h * 0.2f, h * 0.11f});
-    paint(tag, ImageShape::Rounded, darker(c.color, 0.7f), h * 0.03f);
+    SceneObject& tag = at(world_, head, "AdTag", {1, 0.5f}, {-h * 0.05f, 0}, {h * 0.2f, h * 0.14f});
+    paint(tag, ImageShape::Rounded, darker(c.color, 0.7f), h * 0.04f);
     fitWidth(tag,
              write(node(world_, tag, "Label", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-h * 0.05f, 0}),
-                   texts_.get("ads_tag", "Ad"), h * 0.065f, kWhite),
+                   texts_.get("ads_tag", "Ad"), h * 0.085f, kWhite),
              h * 0.2f, h * 0.025f);
     // The heading ends short of the tag, however long the tag's word.
     heading.getComponent<RectTransform>()->sizeDelta.x = -(h * 0.15f + tag.getComponent<RectTransform>()->sizeDelta.x);
-    const float side = h * 0.6f;
-    SceneObject& badge = node(world_, card, "Icon", {0, 0}, {0, 0}, {0, 0}, {h * 0.07f, h * 0.08f}, {side, side});
+    const float side = h * 0.5f;
+    SceneObject& badge = node(world_, card, "Icon", {0, 0}, {0, 0}, {0, 0}, {h * 0.06f, h * 0.24f}, {side, side});
     paint(badge, ImageShape::Circle, {c.color.r, c.color.g, c.color.b, 0.22f});
     drawIcon(world_, span(world_, badge, "Art", {0.12f, 0.12f}, {0.88f, 0.88f}), c.icon, side * 0.76f);
-    const float left = h * 0.07f + side + h * 0.08f;
+    const float left = h * 0.06f + side + h * 0.06f, right = h * 0.06f;
     auto line = [&](const char* name, float y, float height) {
-        return &node(world_, card, name, {0, 0}, {1, 0}, {0, 0.5f}, {left, y}, {-left - h * 0.07f, height});
+        return &node(world_, card, name, {0, 0}, {1, 0}, {0, 0.5f}, {left, y}, {-left - right, height});
     };
-    write(*line("Title", h * 0.66f, h * 0.15f), texts_.promoted(c.title), h * 0.12f, kInk, TextAlignment::Left);
-    write(*line("Subtitle", h * 0.52f, h * 0.09f), texts_.promoted(c.subtitle), h * 0.07f, darker(c.color, 0.8f),
+    write(*line("Title", h * 0.69f, h * 0.15f), texts_.promoted(c.title), h * 0.13f, kInk, TextAlignment::Left);
+    write(*line("Subtitle", h * 0.555f, h * 0.1f), texts_.promoted(c.subtitle), h * 0.085f, darker(c.color, 0.8f),
           TextAlignment::Left);
-    write(*line("Tagline", h * 0.38f, h * 0.1f), texts_.promoted(c.tagline), h * 0.062f, {0.35f, 0.36f, 0.45f, 1},
-          TextAlignment::Left);
-    SceneObject& cta =
-        node(world_, card, "Get", {1, 0}, {1, 0}, {1, 0}, {-h * 0.07f, h * 0.08f}, {w * 0.34f, h * 0.17f});
-    paint(cta, ImageShape::Rounded, c.color, h * 0.085f, 0.35f);
-    outlined(write(span(world_, cta, "Label", {0.05f, 0}, {0.95f, 1}), texts_.get("ads_get", "Get"), h * 0.07f, kWhite,
+    UiText& tagline = write(*line("Tagline", h * 0.38f, h * 0.22f), texts_.promoted(c.tagline), h * 0.082f,
+                            {0.35f, 0.36f, 0.45f, 1}, TextAlignment::Left);
+    inTwoLines(tagline, w - left - right);
+    SceneObject& cta = node(world_, card, "Get", {1, 0}, {1, 0}, {1, 0}, {-right, h * 0.05f},
+                            {std::max(w * 0.3f, h * 0.6f), h * 0.19f});
+    paint(cta, ImageShape::Rounded, c.color, h * 0.095f, 0.35f);
+    outlined(write(span(world_, cta, "Label", {0.05f, 0}, {0.95f, 1}), texts_.get("ads_get", "Get"), h * 0.09f, kWhite,
                    TextAlignment::Center, true),
              c.color);
     native_ = Ref<SceneObject>(card);

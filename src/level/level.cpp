@@ -11,6 +11,8 @@
 #include "game/game_manager.h"
 #include "game/tags_layers.h"
 #include "level/level_foe.h"
+#include "player/gravity_gun_pointer.h"
+#include "player/player.h"
 
 namespace yoink {
 
@@ -34,6 +36,27 @@ void Level::countKill() {
     // The kill that wins the level plays out slowly.
     if (killedEnemies == totalEnemies)
         if (GameManager* gm = GameManager::Instance()) gm->ShortSlowMo();
+}
+
+// The win screen comes up the frame after the last kill, so the slow motion a player sees is the
+// one that starts when the last enemy is thrown: its flight plays out slowly.
+void Level::watchThrows() {
+    GameManager* gm = GameManager::Instance();
+    GravityGunPointer* pointer = gm && gm->player ? gm->player->gravityGun.get() : nullptr;
+    if (!pointer) return;
+    watchingThrows_ = true;
+    pointer->OnThrow.add(*this, [this, pointer] {
+        if (SceneObject* o = pointer->thrown.get()) thrown(*o);
+    });
+}
+
+void Level::thrown(SceneObject& o) {
+    if (killedEnemies + 1 != totalEnemies || !o.isDescendantOf(object())) return;
+    for (LevelFoe* foe : o.getComponents<LevelFoe>())
+        if (foe->foeAlive()) {
+            if (GameManager* gm = GameManager::Instance()) gm->ShortSlowMo();
+            return;
+        }
 }
 
 void Level::onCreate() {
@@ -74,6 +97,7 @@ void Level::setEnemyColor(Color color) {
 }
 
 void Level::onFrame() {
+    if (!watchingThrows_) watchThrows();
     float now = world().time().time();
     if (now <= nextExtraCountTime) return;
     if (CountAllEnemiesDeadOrAlive() == 0) killedEnemies = totalEnemies;

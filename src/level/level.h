@@ -36,6 +36,10 @@ protected:
 
 private:
     void countKill();
+    void watchThrows();
+    void thrown(SceneObject& o);
+
+    bool watchingThrows_ = false;
 };
 
 }  // namespace yoink

@@ -238,7 +238,10 @@ void GravityGunPointer::Throw() {
     targetBody.reset();
     isAttracting = false;
     isLaunching = false;
-    if (launched) OnThrow();
+    if (launched) {
+        thrown = t ? Ref<SceneObject>(*t) : Ref<SceneObject>();
+        OnThrow();
+    }
 }
 
 void GravityGunPointer::Release() {

@@ -34,6 +34,7 @@ public:
     bool canShoot = true;
     // A throw that launched what the hand held (a let-go short of the float point only drops it).
     Signal OnThrow;
+    Ref<SceneObject> thrown;  // what the last throw launched, for OnThrow's listeners
 
     void fields(FieldList& f) override;
 

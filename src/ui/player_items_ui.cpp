@@ -37,6 +37,7 @@ void PlayerItemsUI::fields(FieldList& f) {
     f("backRectSmall", backRectSmall);
     f("buttonLayoutUpgrade", buttonLayoutUpgrade);
     f("buttonLayoutBuy", buttonLayoutBuy);
+    f("priceLayout", priceLayout);
     f("starBurst", starBurst);
     f("upgradeFX", upgradeFX);
 }
@@ -124,6 +125,7 @@ void PlayerItemsUI::Upgrade() {
     invoke("sendItemChangeEvent", kItemChangeDelay);
     show(buttonLayoutBuy, false);
     show(buttonLayoutUpgrade, false);
+    show(priceLayout, false);
     show(cantAffordRect, false);
     if (levelText) tween::shakeRotation(levelText->transform(), 0.2f, Vec3(90), 10, 90, true);
     if (starBurst) tween::shakeScale(*starBurst, 0.4f, Vec3(1), 10, 90, true);
@@ -139,7 +141,10 @@ void PlayerItemsUI::ResetButtons() {
     inProgress = false;
     GameManager* gm = GameManager::Instance();
     if (!item || !gm) return;
-    if (item->level <= kMaxItemLevel - 1) show(buttonLayoutUpgrade, true);
+    if (item->level <= kMaxItemLevel - 1) {
+        show(buttonLayoutUpgrade, true);
+        show(priceLayout, true);
+    }
     show(cantAffordRect, gm->coins() < item->getPrice());
 }
 

@@ -20,6 +20,9 @@ public:
     Ref<SceneObject> maxLevel, cantAffordRect, tutorialArrow;
     Ref<SceneObject> backRect, backRectSmall;
     Ref<SceneObject> buttonLayoutUpgrade, buttonLayoutBuy;
+    // The price with its coin: hidden with the layouts while an upgrade is celebrated, so the
+    // button never shows a price without its word.
+    Ref<SceneObject> priceLayout;
     Ref<Transform> starBurst;
     Ref<SceneObject> upgradeFX;  // template, spawned at the power-up's spawn point
     Ref<PlayerItem> item;        // set at begin

@@ -141,6 +141,9 @@ HandSkinsShopButton* ShopScene::button(std::size_t position) const {
 }
 
 void ShopScene::onBegin() {
+    // The big preview wears whatever skin is chosen, by a touch or by an unlock.
+    for (std::size_t i = 0; handsMenu && i < handsMenu->buttons.size(); ++i)
+        if (HandSkinsShopButton* b = button(i)) b->onSelect.add(*this, [this] { UpdateSkin(); });
     UpdateSkin();
     GameManager* gm = GameManager::Instance();
     if (gm && gm->handSkin && handsMenu)

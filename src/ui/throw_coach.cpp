@@ -49,14 +49,19 @@ void ThrowCoach::onEnable() {
     Enemy* first = gm->level->object().getComponentInChildren<Enemy>();
     if (!pointer || !first || !first->isAlive) return;
     enemy_ = Ref<Enemy>(*first);
-    first->waitForPlayer = true;
+    for (Enemy* e : gm->level->object().getComponentsInChildren<Enemy>()) {
+        e->waitForPlayer = true;
+        held_.push_back(Ref<Enemy>(*e));
+    }
     pointer->OnThrow.add(*this, [this] { release(); });
     loopStart_ = world().time().time();
     if (finger) finger->object().setActive(true);
 }
 
 void ThrowCoach::release() {
-    if (enemy_) enemy_->waitForPlayer = false;
+    for (Ref<Enemy>& e : held_)
+        if (Enemy* held = e.get()) held->waitForPlayer = false;
+    held_.clear();
     enemy_.reset();
     if (finger) finger->object().setActive(false);
 }

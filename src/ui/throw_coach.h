@@ -1,7 +1,10 @@
 #pragma once
-// The first lesson, on level 1 of a profile that has never thrown: the level's first enemy
-// waits while a finger over it shows the gesture (press, drag toward the camera, let go), over
-// and over, until the player's first throw frees the enemy and takes the finger away.
+// The first lesson, on level 1 of a profile that has never thrown: the level's enemies wait
+// while a finger over the first one shows the gesture (press, drag toward the camera, let go),
+// over and over, until the player's first throw frees them and takes the finger away. All of
+// them wait: a newcomer watching the finger must not be run down by the second.
+#include <vector>
+
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 
@@ -32,7 +35,7 @@ public:
 
     // The pose at `u`, the fraction 0..1 of one loop.
     static FingerPose pose(float u);
-    // The enemy held back, while the lesson lasts.
+    // The enemy the finger shows, while the lesson lasts.
     Enemy* waiting() const { return enemy_.get(); }
 
 protected:
@@ -44,6 +47,7 @@ private:
     void place(const FingerPose& p);
 
     Ref<Enemy> enemy_;
+    std::vector<Ref<Enemy>> held_;  // the level's enemies, enemy_ first
     bool started_ = false;
     float loopStart_ = 0;
 };

@@ -393,5 +393,38 @@ TEST_F(EconomySessionTest, TheDefaultSkinIsNeverACandidateEvenWithoutItsKey) {
     EXPECT_EQ(count(publisher.calls, "TJCustomEvent:unlock:normal"), 0);
 }
 
+// The shop's big preview wears the chosen skin after every action a player takes there: the
+// first look, an unlock with coins, a touch on an owned skin, a page turn, a rare unlock.
+class ShopFinishTest : public EconomySessionTest {};
+
+TEST_F(ShopFinishTest, ThePreviewWearsTheChosenSkinAfterEveryShopAction) {
+    start({{"levelIndex", 5}, {"coins", 10000}});
+    ShopScene& shop = openShop();
+    auto worn = [&](const char* after) {
+        ASSERT_TRUE(gm().handSkin);
+        EXPECT_EQ(shop.handMesh->sharedMaterial(), gm().handSkin->handMaterial.get())
+            << "the preview's hand after " << after << " (" << gm().handSkin->id << ")";
+        EXPECT_EQ(shop.sleeveMesh->sharedMaterial(), gm().handSkin->sleeveMaterial.get())
+            << "the preview's sleeve after " << after;
+    };
+    worn("opening");
+    const std::string first = gm().handSkin->id;
+    clickWorld(shop.unlockCommonButton->object());
+    frames(5);
+    ASSERT_NE(gm().handSkin->id, first);
+    worn("a common unlock");
+    clickWorld(shop.handsMenu->buttons[0]->object());  // the default skin, owned from the start
+    frames(5);
+    ASSERT_EQ(gm().handSkin->id, first);
+    worn("a touch on an owned skin");
+    clickWorld(shop.rareTab->object());
+    frames(60);  // past the guard against two unlocks in a moment
+    worn("a page turn");
+    clickWorld(shop.unlockRareButton->object());
+    frames(5);
+    ASSERT_NE(gm().handSkin->id, first);
+    worn("a rare unlock");
+}
+
 }  // namespace
 }  // namespace yoink::test

@@ -26,22 +26,10 @@
 #include "ui/localize_text.h"
 
 #include "shipped_game.h"
+#include "shipped_languages.h"
 
 namespace yoink::test {
 namespace {
-
-// Each language code with the device language that selects it.
-constexpr std::pair<const char*, const char*> kLanguages[] = {{"EN", "English"},
-                                                              {"DE", "German"},
-                                                              {"ES", "Spanish"},
-                                                              {"FR", "French"},
-                                                              {"IT", "Italian"},
-                                                              {"JA", "Japanese"},
-                                                              {"KO", "Korean"},
-                                                              {"PT", "Portuguese"},
-                                                              {"RU", "Russian"},
-                                                              {"ZH", "Chinese"},
-                                                              {"ZT", "Chinese (traditional)"}};
 
 // Ids no widget of the game shows yet, so no room to measure them against ("level" only when a
 // table lacks "level_title").
@@ -230,7 +218,7 @@ TEST_F(TextFitTest, EveryTextFitsTheWidgetItSitsOnInEveryLanguage) {
     ASSERT_TRUE(app->loadData());
     ASSERT_TRUE(app->start("Boot"));  // the loading line's widget
     frames(1);
-    for (auto [languageCode, device] : kLanguages) {
+    for (auto [languageCode, device] : kShippedLanguages) {
         speak(languageCode, device);
         for (const auto& [name, root] : world().templates()) checkLabels(*root);
         checkCodeTexts();

@@ -2,6 +2,7 @@
 
 #include "enemies/enemy.h"
 #include "engine/core/world.h"
+#include "engine/render/render_system.h"
 #include "game/game_manager.h"
 #include "level/level.h"
 #include "platform/publisher/house_ads.h"
@@ -19,6 +20,7 @@ namespace yoink::test {
 
 void ScreenTour::start(const std::string& scene, const SavedKeys& saved) {
     open(tourOptions());
+    if (renderer) renderer->setDrawEveryFrame(false);  // only what a screen is judged on is drawn
     ASSERT_NO_FATAL_FAILURE(play(scene, saved));
 }
 

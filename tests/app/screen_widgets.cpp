@@ -57,16 +57,6 @@ struct Cover {
     bool drawnOver(const Seen& s) const { return order >= 0 && order > s.order; }
 };
 
-std::string pathOf(const SceneObject& o) { return o.parent() ? pathOf(*o.parent()) + "/" + o.name() : o.name(); }
-
-bool related(const SceneObject* a, const SceneObject* b) {
-    for (const SceneObject* p = a; p; p = p->parent())
-        if (p == b) return true;
-    for (const SceneObject* p = b; p; p = p->parent())
-        if (p == a) return true;
-    return false;
-}
-
 bool inside(const UiRect& inner, const UiRect& outer) {
     return inner.min.x >= outer.min.x - kSlack && inner.min.y >= outer.min.y - kSlack &&
            inner.max.x <= outer.max.x + kSlack && inner.max.y <= outer.max.y + kSlack;
@@ -117,7 +107,7 @@ void gatherWorld(const SceneObject& o, const Camera& cam, std::vector<Seen>& see
             widget = true;
             if (const auto* c = o.getComponent<BoxCollider2D>(); c && c->enabled()) all.add(boxOf(*c, cam));
         }
-        if (widget && !all.empty()) seen.push_back({{pathOf(o), all.rect, &o}, -1, all.depth, depthTested});
+        if (widget && !all.empty()) seen.push_back({{widgetPath(o), all.rect, &o}, -1, all.depth, depthTested});
     }
     for (const auto& child : o.children()) gatherWorld(*child, cam, seen, covers);
 }
@@ -131,7 +121,7 @@ void gatherCanvas(const Canvas& canvas, int& order, std::vector<Seen>& seen, std
         if (const UiText* t = o.getComponent<UiText>();
             t && t->enabled() && !t->text.empty() && t->paintColor(st.alpha).a > 0)
             widget = true;
-        if (widget) seen.push_back({{pathOf(o), rect, &o}, order, 0, false});
+        if (widget) seen.push_back({{widgetPath(o), rect, &o}, order, 0, false});
         if (const Image* i = o.getComponent<Image>();
             i && i->enabled() && i->raycastTarget && st.blocksRaycasts && i->paintColor(st.alpha).a > 0)
             covers.push_back({rect, &o, order, 0});
@@ -165,6 +155,18 @@ const Cover* coveredBy(const Seen& s, const std::vector<Cover>& covers, const Ui
 
 }  // namespace
 
+std::string widgetPath(const SceneObject& o) {
+    return o.parent() ? widgetPath(*o.parent()) + "/" + o.name() : o.name();
+}
+
+bool related(const SceneObject* a, const SceneObject* b) {
+    for (const SceneObject* p = a; p; p = p->parent())
+        if (p == b) return true;
+    for (const SceneObject* p = b; p; p = p->parent())
+        if (p == a) return true;
+    return false;
+}
+
 std::vector<ScreenWidget> visibleWidgets(World& world) {
     std::vector<Seen> seen;
     std::vector<Cover> covers;
@@ -178,7 +180,7 @@ std::vector<ScreenWidget> visibleWidgets(World& world) {
     for (const Seen& s : seen) {
         if (hidden(s, covers, screen)) continue;
         out.push_back(s.widget);
-        if (const Cover* c = coveredBy(s, covers, screen)) out.back().coveredBy = pathOf(*c->object);
+        if (const Cover* c = coveredBy(s, covers, screen)) out.back().coveredBy = widgetPath(*c->object);
     }
     return out;
 }

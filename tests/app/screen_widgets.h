@@ -23,6 +23,11 @@ struct ScreenWidget {
     std::string coveredBy;  // a canvas panel drawn over part of it, if any
 };
 
+// "Root/Child/Grandchild".
+std::string widgetPath(const SceneObject& o);
+// One is the other or holds it.
+bool related(const SceneObject* a, const SceneObject* b);
+
 // The widgets not covered now, canvases and the UI camera's world together.
 std::vector<ScreenWidget> visibleWidgets(World& world);
 

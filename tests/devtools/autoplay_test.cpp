@@ -136,10 +136,14 @@ TEST(AutoplayTest, ThreeLevelsLeaveExactlyTheCataloguesRowsInOrder) {
     EXPECT_EQ(events, expected);
 }
 
-// The game's assets copied to `dir` with `first` moved to the head of the level list, so a fresh
-// save plays it.
-void copyAssetsStartingWith(const std::string& first, const std::filesystem::path& dir) {
+// The game's assets copied to `root`/assets with `first` moved to the head of the level list, so
+// a fresh save in `root`/data plays it. That save has thrown before: at the head of the list a
+// level would get the first level's lesson (its enemies wait for a throw), and what is measured
+// here is the level's own layout.
+void playFirst(const std::string& first, const std::filesystem::path& root) {
+    const std::filesystem::path dir = root / "assets";
     std::filesystem::copy(app::assetsDir(), dir, std::filesystem::copy_options::recursive);
+    PrefStore::open(root / "data" / "data" / "prefs.db")->setInt("learned_" + std::string(Progress::kThrowLesson), 1);
     std::string list = "{\"template\": \"" + first + "\"}";
     for (int i = 1; i <= kAuthoredLevels; ++i) {
         std::string name = fmt::format("Level{:02d}", i);
@@ -156,7 +160,7 @@ TEST_P(LeftAlone, TheLevelIsLost) {
     // player is down, well before the time limit.
     const std::string name = fmt::format("Level{:02d}", GetParam());
     const test::TempDir dir("left-alone");
-    copyAssetsStartingWith(name, dir / "assets");
+    playFirst(name, dir.path());
     AutoplayReport r;
     {
         GameApp game({.assets = dir / "assets", .dataDir = dir / "data", .seed = 3});
@@ -182,7 +186,7 @@ TEST_P(ComesIntoView, NoEnemyReachesTheHandUnseen) {
     constexpr float kUnseenAtMost = 2.0f, kFirstLevelsGive = 5.0f;
     const std::string name = fmt::format("Level{:02d}", GetParam());
     const test::TempDir dir("into-view");
-    copyAssetsStartingWith(name, dir / "assets");
+    playFirst(name, dir.path());
     std::map<const Enemy*, float> lastSeen;
     std::set<const Enemy*> arrived;
     float start = -1, firstContact = -1;
@@ -205,11 +209,6 @@ TEST_P(ComesIntoView, NoEnemyReachesTheHandUnseen) {
                                              seen == lastSeen.end() ? now : now - seen->second));
         }
     };
-    // Moved to the head of the list, a level would get the first level's lesson (its first enemy
-    // waits for a throw that never comes): the level's own layout is what is measured here.
-    if (GetParam() != 1)
-        PrefStore::open(dir / "data" / "data" / "prefs.db")
-            ->setInt("learned_" + std::string(Progress::kThrowLesson), 1);
     {
         GameApp game({.assets = dir / "assets", .dataDir = dir / "data", .seed = 3});
         EXPECT_TRUE(game.loadData());

@@ -111,6 +111,7 @@ protected:
         backSmall->setActive(false);
         panel->buyText = Ref<WorldText>(*buy->getComponent<WorldText>());
         panel->priceText = Ref<WorldText>(*price->getComponent<WorldText>());
+        panel->priceLayout = Ref<SceneObject>(*price);
         panel->levelText = Ref<WorldText>(*levelObj->getComponent<WorldText>());
         panel->minLevelText = Ref<WorldText>(*notice->getComponent<WorldText>());
         panel->upgradeButton = Ref<SimpleButton>(*button->getComponent<SimpleButton>());
@@ -162,6 +163,7 @@ TEST_F(UpgradePanelTest, BuyingPaysSelectsSavesAndSpawnsTheItemAQuarterSecondLat
     EXPECT_EQ(textOf(price), "300");
     EXPECT_FALSE(layoutBuy->activeSelf());
     EXPECT_FALSE(layoutUp->activeSelf());
+    EXPECT_FALSE(price->activeSelf()) << "a price without its word while the upgrade is celebrated";
     EXPECT_FALSE(cantAfford->activeSelf());
 
     frames(10);  // 0.2 s: not yet
@@ -170,6 +172,7 @@ TEST_F(UpgradePanelTest, BuyingPaysSelectsSavesAndSpawnsTheItemAQuarterSecondLat
     EXPECT_EQ(player->playerItemSpawn->childCount(), 1u);
     frames(90);  // the 2 s celebration ends
     EXPECT_TRUE(layoutUp->activeSelf());
+    EXPECT_TRUE(price->activeSelf());
     EXPECT_TRUE(cantAfford->activeSelf());
 }
 

@@ -57,14 +57,14 @@ protected:
     }
 };
 
-TEST_F(OnboardingTest, OnLevelOneTheFirstEnemyWaitsWithTheFingerUntilTheFirstThrow) {
+TEST_F(OnboardingTest, OnLevelOneTheEnemiesWaitWithTheFingerUntilTheFirstThrow) {
     startLevel(0);
     ThrowCoach& c = coach();
     frame();
     EXPECT_EQ(c.waiting(), enemies[0]);
     EXPECT_TRUE(finger->activeSelf());
     EXPECT_NEAR(distanceRun(enemies[0], 30), 0, 1e-5f);
-    EXPECT_GT(distanceRun(enemies[1], 30), 0.3f);
+    EXPECT_NEAR(distanceRun(enemies[1], 30), 0, 1e-5f) << "the second would run down a player watching the finger";
     // A crate let go before it reached the hand only drops: no throw yet.
     throwACrate(false);
     EXPECT_EQ(c.waiting(), enemies[0]);
@@ -73,6 +73,7 @@ TEST_F(OnboardingTest, OnLevelOneTheFirstEnemyWaitsWithTheFingerUntilTheFirstThr
     EXPECT_EQ(c.waiting(), nullptr);
     EXPECT_FALSE(finger->activeSelf());
     EXPECT_GT(distanceRun(enemies[0], 30), 0.3f);
+    EXPECT_GT(distanceRun(enemies[1], 30), 0.3f);
 }
 
 TEST_F(OnboardingTest, NoEnemyWaitsPastLevelOneOrForAPlayerWhoHasThrown) {

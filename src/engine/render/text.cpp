@@ -61,6 +61,8 @@ void WorldText::fields(FieldList& f) {
     f("color", color);
     f("alignment", alignment);
     f("maxWidth", maxWidth);
+    f("outlineColor", outline.color);
+    f("outlineWidth", outline.width);
     Drawable::fields(f);
 }
 
@@ -80,9 +82,7 @@ void WorldText::tessellate(ShapeMesh& out, const CameraView& camera) const {
     TextLayout layout = layoutText(text, px, alignment);
     const float k = em / float(px);
     auto at = [&](float x, float y) { return Vec3(m * Vec4(x * k, y * k, 0, 1)); };
-    for (const auto& g : layout.glyphs)
-        out.texturedQuad(at(g.min.x, g.min.y), at(g.max.x, g.min.y), at(g.max.x, g.max.y), at(g.min.x, g.max.y), g.uv0,
-                         g.uv1, color);
+    emitGlyphs(out, layout, at, color, outline, outline.width * float(px));
 }
 
 float WorldText::naturalWidth() const {
@@ -116,9 +116,7 @@ void ScreenText::tessellate(ShapeMesh& out, Vec2 screen, float pixelScale) const
     const float k = fontSize * pixelScale / float(px);
     Vec2 origin = (screen * anchor + offset) * pixelScale;
     auto at = [&](float x, float y) { return Vec3(std::round(origin.x) + x * k, std::round(origin.y) + y * k, 0); };
-    for (const auto& g : layout.glyphs)
-        out.texturedQuad(at(g.min.x, g.min.y), at(g.max.x, g.min.y), at(g.max.x, g.max.y), at(g.min.x, g.max.y), g.uv0,
-                         g.uv1, color);
+    emitGlyphs(out, layout, at, color);
 }
 
 void ScreenText::onEnable() { RenderScene::of(world()).screenTexts.add(this); }

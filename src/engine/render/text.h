@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/render/drawable.h"
+#include "engine/render/shape_mesh.h"
 
 namespace yoink {
 
@@ -27,6 +28,19 @@ struct TextLayout {
 };
 TextLayout layoutText(std::string_view utf8, int pixelSize, TextAlignment alignment);
 
+// An outline round the letters, so a text reads on any background: the glyphs drawn eight
+// times in `color`, `width` away, under the text itself. Alpha 0: none.
+struct TextOutline {
+    Color color{0, 0, 0, 0};
+    float width = 0;  // WorldText: a fraction of the em; UiText: canvas units
+    bool on() const { return color.a > 0 && width > 0; }
+};
+// The glyph quads of `layout`, each corner mapped by `at(x, y)` (layout pixels), in `color`;
+// first its outline when there is one, `outlinePixels` layout pixels wide.
+template <class At>
+void emitGlyphs(ShapeMesh& out, const TextLayout& layout, At&& at, Color color, const TextOutline& outline = {},
+                float outlinePixels = 0);
+
 class WorldText : public Drawable {
     YOINK_COMPONENT(WorldText)
 public:
@@ -37,6 +51,7 @@ public:
     // The widest the text may be, in the object's units before its scale (0: no limit); a
     // longer one is drawn smaller, so a word of any language stays on its button.
     float maxWidth = 0;
+    TextOutline outline;
 
     void fields(FieldList& f) override;
     void tessellate(ShapeMesh& out, const CameraView& camera) const override;
@@ -65,5 +80,24 @@ protected:
     void onEnable() override;
     void onDisable() override;
 };
+
+template <class At>
+void emitGlyphs(ShapeMesh& out, const TextLayout& layout, At&& at, Color color, const TextOutline& outline,
+                float outlinePixels) {
+    auto glyphs = [&](Vec2 d, Color c) {
+        for (const auto& g : layout.glyphs)
+            out.texturedQuad(at(g.min.x + d.x, g.min.y + d.y), at(g.max.x + d.x, g.min.y + d.y),
+                             at(g.max.x + d.x, g.max.y + d.y), at(g.min.x + d.x, g.max.y + d.y), g.uv0, g.uv1, c);
+    };
+    if (outline.on() && outlinePixels > 0) {
+        Color c = outline.color;
+        c.a *= color.a;
+        constexpr float kDiagonal = 0.7071f;
+        for (Vec2 d : {Vec2{1, 0}, Vec2{-1, 0}, Vec2{0, 1}, Vec2{0, -1}, Vec2{kDiagonal, kDiagonal},
+                       Vec2{-kDiagonal, kDiagonal}, Vec2{kDiagonal, -kDiagonal}, Vec2{-kDiagonal, -kDiagonal}})
+            glyphs(d * outlinePixels, c);
+    }
+    glyphs({0, 0}, color);
+}
 
 }  // namespace yoink

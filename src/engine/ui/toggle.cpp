@@ -21,7 +21,14 @@ void Toggle::setIsOnWithoutNotify(bool on) {
 }
 
 void Toggle::showGraphic() {
-    if (graphic && graphic->enabled() != isOn) graphic->setEnabled(isOn);
+    Graphic* g = graphic.get();
+    if (!g) return;
+    if (&g->object() == &object()) {
+        if (g->enabled() != isOn) g->setEnabled(isOn);
+        return;
+    }
+    // Its object goes with it, so what is drawn on top of it (a lit switch's knob) hides too.
+    if (g->object().activeSelf() != isOn) g->object().setActive(isOn);
 }
 
 void Toggle::onLateFrame() {

@@ -1,6 +1,7 @@
 #pragma once
 // An on/off switch: a completed press flips isOn and fires onValueChanged, whose listeners
-// read isOn. `graphic` (a check mark, a lit knob) is shown only while on.
+// read isOn. `graphic` (a check mark, a lit switch) is shown only while on: on another object,
+// that object is shown and hidden with everything on it; on the toggle's own, just the graphic.
 #include "engine/core/signal.h"
 #include "engine/ui/selectable.h"
 

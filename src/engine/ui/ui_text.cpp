@@ -30,6 +30,8 @@ void UiText::fields(FieldList& f) {
     f("shrinkToFit", shrinkToFit);
     f("shadowColor", shadowColor);
     f("shadowOffset", shadowOffset);
+    f("outlineColor", outline.color);
+    f("outlineWidth", outline.width);
 }
 
 float UiText::naturalWidth() const {
@@ -64,18 +66,16 @@ void UiText::paint(ShapeMesh& out, const UiPaint& p) const {
                 : verticalAlignment == TextVerticalAlignment::Bottom ? r.min.y + half
                                                                      : r.center().y};
     origin = glm::round(origin);
-    auto glyphs = [&](Vec2 at, Color color) {
+    auto glyphs = [&](Vec2 at, Color color, const TextOutline& line) {
         auto v = [&](float x, float y) { return Vec3(at.x + x * k, at.y + y * k, 0); };
-        for (const auto& g : layout.glyphs)
-            out.texturedQuad(v(g.min.x, g.min.y), v(g.max.x, g.min.y), v(g.max.x, g.max.y), v(g.min.x, g.max.y), g.uv0,
-                             g.uv1, color);
+        emitGlyphs(out, layout, v, color, line, line.width * p.unitScale.y / k);
     };
     if (shadowColor.a > 0) {
         Color s = shadowColor;
         s.a *= c.a;
-        glyphs(origin + glm::round(shadowOffset * p.unitScale), s);
+        glyphs(origin + glm::round(shadowOffset * p.unitScale), s, {});
     }
-    glyphs(origin, c);
+    glyphs(origin, c, outline);
 }
 
 }  // namespace yoink

@@ -26,6 +26,7 @@ public:
     bool shrinkToFit = false;
     Color shadowColor{0, 0, 0, 0};  // a drop shadow under the glyphs; alpha 0: none
     Vec2 shadowOffset{0, -4};       // canvas units
+    TextOutline outline;            // its width in canvas units
 
     void fields(FieldList& f) override;
     void paint(ShapeMesh& out, const UiPaint& p) const override;

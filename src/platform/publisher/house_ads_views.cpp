@@ -22,6 +22,10 @@ constexpr Color kWhite{1, 1, 1, 1};
 constexpr Color kInk{0.13f, 0.13f, 0.2f, 1};
 constexpr Color kGold{1, 0.84f, 0.16f, 1};
 constexpr Color kShadow{0, 0, 0, 0.35f};
+// The overlay's pills are opaque: the game under its dim must not show through them.
+constexpr Color kPill{0.3f, 0.32f, 0.4f, 1};
+constexpr Color kPillLight{0.36f, 0.38f, 0.46f, 1};
+constexpr Color kPillDark{0.05f, 0.06f, 0.1f, 1};
 
 Color darker(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 
@@ -63,6 +67,12 @@ UiText& write(SceneObject& o, const std::string& text, float size, Color color,
     t.alignment = align;
     t.shrinkToFit = true;
     if (shadow) t.shadowColor = kShadow;
+    return t;
+}
+
+// Light letters on a creative's own colour read only with a rim of a darker shade of it.
+UiText& outlined(UiText& t, Color background) {
+    t.outline = {darker(background, 0.45f), 3};
     return t;
 }
 
@@ -162,22 +172,24 @@ void HouseAdViews::showBanner(bool on) {
     SceneObject& badge = at(world_, strip, "Icon", {0, 0.5f}, {18, 0}, {80, 80});
     paint(badge, ImageShape::Circle, {1, 1, 1, 0.95f});
     drawIcon(world_, span(world_, badge, "Art", {0.14f, 0.14f}, {0.86f, 0.86f}), c.icon, 58);
-    write(node(world_, strip, "Title", {0, 0.5f}, {1, 1}, {0, 0.5f}, {116, -2}, {-360, -8}),
-          promotions_.brand.empty() ? texts_.promoted(c.title) : promotions_.brand + " · " + texts_.promoted(c.title),
-          36, kWhite, TextAlignment::Left, true);
+    outlined(write(node(world_, strip, "Title", {0, 0.5f}, {1, 1}, {0, 0.5f}, {116, -2}, {-360, -8}),
+                   promotions_.brand.empty() ? texts_.promoted(c.title)
+                                             : promotions_.brand + " · " + texts_.promoted(c.title),
+                   36, kWhite, TextAlignment::Left, true),
+             c.color);
     SceneObject& subtitle = node(world_, strip, "Subtitle", {0, 0}, {1, 0.5f}, {0, 0.5f}, {116, 7}, {-360, -12});
-    write(subtitle, texts_.promoted(c.subtitle), 25, {1, 1, 1, 0.9f}, TextAlignment::Left);
+    outlined(write(subtitle, texts_.promoted(c.subtitle), 34, kWhite, TextAlignment::Left), c.color);
     SceneObject& cta = at(world_, strip, "Play", {1, 0.5f}, {-22, 0}, {200, 66});
     paint(cta, ImageShape::Rounded, kGold, 33, 0.4f);
-    write(span(world_, cta, "Label", {0.06f, 0}, {0.94f, 1}), texts_.get("ads_play", "Play"), 28,
+    write(span(world_, cta, "Label", {0.06f, 0}, {0.94f, 1}), texts_.get("ads_play", "Play"), 34,
           darker(c.color, 0.55f));
     // The ad mark leads the subtitle's line, clear of the icon whatever its word's length.
-    SceneObject& tag = node(world_, strip, "AdTag", {0, 0}, {0, 0}, {0, 0.5f}, {116, 32}, {54, 28});
-    paint(tag, ImageShape::Rounded, {0, 0, 0, 0.35f}, 8);
+    SceneObject& tag = node(world_, strip, "AdTag", {0, 0}, {0, 0}, {0, 0.5f}, {116, 26}, {64, 44});
+    paint(tag, ImageShape::Rounded, darker(c.color, 0.45f), 8);
     fitWidth(tag,
              write(node(world_, tag, "Label", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-16, 0}),
-                   texts_.get("ads_tag", "Ad"), 20, kWhite),
-             54, 8);
+                   texts_.get("ads_tag", "Ad"), 34, kWhite),
+             64, 10);
     const float afterTag = tag.getComponent<RectTransform>()->sizeDelta.x + 10;
     auto& line = *subtitle.getComponent<RectTransform>();
     line.anchoredPosition.x += afterTag;
@@ -198,14 +210,17 @@ void HouseAdViews::showNative(bool on, ScreenRect area) {
     paint(card, ImageShape::Rounded, {0.99f, 0.99f, 1, 1}, h * 0.08f);
     SceneObject& head = node(world_, card, "Header", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, h * 0.2f});
     paint(head, ImageShape::Rounded, c.color, h * 0.08f, 0.3f);
-    write(node(world_, head, "Label", {0, 0}, {1, 1}, {0, 0.5f}, {h * 0.07f, 0}, {-h * 0.4f, 0}),
-          texts_.get("ads_featured", "Featured"), h * 0.085f, kWhite, TextAlignment::Left, true);
+    SceneObject& heading = node(world_, head, "Label", {0, 0}, {1, 1}, {0, 0.5f}, {h * 0.07f, 0}, {-h * 0.4f, 0});
+    outlined(write(heading, texts_.get("ads_featured", "Featured"), h * 0.085f, kWhite, TextAlignment::Left, true),
+             c.color);
     SceneObject& tag = at(world_, head, "AdTag", {1, 0.5f}, {-h * 0.05f, 0}, {h * 0.2f, h * 0.11f});
-    paint(tag, ImageShape::Rounded, {0, 0, 0, 0.3f}, h * 0.03f);
+    paint(tag, ImageShape::Rounded, darker(c.color, 0.7f), h * 0.03f);
     fitWidth(tag,
              write(node(world_, tag, "Label", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-h * 0.05f, 0}),
                    texts_.get("ads_tag", "Ad"), h * 0.065f, kWhite),
              h * 0.2f, h * 0.025f);
+    // The heading ends short of the tag, however long the tag's word.
+    heading.getComponent<RectTransform>()->sizeDelta.x = -(h * 0.15f + tag.getComponent<RectTransform>()->sizeDelta.x);
     const float side = h * 0.6f;
     SceneObject& badge = node(world_, card, "Icon", {0, 0}, {0, 0}, {0, 0}, {h * 0.07f, h * 0.08f}, {side, side});
     paint(badge, ImageShape::Circle, {c.color.r, c.color.g, c.color.b, 0.22f});
@@ -217,13 +232,14 @@ void HouseAdViews::showNative(bool on, ScreenRect area) {
     write(*line("Title", h * 0.66f, h * 0.15f), texts_.promoted(c.title), h * 0.12f, kInk, TextAlignment::Left);
     write(*line("Subtitle", h * 0.52f, h * 0.09f), texts_.promoted(c.subtitle), h * 0.07f, darker(c.color, 0.8f),
           TextAlignment::Left);
-    write(*line("Tagline", h * 0.38f, h * 0.1f), texts_.promoted(c.tagline), h * 0.055f, {0.35f, 0.36f, 0.45f, 1},
+    write(*line("Tagline", h * 0.38f, h * 0.1f), texts_.promoted(c.tagline), h * 0.062f, {0.35f, 0.36f, 0.45f, 1},
           TextAlignment::Left);
     SceneObject& cta =
         node(world_, card, "Get", {1, 0}, {1, 0}, {1, 0}, {-h * 0.07f, h * 0.08f}, {w * 0.34f, h * 0.17f});
     paint(cta, ImageShape::Rounded, c.color, h * 0.085f, 0.35f);
-    write(span(world_, cta, "Label", {0.05f, 0}, {0.95f, 1}), texts_.get("ads_get", "Get"), h * 0.07f, kWhite,
-          TextAlignment::Center, true);
+    outlined(write(span(world_, cta, "Label", {0.05f, 0}, {0.95f, 1}), texts_.get("ads_get", "Get"), h * 0.07f, kWhite,
+                   TextAlignment::Center, true),
+             c.color);
     native_ = Ref<SceneObject>(card);
 }
 
@@ -233,18 +249,18 @@ SceneObject& HouseAdViews::topBar(SceneObject& canvas, bool timer) {
     rt.pivot = {0.5f, 1};
     rt.sizeDelta = {0, 150};
     SceneObject& tag = at(world_, bar, "AdTag", {0, 1}, {30, -34}, {160, 64});
-    paint(tag, ImageShape::Rounded, {1, 1, 1, 0.2f}, 32);
+    paint(tag, ImageShape::Rounded, kPill, 32);
     fitWidth(tag,
              write(node(world_, tag, "Label", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-32, 0}),
-                   texts_.get("ads_tag", "Ad"), 32, kWhite),
-             160, 16);
+                   texts_.get("ads_tag", "Ad"), 34, kWhite),
+             160, 18);
     SceneObject& close = at(world_, bar, "Close", {1, 1}, {-30, -20}, {96, 96});
-    paint(close, ImageShape::Circle, {1, 1, 1, 0.25f});
+    paint(close, ImageShape::Circle, kPillLight);
     paint(span(world_, close, "Cross", {0.28f, 0.28f}, {0.72f, 0.72f}), ImageShape::Cross, kWhite);
     pressable(close, onClose_);
     if (timer) {
         SceneObject& pill = at(world_, bar, "Timer", {1, 1}, {-146, -28}, {250, 80});
-        paint(pill, ImageShape::Rounded, {0, 0, 0, 0.45f}, 40);
+        paint(pill, ImageShape::Rounded, kPillDark, 40);
         UiText& label =
             write(node(world_, pill, "Label", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, 0}), "", 36, kGold);
         // As wide as the longest count-down it will show.
@@ -274,12 +290,15 @@ void HouseAdViews::buildCard(SceneObject& parent, const Creative& c) {
     SceneObject& badge = at(world_, card, "Icon", {0.5f, 0.5f}, {0, 150}, {270, 270});
     paint(badge, ImageShape::Circle, {1, 1, 1, 0.96f});
     drawIcon(world_, span(world_, badge, "Art", {0.14f, 0.14f}, {0.86f, 0.86f}), c.icon, 195);
-    write(at(world_, card, "Title", {0.5f, 0.5f}, {0, -65}, {700, 90}), texts_.promoted(c.title), 80, kWhite,
-          TextAlignment::Center, true);
-    write(at(world_, card, "Subtitle", {0.5f, 0.5f}, {0, -140}, {700, 50}), texts_.promoted(c.subtitle), 38,
-          {1, 1, 1, 0.92f});
-    write(at(world_, card, "Tagline", {0.5f, 0.5f}, {0, -215}, {700, 90}), texts_.promoted(c.tagline), 30,
-          {1, 1, 1, 0.95f});
+    outlined(write(at(world_, card, "Title", {0.5f, 0.5f}, {0, -65}, {700, 90}), texts_.promoted(c.title), 80, kWhite,
+                   TextAlignment::Center, true),
+             c.color);
+    outlined(write(at(world_, card, "Subtitle", {0.5f, 0.5f}, {0, -140}, {700, 50}), texts_.promoted(c.subtitle), 38,
+                   kWhite),
+             c.color);
+    outlined(
+        write(at(world_, card, "Tagline", {0.5f, 0.5f}, {0, -215}, {700, 90}), texts_.promoted(c.tagline), 34, kWhite),
+        c.color);
     SceneObject& cta = at(world_, card, "Cta", {0.5f, 0}, {0, 36}, {520, 100});
     paint(cta, ImageShape::Rounded, kGold, 50, 0.45f);
     write(span(world_, cta, "Label", {0.05f, 0}, {0.95f, 1}), texts_.get("ads_play_now", "Play now"), 42,
@@ -290,21 +309,21 @@ void HouseAdViews::buildVideo(SceneObject& canvas) {
     topBar(canvas, true);
     buildCard(canvas, promotions_.at(modalCount_));
     SceneObject& track = at(world_, canvas, "Progress", {0.5f, 0.5f}, {0, -405}, {760, 22});
-    paint(track, ImageShape::Rounded, {1, 1, 1, 0.2f}, 11);
+    paint(track, ImageShape::Rounded, kPill, 11);
     Image& fill = paint(span(world_, track, "Fill", {0, 0}, {1, 1}), ImageShape::Rounded, kGold, 11);
     fill.fillMethod = FillMethod::Horizontal;
     fill.fillAmount = 0;
     progressFill_ = Ref<Image>(fill);
     hintText_ =
         Ref<UiText>(write(at(world_, canvas, "Hint", {0.5f, 0.5f}, {0, -455}, {960, 50}),
-                          texts_.get("ads_watch_hint", "Watch to the end for your reward"), 32, {1, 1, 1, 0.85f}));
+                          texts_.get("ads_watch_hint", "Watch to the end for your reward"), 34, {1, 1, 1, 0.85f}));
 }
 
 void HouseAdViews::buildInterstitial(SceneObject& canvas) {
     topBar(canvas, true);
     buildCard(canvas, promotions_.at(modalCount_));
     write(at(world_, canvas, "Hint", {0.5f, 0.5f}, {0, -420}, {960, 50}),
-          texts_.get("ads_close_hint", "Close the ad to keep playing"), 32, {1, 1, 1, 0.85f});
+          texts_.get("ads_close_hint", "Close the ad to keep playing"), 34, {1, 1, 1, 0.85f});
 }
 
 void HouseAdViews::buildPage(SceneObject& canvas, const PageText& page) {
@@ -319,7 +338,7 @@ void HouseAdViews::buildPage(SceneObject& canvas, const PageText& page) {
     write(node(world_, head, "Title", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-200, 0}), page.title, 46, kWhite,
           TextAlignment::Center, true);
     SceneObject& close = at(world_, head, "Close", {1, 0.5f}, {-20, 0}, {76, 76});
-    paint(close, ImageShape::Circle, {1, 1, 1, 0.25f});
+    paint(close, ImageShape::Circle, kPillLight);
     paint(span(world_, close, "Cross", {0.28f, 0.28f}, {0.72f, 0.72f}), ImageShape::Cross, kWhite);
     pressable(close, onClose_);
     // No scrolling: the body shrinks to fit the panel.

@@ -94,22 +94,30 @@ TEST_F(Widgets, ToggleFlipsOnClickAndSignalsOnlyRealChanges) {
     auto& toggle = box.object().addComponent<Toggle>();
     Image& check = image(world, box.object(), {10, 10}, {80, 80});
     check.shape = ImageShape::Check;
+    Image& knob = image(world, check.object(), {40, 0}, {40, 40});  // drawn on the lit graphic
     toggle.graphic = &check;
     std::vector<bool> heard;
     toggle.onValueChanged.add([&] { heard.push_back(toggle.isOn); });
+    auto shown = [&] { return check.enabled() && knob.object().activeInHierarchy(); };
     frame();
-    EXPECT_FALSE(check.enabled());
+    EXPECT_FALSE(check.object().activeInHierarchy());
+    EXPECT_FALSE(knob.object().activeInHierarchy()) << "an off switch shows the lit one's knob too";
     tap({450, 50});
     EXPECT_TRUE(toggle.isOn);
-    EXPECT_TRUE(check.enabled());
+    EXPECT_TRUE(shown());
     tap({450, 50});
     toggle.setIsOn(false);  // already off
     toggle.setIsOnWithoutNotify(true);
-    EXPECT_TRUE(check.enabled());
+    EXPECT_TRUE(shown());
     toggle.isOn = false;  // written directly: the check mark follows by the end of the frame
     frame();
-    EXPECT_FALSE(check.enabled());
+    EXPECT_FALSE(knob.object().activeInHierarchy());
     EXPECT_EQ(heard, (std::vector<bool>{true, false}));
+    // A graphic on the toggle's own object is switched alone, never its object.
+    toggle.graphic = &box;
+    frame();
+    EXPECT_FALSE(box.enabled());
+    EXPECT_TRUE(box.object().activeSelf());
 }
 
 // A listener the scene data binds to a button.

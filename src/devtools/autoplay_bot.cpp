@@ -452,6 +452,15 @@ void AutoplayBot::afterFrame() {
         lastState_ = now;
     }
     if (now == GameState::Playing && human_) watchContact(t);
+    // A person who has not decided the level in time has lost the first attempt; the plain bot
+    // takes over from where it stands, as the retry, so the session goes on to the next levels.
+    if (now == GameState::Playing && person() && attempts_ < maxAttempts && t - levelStart_ > levelTimeLimit) {
+        log::info(fmt::format("[AUTOPLAY] level {}: the first attempt ran out of time; the plain bot goes on",
+                              indexAtStart_ + 1));
+        if (pressed_) release();
+        ++attempts_;
+        levelStart_ = t;
+    }
     if (now == GameState::Playing && t - levelStart_ > levelTimeLimit &&
         (results_.empty() || results_.back().index != indexAtStart_ || results_.back().won)) {
         results_.push_back({indexAtStart_, false, attempts_, t - levelStart_, gm->level ? gm->level->killedEnemies : 0,

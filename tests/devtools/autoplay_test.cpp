@@ -116,6 +116,15 @@ TEST(AutoplayTest, TheHumanBotReportsEachFirstAttemptTheSameWayPerSeed) {
         << "the plain bot's report stays as it was";
 }
 
+// A person who runs out of time has lost the first attempt, and the plain bot carries the level
+// on as the retry: the session does not end there.
+TEST(AutoplayTest, AFirstAttemptOutOfTimeIsLostAndThePlainBotGoesOn) {
+    AutoplayReport r = play(5, {.levels = 2, .levelTimeLimit = 1.5f, .human = true}, 1280, 720);
+    ASSERT_EQ(r.levels.size(), 2u) << reportJson(r);
+    EXPECT_TRUE(r.levels[0].won) << reportJson(r);
+    EXPECT_EQ(r.levels[0].attempts, 2) << reportJson(r);
+}
+
 TEST(AutoplayTest, ThreeLevelsLeaveExactlyTheCataloguesRowsInOrder) {
     std::vector<std::string> events;
     AutoplayReport r = play(1, {.levels = 3}, 720, 1280, &events);

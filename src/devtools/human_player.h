@@ -3,9 +3,8 @@
 // before pressing on something it has just noticed and before letting go of something it has
 // aimed, steers by glances (a moving target is followed where it was a moment ago), presses a
 // little off the point it aims at, drags no faster than a finger does and throws a little off
-// where it means to. The bot's
-// choices stay the plain bot's; this only holds them back and blurs them, from a random source
-// of its own so that its draws do not shift the game's rolls.
+// where it means to. The bot's choices stay the plain bot's; this only holds them back and
+// blurs them, from a random source of its own so that its draws do not shift the game's rolls.
 #include <cstdint>
 
 #include "engine/core/math.h"

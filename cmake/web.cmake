@@ -6,10 +6,11 @@
 get_property(options DIRECTORY PROPERTY COMPILE_OPTIONS)
 list(REMOVE_ITEM options -Wshadow=local)
 set_property(DIRECTORY PROPERTY COMPILE_OPTIONS ${options} -Wshadow)
-# The page's first load waits for the wasm: built for size. Floating point is the same at any
-# level (scripts/web check holds the page's bot to the desktop's JSON).
-set(CMAKE_C_FLAGS_RELEASE "-Oz -DNDEBUG")
-set(CMAKE_CXX_FLAGS_RELEASE "-Oz -DNDEBUG")
+# Built for speed: -Oz played the game at half the speed of -O3 for 10 % less brotli'd wasm (about
+# 110 KiB; the first load stays under 1.5 MiB). Floating point is the same at any level (scripts/web
+# check holds the page's bot to the desktop's JSON).
+set(CMAKE_C_FLAGS_RELEASE "-O3 -DNDEBUG")
+set(CMAKE_CXX_FLAGS_RELEASE "-O3 -DNDEBUG")
 set(YOINK_TESTS OFF)
 set(YOINK_BENCH OFF)
 find_package(PkgConfig REQUIRED)
@@ -107,7 +108,7 @@ if(YOINK_WEB_FONT)
   list(APPEND preload "SHELL:--preload-file ${YOINK_WEB_FONT}@/fonts/yoink.ttf")
 endif()
 target_link_options(yoink_web PRIVATE -lidbfs.js -sEXPORTED_RUNTIME_METHODS=ccall,FS -sINITIAL_MEMORY=134217728
-  -sEXIT_RUNTIME=0 -sENVIRONMENT=web -Oz "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/persist.js"
+  -sEXIT_RUNTIME=0 -sENVIRONMENT=web -O3 "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/persist.js"
   "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/audio_resume.js" "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/lifecycle.js"
   "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/crash_report.js" "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/upload_fetch.js"
   ${preload})

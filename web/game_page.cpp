@@ -133,6 +133,78 @@ EM_JS(void, queryUploadUrl, (char* out, int size), {
     else console.warn('yoink: upload_url must be this site or this machine; ignored');
 });
 
+namespace {
+// What the start needs from one step to the next: it runs over several browser tasks, so the
+// page keeps painting its loading bar and no task blocks input for long.
+struct PageStart {
+    int autoplay = 0;
+    int seed = 1;
+    yoink::app::Settings settings;
+    yoink::GameApp* game = nullptr;  // lives as long as the page: the browser's frames use it
+};
+
+bool makeGame(PageStart& s) {
+    s.game = new yoink::GameApp({.assets = "/assets",
+                                 .dataDir = "/data",
+                                 .seed = static_cast<std::uint64_t>(s.seed),
+                                 .audio = s.autoplay == 0,
+                                 .settings = s.settings,
+                                 .registerMore = yoink::registerDevtoolsComponents});
+    if (auto* crash = yoink::platform::services().crash) crash->initialize(s.settings.getString("crash.app_id"));
+    // What a crash report of this run names (web/crash_report.js writes it).
+    EM_ASM({ Module.yoinkCrashContext(UTF8ToString($0), UTF8ToString($1)); }, std::to_string(s.seed).c_str(),
+           yoink::app::versionText().c_str());
+    yoink::web::installBrowserHaptics();
+    return true;
+}
+
+bool loadGameData(PageStart& s) {
+    s.game->loadData();
+    pageWorld = &s.game->world();
+    return true;
+}
+
+bool startGame(PageStart& s) { return s.game->start(); }
+
+// The last step: the bot's run, or the browser's frames (which never return).
+bool play(PageStart& s) {
+    yoink::World& world = s.game->world();
+    if (s.autoplay) {
+        yoink::Screen::of(world).setSize(1280, 720);
+        auto report = yoink::runAutoplay(world, {.levels = s.autoplay});
+        std::printf("%s\n", yoink::reportJson(report).c_str());
+        // Beside the desktop bot's "(N.Nx)": how much slower the page plays than native.
+        std::printf("yoink: bot %.1f game seconds in %.1f s (%.1fx)\n", report.gameSeconds, report.wallSeconds,
+                    report.wallSeconds > 0 ? report.gameSeconds / report.wallSeconds : 0.0);
+        std::fflush(stdout);
+        return true;
+    }
+    yoink::web::startBrowserUploads(s.settings);
+    EM_ASM({
+        if (Module.onGameStarted) Module.onGameStarted();
+    });
+    yoink::WindowOptions window;
+    window.beforeFrame = yoink::web::reportPlayState;
+    window.width = EM_ASM_INT({ return Module.canvas.clientWidth || 390; });
+    window.height = EM_ASM_INT({ return Module.canvas.clientHeight || 844; });
+    return yoink::runWindowed(world, window) == 0;
+}
+
+constexpr bool (*kStartSteps[])(PageStart&) = {makeGame, loadGameData, startGame, play};
+constexpr std::size_t kStartStepCount = sizeof kStartSteps / sizeof kStartSteps[0];
+std::size_t nextStartStep = 0;
+
+// One step per browser task; a step that fails leaves the loading screen up and says so.
+void runStartStep(void* arg) {
+    auto& s = *static_cast<PageStart*>(arg);
+    if (!kStartSteps[nextStartStep++](s)) {
+        std::fprintf(stderr, "yoink: the game could not start\n");
+        return;
+    }
+    if (nextStartStep < kStartStepCount) emscripten_async_call(runStartStep, arg, 0);
+}
+}  // namespace
+
 int main() {
     yoink::applyThirdPartyNotices();
     // The device's language is the browser's (`?lang=fr` for a check): "zh-Hant" and "zh-TW"
@@ -145,11 +217,12 @@ int main() {
         },
         language, sizeof language);
     yoink::app::setSystemLanguage(yoink::app::languageOfLocale(language));
-    const int autoplay = EM_ASM_INT({
+    auto* start = new PageStart;
+    start->autoplay = EM_ASM_INT({
         const n = parseInt(new URLSearchParams(location.search).get('autoplay') || '0', 10);
         return n > 0 ? n : 0;
     });
-    const int seed = EM_ASM_INT({ return parseInt(new URLSearchParams(location.search).get('seed') || '1', 10); });
+    start->seed = EM_ASM_INT({ return parseInt(new URLSearchParams(location.search).get('seed') || '1', 10); });
     // The browser's file system makes every folder writable by anyone (it has no umask), which
     // the game refuses: make them the user's own first.
     auto paths = yoink::app::Paths::resolve("/data");
@@ -159,46 +232,13 @@ int main() {
     }
     if (!paths.create()) return 1;
     yoink::log::openFile((paths.state / "yoink.log").string());
-    yoink::app::Settings settings;
+    auto& settings = start->settings;
     settings.loadFile(paths.config / "settings.toml");
-    if (!settings.has("ads.headless")) settings.set("ads.headless", autoplay ? "true" : "false");
+    if (!settings.has("ads.headless")) settings.set("ads.headless", start->autoplay ? "true" : "false");
     // `?upload_url=` sends this run's events there (a saved events.upload_url does it every run).
     char upload[2048] = "";
     queryUploadUrl(upload, sizeof upload);
     if (*upload) settings.set("events.upload_url", upload);
-    // Lives as long as the page: the browser's frames use it after main has returned.
-    auto* game = new yoink::GameApp({.assets = "/assets",
-                                     .dataDir = "/data",
-                                     .seed = static_cast<std::uint64_t>(seed),
-                                     .audio = autoplay == 0,
-                                     .settings = settings,
-                                     .registerMore = yoink::registerDevtoolsComponents});
-    if (auto* crash = yoink::platform::services().crash) crash->initialize(settings.getString("crash.app_id"));
-    // What a crash report of this run names (web/crash_report.js writes it).
-    EM_ASM({ Module.yoinkCrashContext(UTF8ToString($0), UTF8ToString($1)); }, std::to_string(seed).c_str(),
-           yoink::app::versionText().c_str());
-    yoink::web::installBrowserHaptics();
-    game->loadData();
-    yoink::World& world = game->world();
-    pageWorld = &world;
-    if (!game->start()) return 1;
-    if (autoplay) {
-        yoink::Screen::of(world).setSize(1280, 720);
-        auto report = yoink::runAutoplay(world, {.levels = autoplay});
-        std::printf("%s\n", yoink::reportJson(report).c_str());
-        // Beside the desktop bot's "(N.Nx)": how much slower the page plays than native.
-        std::printf("yoink: bot %.1f game seconds in %.1f s (%.1fx)\n", report.gameSeconds, report.wallSeconds,
-                    report.wallSeconds > 0 ? report.gameSeconds / report.wallSeconds : 0.0);
-        std::fflush(stdout);
-        return 0;
-    }
-    yoink::web::startBrowserUploads(settings);
-    EM_ASM({
-        if (Module.onGameStarted) Module.onGameStarted();
-    });
-    yoink::WindowOptions window;
-    window.beforeFrame = yoink::web::reportPlayState;
-    window.width = EM_ASM_INT({ return Module.canvas.clientWidth || 390; });
-    window.height = EM_ASM_INT({ return Module.canvas.clientHeight || 844; });
-    return yoink::runWindowed(world, window);
+    emscripten_async_call(runStartStep, start, 0);
+    return 0;
 }

@@ -33,10 +33,9 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.width << "x" << c.heigh
 constexpr int kPhoneWidth = 390, kPhoneHeight = 844;
 constexpr float kMinTextPixels = 12;
 constexpr float kMinContrast = 3;
-// Still too small on the phone page, left for later in issue 33: the win screen's skin gauge
-// (it wants a portrait layout of its own) and the legal pages' bodies (long texts shrunk to fit
-// a page that does not scroll).
-constexpr const char* kKnownSmall[] = {"WorldUI/SkinGauge/Card/Title ", "HouseAds/HouseAdsOverlay/Page/Body "};
+// Still too small on the phone page, left for later in issue 33: the legal pages' bodies (long
+// texts shrunk to fit a page that does not scroll).
+constexpr const char* kKnownSmall[] = {"HouseAds/HouseAdsOverlay/Page/Body "};
 
 std::vector<std::string> withoutKnownSmall(std::vector<std::string> faults) {
     std::erase_if(faults, [](const std::string& f) {

@@ -1,5 +1,6 @@
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
+#include "engine/render/shapes.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "screens_fixture.h"
@@ -151,6 +152,9 @@ TEST_F(ScreenFitTest, PortraitPlacementsSwitchWithTheScreenAndKeepTheRest) {
     auto& placement = anchor.object().addComponent<PortraitPlacement>();
     placement.top = 5;
     placement.scale = {0.5f, 0.5f, 0.5f};
+    auto& panel = anchor.object().addComponent<Quad>();
+    panel.size = {3, 5};
+    placement.quadSize = {6, 2};
     frame();
     EXPECT_FLOAT_EQ(anchor.top, 2);
     anchor.verticalCenter = 4.6f;  // a start screen lifting its shop button
@@ -160,6 +164,7 @@ TEST_F(ScreenFitTest, PortraitPlacementsSwitchWithTheScreenAndKeepTheRest) {
     EXPECT_FLOAT_EQ(anchor.left, 1);
     EXPECT_FLOAT_EQ(anchor.verticalCenter, 4.6f);
     EXPECT_FLOAT_EQ(anchor.transform().localScale().y, 0.5f);
+    EXPECT_EQ(panel.size, Vec2(6, 2));
     frame();
     EXPECT_NEAR(anchor.transform().position().y, 8 - 5, 1e-4f);  // the anchor used it
     Screen::of(world).setSize(1280, 720);
@@ -167,6 +172,7 @@ TEST_F(ScreenFitTest, PortraitPlacementsSwitchWithTheScreenAndKeepTheRest) {
     EXPECT_FLOAT_EQ(anchor.top, 2);
     EXPECT_FLOAT_EQ(anchor.verticalCenter, 4.6f);
     EXPECT_FLOAT_EQ(anchor.transform().localScale().x, 1);
+    EXPECT_EQ(panel.size, Vec2(3, 5));
 
     // Begun on a portrait screen: a canvas rect, only the values given.
     Screen::of(world).setSize(720, 1280);

@@ -64,8 +64,8 @@ std::vector<std::string> paragraphsOf(std::string_view text) {
                                line.find_first_not_of(' ') == bytes && bytes < line.size();
         if (continues) {
             std::string& last = out.back();
-            const bool tight = !last.empty() && (breaksAnywhere(lastCodePoint(last)) ||
-                                                 breaksAnywhere(codePointAt(line, bytes).first));
+            const bool tight = !last.empty() &&
+                               (breaksAnywhere(lastCodePoint(last)) || breaksAnywhere(codePointAt(line, bytes).first));
             if (!tight) last += ' ';
             last += line.substr(bytes);
         } else {

@@ -8,6 +8,7 @@
 #include "ui/force_aspect_ratio.h"
 #include "ui/no_scale.h"
 #include "ui/portrait_layout.h"
+#include "ui/pulse.h"
 #include "ui/screen_anchor.h"
 
 namespace yoink::test {
@@ -191,6 +192,32 @@ TEST_F(ScreenFitTest, PortraitPlacementsSwitchWithTheScreenAndKeepTheRest) {
     frame();
     EXPECT_EQ(rt.anchorMin, Vec2(0.5f, 0.5f));
     EXPECT_EQ(rt.sizeDelta, Vec2(820, 92));
+}
+
+// A pulsing burst laid out smaller in portrait breathes around its portrait scale, not the
+// landscape one it had when it began (the shop's burst covered the title above it), and around
+// the landscape one again after a turn.
+TEST_F(ScreenFitTest, APulseBreathesAroundTheScaleTheLayoutGivesIt) {
+    Screen::of(world).setSize(720, 1280);
+    auto& pulse = widget<Pulse>("Burst");
+    pulse.amount = 0.1f;
+    pulse.period = 0.5f;
+    auto& placement = pulse.object().addComponent<PortraitPlacement>();
+    placement.scale = {0.5f, 0.5f, 0.5f};
+    const Transform& t = pulse.transform();
+    auto breathesAround = [&](float scale) {
+        float lo = 10, hi = 0;
+        for (int i = 0; i < 40; ++i) {
+            frame();
+            lo = std::min(lo, t.localScale().x), hi = std::max(hi, t.localScale().x);
+        }
+        EXPECT_GE(lo, scale * 0.9f - 1e-3f);
+        EXPECT_LE(hi, scale * 1.1f + 1e-3f);
+        EXPECT_GT(hi - lo, scale * 0.05f) << "it still breathes";
+    };
+    breathesAround(0.5f);
+    Screen::of(world).setSize(1280, 720);
+    breathesAround(1);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "engine/core/world.h"
 #include "engine/render/screen.h"
+#include "engine/render/shapes.h"
 #include "engine/ui/rect_transform.h"
 #include "ui/screen_anchor.h"
 
@@ -63,6 +64,7 @@ void PortraitPlacement::fields(FieldList& f) {
     f("left", left);
     f("right", right);
     f("verticalCenter", verticalCenter);
+    f("quadSize", quadSize);
 }
 
 void PortraitPlacement::turn(bool now) {
@@ -79,6 +81,7 @@ void PortraitPlacement::turn(bool now) {
         swapIn(a->right, right, authoredAnchor_[3], now);
         swapIn(a->verticalCenter, verticalCenter, authoredAnchor_[4], now);
     }
+    if (Quad* q = object().getComponent<Quad>()) swapIn(q->size, quadSize, authoredQuadSize_, now);
 }
 
 }  // namespace yoink

@@ -5,7 +5,7 @@
 // that moves an object at run time (a start screen lifting its shop button) keeps working.
 //
 // PortraitRect works on the object's RectTransform (canvas layouts); PortraitPlacement on its
-// local transform and ScreenAnchor (world-space screens). Both switch once per change of
+// local transform, ScreenAnchor and Quad (world-space screens). Both switch once per change of
 // orientation: at begin, then on the first frame after a turn.
 #include <limits>
 
@@ -58,6 +58,7 @@ public:
     // The object's ScreenAnchor distances (-1 switches one off, as there).
     float top = portrait::kKeep, bottom = portrait::kKeep, left = portrait::kKeep, right = portrait::kKeep;
     float verticalCenter = portrait::kKeep;
+    Vec2 quadSize{portrait::kKeep, portrait::kKeep};  // the object's Quad, a panel of another shape
 
     void fields(FieldList& f) override;
 
@@ -66,6 +67,7 @@ protected:
 
 private:
     Vec3 authoredPosition_{}, authoredScale_{};
+    Vec2 authoredQuadSize_{};
     float authoredAnchor_[5]{};
 };
 

@@ -7,15 +7,17 @@
 namespace yoink {
 
 void Pulse::onBegin() {
-    base = transform().localScale();
+    base = lastSet = transform().localScale();
     started = world().time().unscaledTime();
 }
 
 void Pulse::onFrame() {
     if (period <= 0) return;
+    if (transform().localScale() != lastSet) base = transform().localScale();
     float t = world().time().unscaledTime() - started;
     float k = 1 + amount * std::sin(t / period * 6.2831853f);
-    transform().setLocalScale(base * k);
+    lastSet = base * k;
+    transform().setLocalScale(lastSet);
 }
 
 }  // namespace yoink

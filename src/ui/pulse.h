@@ -5,7 +5,8 @@
 
 namespace yoink {
 
-// Breathes its object's scale around the authored one (a hint that wants to be noticed).
+// Breathes its object's scale around the authored one (a hint that wants to be noticed). A
+// scale another component sets meanwhile (a portrait layout) becomes the one it breathes around.
 class Pulse : public Component {
     YOINK_COMPONENT(Pulse)
 public:
@@ -22,6 +23,7 @@ protected:
 
 private:
     Vec3 base{1, 1, 1};
+    Vec3 lastSet{1, 1, 1};  // what it set last frame: a different scale now was set by another
     float started = 0;
 };
 

@@ -33,19 +33,6 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.width << "x" << c.heigh
 constexpr int kPhoneWidth = 390, kPhoneHeight = 844;
 constexpr float kMinTextPixels = 12;
 constexpr float kMinContrast = 3;
-// Still too small on the phone page, left for later in issue 33: the win screen's skin gauge
-// (it wants a portrait layout of its own) and the legal pages' bodies (long texts shrunk to fit
-// a page that does not scroll).
-constexpr const char* kKnownSmall[] = {"WorldUI/SkinGauge/Card/Title ", "HouseAds/HouseAdsOverlay/Page/Body "};
-
-std::vector<std::string> withoutKnownSmall(std::vector<std::string> faults) {
-    std::erase_if(faults, [](const std::string& f) {
-        return std::any_of(std::begin(kKnownSmall), std::end(kKnownSmall),
-                           [&](const char* known) { return f.starts_with(known); });
-    });
-    return faults;
-}
-
 class FinishTest : public ScreenTour, public ::testing::WithParamInterface<Case> {
 protected:
     std::vector<std::string> faults;
@@ -65,8 +52,7 @@ protected:
         auto add = [&](const std::vector<std::string>& more) { found.insert(found.end(), more.begin(), more.end()); };
         add(placementFaults(texts));
         add(showThroughFaults(world()));
-        if (c.width == kPhoneWidth && c.height == kPhoneHeight)
-            add(withoutKnownSmall(sizeFaults(texts, kMinTextPixels)));
+        if (c.width == kPhoneWidth && c.height == kPhoneHeight) add(sizeFaults(texts, kMinTextPixels));
         if (renderer) {
             const RgbaImage with = renderer->capture(world());
             RgbaImage without;

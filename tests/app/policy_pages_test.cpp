@@ -35,6 +35,10 @@ protected:
         SceneObject* body = page ? page->findChild("Body") : nullptr;
         return body && body->getComponent<UiText>() ? body->getComponent<UiText>()->text : "";
     }
+    static std::string withoutSpaces(std::string text) {
+        std::erase_if(text, [](char c) { return c == ' ' || c == '\n'; });
+        return text;
+    }
     // The part of a shipped text asset before its blank line: the Chinese original.
     std::string chineseOriginal(const char* asset) {
         const std::string& text = world().assets().find<TextAsset>(asset)->text;
@@ -53,9 +57,12 @@ TEST_P(PolicyPagesTest, BothPagesSpeakThePlayersLanguage) {
         else panel->OpenUserAgreementByWeb();
         frames(3);
         ASSERT_EQ(ads->modal(), platform::HouseAds::Modal::Page) << page;
+        // Wrapped to the panel's width, on one page: only line breaks and indents may differ.
         const std::string body = shownBody();
-        EXPECT_EQ(body, words.getText(std::string(page) + "_text", false)) << page;
-        EXPECT_EQ(body.find(chineseOriginal(page)) != std::string::npos, code == "ZH") << page;
+        EXPECT_EQ(withoutSpaces(body), withoutSpaces(words.getText(std::string(page) + "_text", false))) << page;
+        EXPECT_EQ(world().find("Page")->findChild("Pager"), nullptr) << page;
+        EXPECT_EQ(withoutSpaces(body).find(withoutSpaces(chineseOriginal(page))) != std::string::npos, code == "ZH")
+            << page;
         EXPECT_EQ(body.find("\n\n"), std::string::npos) << page << ": the two-language fallback";
         ads->closeModal();
         frames(2);

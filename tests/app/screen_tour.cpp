@@ -82,7 +82,8 @@ void ScreenTour::tour() {
     seen("fail-banner");
 
     // A returning player with coins: the upgrade panel and the moved shop button, the HUD, the
-    // win screen with its skin gauge, the skin offer, both shop pages and the house ads.
+    // win screen with its skin gauge, the skin offer, both shop pages (the first just after a
+    // purchase too) and the house ads.
     ASSERT_NO_FATAL_FAILURE(start("Main", {{"levelIndex", 5}, {"coins", 3000}}));
     ASSERT_TRUE(waitUntil([&] { return GameManager::Instance() && gm().currentState() == GameState::Start; }));
     frames(30);
@@ -120,6 +121,10 @@ void ScreenTour::tour() {
     frames(60);
     seen("shop-common");
     ShopScene& shop = *the<ShopScene>();
+    shop.UnlockRandomWithCoins();
+    frames(40);  // the burst behind the new skin pulses until the next choice
+    ASSERT_TRUE(shop.gotItFX && shop.gotItFX->activeInHierarchy());
+    seen("shop-bought");
     ASSERT_TRUE(shop.rareTab);
     shop.rareTab->OnTouch();
     frames(60);

@@ -3,8 +3,8 @@
 // loading screen, the first levels' start menu, settings with its three pages, the exit panel,
 // the HUD with the drag hint, a lost level with and without its native ad), then a returning
 // player with coins (the upgrade panel, the HUD, the win screen with its skin gauge, the skin
-// offer, both shop pages, an interstitial and a rewarded video). Each screen, once settled, is
-// handed to `seen`.
+// offer, both shop pages and the first after a purchase, an interstitial and a rewarded
+// video). Each screen, once settled, is handed to `seen`.
 #include <functional>
 #include <string>
 

@@ -6,13 +6,17 @@
 #include <filesystem>
 #include <map>
 
+#include <fmt/format.h>
+
 #include "../engine/render/render_fixture.h"
 #include "engine/app/application.h"
 #include "engine/app/settings.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text_lines.h"
 #include "engine/ui/ui_text.h"
 #include "platform/events/event_store.h"
 #include "temp_dir.h"
@@ -315,6 +319,38 @@ TEST_F(HouseAdsTest, LicencesPageShowsTheNoticesTheProgramCarries) {
     app::setThirdPartyNotices("");
     ads->OpenLicences();
     EXPECT_EQ(overlay("Page/Body")->getComponent<UiText>()->text, "No third-party notices were built in.");
+}
+
+// A body taller than the panel keeps its size and turns pages instead: every line shown once,
+// in order, each page within the body's rectangle.
+TEST_F(HouseAdsTest, ALongPageTurnsPagesAndShowsEveryLine) {
+    std::string notices;
+    for (int i = 1; i <= 60; ++i) notices += fmt::format("{}libexample{} 1.{}: MIT", i > 1 ? "\n" : "", i, i);
+    app::setThirdPartyNotices(notices);
+    ads->OpenLicences();
+    ASSERT_EQ(ads->modal(), HouseAds::Modal::Page);
+    const UiText& body = *overlay("Page/Body")->getComponent<UiText>();
+    const UiText& count = *overlay("Page/Pager/Count")->getComponent<UiText>();
+    const float scale = ads->root()->findChild("HouseAdsOverlay")->getComponent<Canvas>()->scaleFactor;
+    const float room = overlay("Page/Body")->getComponent<RectTransform>()->screenRect().size().y / scale;
+    EXPECT_EQ(body.fontSize, 36);
+    std::vector<std::string> seen;
+    for (int page = 1; page < 10; ++page) {
+        EXPECT_EQ(overlay("Page/Pager/Previous")->activeSelf(), page > 1) << page;
+        const int lines = 1 + int(std::count(body.text.begin(), body.text.end(), '\n'));
+        EXPECT_LE(float(lines) * lineHeight(body.fontSize), room) << page;
+        seen.push_back(body.text);
+        EXPECT_TRUE(count.text.starts_with(fmt::format("{} / ", page))) << count.text;
+        if (!overlay("Page/Pager/Next")->activeSelf()) break;
+        tap("Page/Pager/Next");
+    }
+    EXPECT_GT(seen.size(), 1u);
+    EXPECT_EQ(fmt::format("{}", fmt::join(seen, "\n")), notices);
+    tap("Page/Pager/Previous");
+    EXPECT_EQ(body.text, seen[seen.size() - 2]);
+    tap("Page/Ok");
+    EXPECT_EQ(ads->modal(), HouseAds::Modal::None);
+    app::setThirdPartyNotices("");
 }
 
 TEST(HouseAdsSpawn, ArgumentsReachTheProgramWithNoShellBetween) {

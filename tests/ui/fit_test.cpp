@@ -1,5 +1,6 @@
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
+#include "engine/render/shapes.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "screens_fixture.h"
@@ -7,6 +8,7 @@
 #include "ui/force_aspect_ratio.h"
 #include "ui/no_scale.h"
 #include "ui/portrait_layout.h"
+#include "ui/pulse.h"
 #include "ui/screen_anchor.h"
 
 namespace yoink::test {
@@ -151,6 +153,9 @@ TEST_F(ScreenFitTest, PortraitPlacementsSwitchWithTheScreenAndKeepTheRest) {
     auto& placement = anchor.object().addComponent<PortraitPlacement>();
     placement.top = 5;
     placement.scale = {0.5f, 0.5f, 0.5f};
+    auto& panel = anchor.object().addComponent<Quad>();
+    panel.size = {3, 5};
+    placement.quadSize = {6, 2};
     frame();
     EXPECT_FLOAT_EQ(anchor.top, 2);
     anchor.verticalCenter = 4.6f;  // a start screen lifting its shop button
@@ -160,6 +165,7 @@ TEST_F(ScreenFitTest, PortraitPlacementsSwitchWithTheScreenAndKeepTheRest) {
     EXPECT_FLOAT_EQ(anchor.left, 1);
     EXPECT_FLOAT_EQ(anchor.verticalCenter, 4.6f);
     EXPECT_FLOAT_EQ(anchor.transform().localScale().y, 0.5f);
+    EXPECT_EQ(panel.size, Vec2(6, 2));
     frame();
     EXPECT_NEAR(anchor.transform().position().y, 8 - 5, 1e-4f);  // the anchor used it
     Screen::of(world).setSize(1280, 720);
@@ -167,6 +173,7 @@ TEST_F(ScreenFitTest, PortraitPlacementsSwitchWithTheScreenAndKeepTheRest) {
     EXPECT_FLOAT_EQ(anchor.top, 2);
     EXPECT_FLOAT_EQ(anchor.verticalCenter, 4.6f);
     EXPECT_FLOAT_EQ(anchor.transform().localScale().x, 1);
+    EXPECT_EQ(panel.size, Vec2(3, 5));
 
     // Begun on a portrait screen: a canvas rect, only the values given.
     Screen::of(world).setSize(720, 1280);
@@ -185,6 +192,32 @@ TEST_F(ScreenFitTest, PortraitPlacementsSwitchWithTheScreenAndKeepTheRest) {
     frame();
     EXPECT_EQ(rt.anchorMin, Vec2(0.5f, 0.5f));
     EXPECT_EQ(rt.sizeDelta, Vec2(820, 92));
+}
+
+// A pulsing burst laid out smaller in portrait breathes around its portrait scale, not the
+// landscape one it had when it began (the shop's burst covered the title above it), and around
+// the landscape one again after a turn.
+TEST_F(ScreenFitTest, APulseBreathesAroundTheScaleTheLayoutGivesIt) {
+    Screen::of(world).setSize(720, 1280);
+    auto& pulse = widget<Pulse>("Burst");
+    pulse.amount = 0.1f;
+    pulse.period = 0.5f;
+    auto& placement = pulse.object().addComponent<PortraitPlacement>();
+    placement.scale = {0.5f, 0.5f, 0.5f};
+    const Transform& t = pulse.transform();
+    auto breathesAround = [&](float scale) {
+        float lo = 10, hi = 0;
+        for (int i = 0; i < 40; ++i) {
+            frame();
+            lo = std::min(lo, t.localScale().x), hi = std::max(hi, t.localScale().x);
+        }
+        EXPECT_GE(lo, scale * 0.9f - 1e-3f);
+        EXPECT_LE(hi, scale * 1.1f + 1e-3f);
+        EXPECT_GT(hi - lo, scale * 0.05f) << "it still breathes";
+    };
+    breathesAround(0.5f);
+    Screen::of(world).setSize(1280, 720);
+    breathesAround(1);
 }
 
 }  // namespace

@@ -4,19 +4,12 @@
 #include <cmath>
 
 #include "engine/render/glyph_atlas.h"
+#include "engine/ui/text_lines.h"
 
 namespace yoink {
 
 namespace {
 constexpr EnumName kVertical[] = {{"Top", 0}, {"Middle", 1}, {"Bottom", 2}};
-
-// The wider of the pen advance and the ink: some glyphs reach past their advance.
-float inkWidth(const TextLayout& layout) {
-    if (layout.glyphs.empty()) return layout.size.x;
-    float lo = layout.glyphs.front().min.x, hi = layout.glyphs.front().max.x;
-    for (const auto& g : layout.glyphs) lo = std::min(lo, g.min.x), hi = std::max(hi, g.max.x);
-    return std::max(layout.size.x, hi - lo);
-}
 }  // namespace
 
 std::span<const EnumName> fieldEnumNames(TextVerticalAlignment) { return kVertical; }
@@ -34,11 +27,7 @@ void UiText::fields(FieldList& f) {
     f("outlineWidth", outline.width);
 }
 
-float UiText::naturalWidth() const {
-    if (text.empty() || fontSize <= 0) return 0;
-    const int px = GlyphAtlas::snapSize(fontSize);
-    return inkWidth(layoutText(text, px, alignment)) * fontSize / float(px);
-}
+float UiText::naturalWidth() const { return textWidth(text, fontSize); }
 
 void UiText::paint(ShapeMesh& out, const UiPaint& p) const {
     const Color c = paintColor(p.alpha);

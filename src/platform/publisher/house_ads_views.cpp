@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include <fmt/format.h>
+
 #include "engine/core/world.h"
 #include "engine/render/screen.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
+#include "engine/ui/text_lines.h"
 #include "engine/ui/ui_text.h"
 
 namespace yoink::platform {
@@ -83,24 +86,13 @@ void fitWidth(SceneObject& box, const UiText& label, float minWidth, float pad) 
     rt.sizeDelta.x = std::max(minWidth, label.naturalWidth() + 2 * pad);
 }
 
-// A line too long for `room` is broken in two at the space nearest its middle (or, in a
-// script without spaces, at the middle character), so it keeps its size instead of shrinking.
-void inTwoLines(UiText& t, float room) {
-    if (t.text.find('\n') != std::string::npos || t.naturalWidth() <= room) return;
-    const std::string& s = t.text;
-    const size_t middle = s.size() / 2;
-    size_t at = std::string::npos;
-    for (size_t i = 0; i < s.size(); ++i)
-        if (s[i] == ' ' &&
-            (at == std::string::npos || std::abs(long(i) - long(middle)) < std::abs(long(at) - long(middle))))
-            at = i;
-    if (at != std::string::npos) {
-        t.text = s.substr(0, at) + "\n" + s.substr(at + 1);
-        return;
-    }
-    at = middle;
-    while (at > 0 && (static_cast<unsigned char>(s[at]) & 0xC0) == 0x80) --at;  // not inside a character
-    if (at > 0) t.text = s.substr(0, at) + "\n" + s.substr(at);
+// A line too long for `room` is broken in two of about the same length, rather than shrunk
+// (or in more, should two not fit).
+void breakToFit(UiText& t, float room) {
+    const float natural = t.naturalWidth();
+    if (natural <= room) return;
+    const std::string two = wrapText(t.text, t.fontSize, std::min(room, natural * 0.6f));
+    t.text = std::count(two.begin(), two.end(), '\n') == 1 ? two : wrapText(t.text, t.fontSize, room);
 }
 
 Button& pressable(SceneObject& o, std::function<void()> fn) {
@@ -256,7 +248,7 @@ void HouseAdViews::showNative(bool on, ScreenRect area) {
           TextAlignment::Left);
     UiText& tagline = write(*line("Tagline", h * 0.38f, h * 0.22f), texts_.promoted(c.tagline), h * 0.082f,
                             {0.35f, 0.36f, 0.45f, 1}, TextAlignment::Left);
-    inTwoLines(tagline, w - left - right);
+    breakToFit(tagline, w - left - right);
     SceneObject& cta = node(world_, card, "Get", {1, 0}, {1, 0}, {1, 0}, {-right, h * 0.05f},
                             {std::max(w * 0.3f, h * 0.6f), h * 0.19f});
     paint(cta, ImageShape::Rounded, c.color, h * 0.095f, 0.35f);
@@ -364,17 +356,49 @@ void HouseAdViews::buildPage(SceneObject& canvas, const PageText& page) {
     paint(close, ImageShape::Circle, kPillLight);
     paint(span(world_, close, "Cross", {0.28f, 0.28f}, {0.72f, 0.72f}), ImageShape::Cross, kWhite);
     pressable(close, onClose_);
-    // No scrolling: the body shrinks to fit the panel.
-    const int lines = 1 + int(std::count(page.body.begin(), page.body.end(), '\n'));
-    const float bodyH = h - 110 - 150 - 40;
-    UiText& body = write(node(world_, panel, "Body", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 20}, {-80, -300}), page.body,
-                         std::min(36.0f, bodyH / (float(lines) * 1.2f)), kInk, TextAlignment::Left);
+    // The body keeps its size: long lines wrap, and a text taller than the panel turns pages.
+    constexpr float kBodySize = 36, kBodyTop = 130, kBodyBottom = 170, kPagerRow = 60;
+    const float bodyW = w - 80;
+    const std::string wrapped = wrapText(page.body, kBodySize, bodyW - 8);  // slack for rounding
+    const float lines = float(1 + std::count(wrapped.begin(), wrapped.end(), '\n'));
+    const bool paged = lines * lineHeight(kBodySize) > h - kBodyTop - kBodyBottom;
+    const float bottom = kBodyBottom + (paged ? kPagerRow : 0);
+    pages_ = paged ? splitIntoRuns(wrapped, int((h - kBodyTop - bottom) / lineHeight(kBodySize)))
+                   : std::vector<std::string>{wrapped};
+    UiText& body = write(node(world_, panel, "Body", {0, 0}, {1, 1}, {0.5f, 0}, {0, bottom}, {-80, -kBodyTop - bottom}),
+                         "", kBodySize, kInk, TextAlignment::Left);
     body.verticalAlignment = TextVerticalAlignment::Top;
+    pageBody_ = Ref<UiText>(body);
+    if (paged) {
+        SceneObject& pager = at(world_, panel, "Pager", {0.5f, 0}, {0, 150}, {420, 76});
+        pageCount_ = Ref<UiText>(write(span(world_, pager, "Count", {0.25f, 0}, {0.75f, 1}), "", 34, kInk));
+        for (int step : {-1, 1}) {
+            SceneObject& turn =
+                at(world_, pager, step < 0 ? "Previous" : "Next", {step < 0 ? 0.0f : 1.0f, 0.5f}, {0, 0}, {76, 76});
+            paint(turn, ImageShape::Circle, blue);
+            paint(span(world_, turn, "Arrow", {0.25f, 0.25f}, {0.75f, 0.75f}),
+                  step < 0 ? ImageShape::ArrowLeft : ImageShape::ArrowRight, kWhite);
+            pressable(turn, [this, step] { showPageRun(pageIndex_ + step); });
+        }
+    }
+    showPageRun(0);
     SceneObject& ok = at(world_, panel, "Ok", {0.5f, 0}, {0, 36}, {420, 96});
     paint(ok, ImageShape::Rounded, blue, 48, 0.35f);
     write(span(world_, ok, "Label", {0.05f, 0}, {0.95f, 1}), texts_.get("ads_ok", "Got it"), 40, kWhite,
           TextAlignment::Center, true);
     pressable(ok, onClose_);
+}
+
+void HouseAdViews::showPageRun(int index) {
+    if (pages_.empty()) return;
+    pageIndex_ = std::clamp(index, 0, int(pages_.size()) - 1);
+    if (UiText* body = pageBody_.get()) body->text = pages_[size_t(pageIndex_)];
+    UiText* count = pageCount_.get();
+    if (!count) return;
+    count->text = fmt::format("{} / {}", pageIndex_ + 1, pages_.size());
+    SceneObject& pager = *count->object().parent();
+    pager.findChild("Previous")->setActive(pageIndex_ > 0);
+    pager.findChild("Next")->setActive(pageIndex_ + 1 < int(pages_.size()));
 }
 
 void HouseAdViews::buildExit(SceneObject& canvas) {
@@ -422,6 +446,9 @@ void HouseAdViews::closeModal() {
     modal_.reset();
     timerText_.reset();
     hintText_.reset();
+    pageBody_.reset();
+    pageCount_.reset();
+    pages_.clear();
     progressFill_.reset();
 }
 

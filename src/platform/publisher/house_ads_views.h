@@ -6,6 +6,7 @@
 // the same overlay fits portrait phones and landscape windows.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/ref.h"
 #include "platform/publisher/ad_texts.h"
@@ -48,6 +49,7 @@ private:
     void buildVideo(SceneObject& canvas);
     void buildInterstitial(SceneObject& canvas);
     void buildPage(SceneObject& canvas, const PageText& page);
+    void showPageRun(int index);
     void buildExit(SceneObject& canvas);
     SceneObject& topBar(SceneObject& canvas, bool timer);
 
@@ -56,7 +58,9 @@ private:
     const AdTexts& texts_;
     std::function<void()> onClose_, onQuit_;
     Ref<SceneObject> root_, display_, banner_, native_, modal_;
-    Ref<UiText> timerText_, hintText_;
+    Ref<UiText> timerText_, hintText_, pageBody_, pageCount_;
+    std::vector<std::string> pages_;  // the open page's body, a run of lines a page
+    int pageIndex_ = 0;
     Ref<Image> progressFill_;
     ScreenRect nativeArea_;
     int bannerCount_ = 0, modalCount_ = 0, nativeCount_ = 0;

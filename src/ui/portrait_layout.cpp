@@ -1,5 +1,6 @@
 #include "ui/portrait_layout.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/world.h"
@@ -65,6 +66,8 @@ void PortraitPlacement::fields(FieldList& f) {
     f("right", right);
     f("verticalCenter", verticalCenter);
     f("quadSize", quadSize);
+    f("tallScale", tallScale);
+    f("tallTop", tallTop);
 }
 
 void PortraitPlacement::turn(bool now) {
@@ -82,6 +85,31 @@ void PortraitPlacement::turn(bool now) {
         swapIn(a->verticalCenter, verticalCenter, authoredAnchor_[4], now);
     }
     if (Quad* q = object().getComponent<Quad>()) swapIn(q->size, quadSize, authoredQuadSize_, now);
+    fittedAspect_ = 0;
+    if (now) fitTallness();
+}
+
+void PortraitPlacement::onFrame() {
+    PortraitSwitch::onFrame();
+    if (portrait::isPortrait(world())) fitTallness();  // a resize within portrait
+}
+
+float PortraitPlacement::tallness() const {
+    const Screen& s = Screen::of(world());
+    constexpr float kSquarest = 4.0f / 3, kTallest = 19.5f / 9;
+    const float aspect = static_cast<float>(s.height()) / static_cast<float>(s.width());
+    return std::clamp((aspect - kSquarest) / (kTallest - kSquarest), 0.0f, 1.0f);
+}
+
+void PortraitPlacement::fitTallness() {
+    const Screen& s = Screen::of(world());
+    const float aspect = static_cast<float>(s.height()) / static_cast<float>(s.width());
+    if (aspect == fittedAspect_) return;
+    fittedAspect_ = aspect;
+    const float k = tallness();
+    if (!std::isnan(tallScale.x) && !std::isnan(scale.x)) transform().setLocalScale(scale * (1 - k) + tallScale * k);
+    if (!std::isnan(tallTop) && !std::isnan(top))
+        if (ScreenAnchor* a = object().getComponent<ScreenAnchor>()) a->top = top * (1 - k) + tallTop * k;
 }
 
 }  // namespace yoink

@@ -59,13 +59,24 @@ public:
     float top = portrait::kKeep, bottom = portrait::kKeep, left = portrait::kKeep, right = portrait::kKeep;
     float verticalCenter = portrait::kKeep;
     Vec2 quadSize{portrait::kKeep, portrait::kKeep};  // the object's Quad, a panel of another shape
+    // With these given, `scale` and `top` are those of a 3:4 screen and these of a 9:19.5 one
+    // (and taller); a screen in between gets values in proportion to its height over its width.
+    // A tall phone has room for a preview that a tablet has not.
+    Vec3 tallScale{portrait::kKeep, portrait::kKeep, portrait::kKeep};
+    float tallTop = portrait::kKeep;
 
     void fields(FieldList& f) override;
 
 protected:
+    void onFrame() override;
     void turn(bool toPortrait) override;
 
 private:
+    // The share of the way from a 3:4 screen to a 9:19.5 one, 0..1.
+    float tallness() const;
+    void fitTallness();
+
+    float fittedAspect_ = 0;
     Vec3 authoredPosition_{}, authoredScale_{};
     Vec2 authoredQuadSize_{};
     float authoredAnchor_[5]{};

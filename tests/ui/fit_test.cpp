@@ -194,6 +194,35 @@ TEST_F(ScreenFitTest, PortraitPlacementsSwitchWithTheScreenAndKeepTheRest) {
     EXPECT_EQ(rt.sizeDelta, Vec2(820, 92));
 }
 
+// A placement with tall-screen values: a 3:4 tablet gets `scale` and `top`, a 9:19.5 phone the
+// tall ones, a 9:16 phone values in proportion; a resize within portrait follows, and landscape
+// gets the authored values back.
+TEST_F(ScreenFitTest, APortraitPlacementGrowsWithTheScreensTallness) {
+    uiCamera();
+    auto& anchor = widget<ScreenAnchor>("Preview");
+    anchor.top = 2;
+    auto& placement = anchor.object().addComponent<PortraitPlacement>();
+    placement.scale = Vec3(0.4f), placement.tallScale = Vec3(0.8f);
+    placement.top = 5, placement.tallTop = 9;
+    struct Size {
+        int w, h;
+        float scale, top;
+    };
+    const float k916 = (16.0f / 9 - 4.0f / 3) / (19.5f / 9 - 4.0f / 3);
+    for (Size s : {Size{768, 1024, 0.4f, 5}, Size{720, 1560, 0.8f, 9},
+                   Size{720, 1280, 0.4f + 0.4f * k916, 5 + 4 * k916}, Size{600, 2000, 0.8f, 9}}) {
+        SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+        Screen::of(world).setSize(s.w, s.h);
+        frame();
+        EXPECT_NEAR(anchor.transform().localScale().x, s.scale, 1e-5f);
+        EXPECT_NEAR(anchor.top, s.top, 1e-5f);
+    }
+    Screen::of(world).setSize(1280, 720);
+    frame();
+    EXPECT_FLOAT_EQ(anchor.transform().localScale().x, 1);
+    EXPECT_FLOAT_EQ(anchor.top, 2);
+}
+
 // A pulsing burst laid out smaller in portrait breathes around its portrait scale, not the
 // landscape one it had when it began (the shop's burst covered the title above it), and around
 // the landscape one again after a turn.

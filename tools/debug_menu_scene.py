@@ -24,14 +24,14 @@ def quad(w, h, c1, c2, order):
     return {"type": "Quad", "size": [w, h], "colorBottomLeft": c1, "colorBottomRight": c1, "colorTopLeft": c2,
             "colorTopRight": c2, "sortingOrder": order, "zTest": False}
 
-def button(parent, name, pos, label, kind="SimpleButton", extra=None, size=(1.9, 0.9), selectable=True, ops=None, color=None):
+def button(parent, name, pos, label, kind="SimpleButton", extra=None, size=(1.9, 0.9), selectable=True, ops=None, color=None, font=None):
     comp = {"type": kind, "selectable": selectable, "selectedState": {"object": "Menu/" + parent + "/" + name + "/Selected"}}
     if extra: comp.update(extra)
     if ops: comp["onMouseDown"] = ops
     w, h = size
     e = {"instance": "DebugMenuButton", "name": name, "transform": {"position": pos},
          "components": [{"type": "BoxCollider2D", "size": [w, h]}, comp],
-         "override": {"Label": {"components": [{"type": "WorldText", "text": label}]}}}
+         "override": {"Label": {"components": [{"type": "WorldText", "text": label} | ({"fontSize": font} if font else {})]}}}
     if (w, h) != (1.9, 0.9) or color:
         c = color or "#3a3f6b"
         e["components"].append({"type": "Quad", "size": [w, h], "colorBottomLeft": c, "colorBottomRight": c, "colorTopLeft": c, "colorTopRight": c})
@@ -42,7 +42,7 @@ def button(parent, name, pos, label, kind="SimpleButton", extra=None, size=(1.9,
 template = {"template": "DebugMenuButton", "root": {"name": "DebugMenuButton", "treeLayer": "UI",
     "components": [quad(1.9, 0.9, "#3a3f6b", "#3a3f6b", 1)],
     "children": [{"name": "Selected", "active": False, "components": [quad(1.9, 0.9, "#ff9f1c", "#ffb54a", 2)]},
-                 text("Label", [0, -0.15, 0], "", 0.5)]}}
+                 text("Label", [0, 0, 0], "", 0.5)]}}
 json.dump(template, open(os.path.join(out, 'templates', 'DebugMenuButton.json'), 'w'), indent=2)
 
 def row(names, y, width=26.0, step=2.3):
@@ -84,7 +84,8 @@ level_rows = (len(levels) + per - 1) // per
 lv_land = [[row(levels[:per], 0, 24, 1.6)[i % per][0], -1.05 * (i // per), 0] for i in range(len(levels))]
 lv = buttons("Levels", [(f"Level{i+1:02d}", str(i+1), {"kind": "LevelDebugButton", "extra": {"level": {"template": t}}, "size": (1.4, 0.85)})
                         for i, t in enumerate(levels)], lv_land, grid(len(levels), 8, 1.6))
-sk = buttons("Skins", [(s, s.replace("skin_", "").upper(), {"kind": "SkinsDebugButton", "extra": {"skin": s}}) for s in skins],
+# Skin names are the longest labels of a narrow button ("DEFAULT"): a size smaller.
+sk = buttons("Skins", [(s, s.replace("skin_", "").upper(), {"kind": "SkinsDebugButton", "extra": {"skin": s}, "font": 0.42}) for s in skins],
              row(skins, 0, 23.5, 2.5), grid(len(skins), 6, 2.2))
 lg = buttons("Languages", [("Lang" + c, c, {"kind": "SkinsDebugButton", "extra": {"valueString": c}}) for c in langs],
              row(langs, 0, 24), grid(len(langs), 6, 2.2))
@@ -94,7 +95,7 @@ acts = [("Coins", "+500 COINS", {"ops": op("give500coins")}), ("Reset", "RESET S
         ("LevelDown", "LEVEL -", {"ops": op("DecreaseLevelIndex")}), ("LevelUp", "LEVEL +", {"ops": op("IncreaseLevelIndex")})]
 ac = buttons("Actions", acts, row(acts, 0, 17, 4.0), grid(4, 2, 4.0), selectable=False, size=(3.4, 0.9), color="#2d6a4f")
 start = button("StartRow", "Start", [0, 0, 0], "START", selectable=False, ops=op("StartGame"), size=(6, 1.3), color="#e63946")
-start["override"]["Label"] = {"transform": {"position": [0, -0.28, 0]}, "components": [{"type": "WorldText", "text": "START", "fontSize": 0.8}]}
+start["override"]["Label"] = {"components": [{"type": "WorldText", "text": "START", "fontSize": 0.8}]}
 
 # Portrait stacks the groups from the header (y = 9.85) down to the build date (y = -9.5):
 # about 20 units with the text, inside the 23.6 a 3:4 tablet sees, and 13 across, inside the 14

@@ -3,6 +3,15 @@
 // committed by then), so closing the tab loses nothing.
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
+  // A failed IndexedDB transaction (the tab closing or reloading mid-sync) reaches IDBFS's
+  // callback with no error and no set, and its reconcile then throws; make it the error it is,
+  // so a flush reports it and the next write tries again.
+  var remoteSet = IDBFS.getRemoteSet;
+  IDBFS.getRemoteSet = function (mount, callback) {
+    remoteSet(mount, function (err, set) {
+      callback(err || (set ? null : new Error('IndexedDB transaction failed')), set);
+    });
+  };
   FS.mkdir('/data', 0o755);  // the game refuses folders anyone may write to
   FS.mount(IDBFS, {}, '/data');
   addRunDependency('yoink-saves');

@@ -49,7 +49,10 @@ case $case_ in
     umount "$work/disk"
     ;;
   tight_memory)
-    if ldd "$yoink" | grep -q 'libasan\|libtsan'; then echo "a sanitizer build"; exit 77; fi
+    # Read all of ldd's list first: grep -q leaving early kills ldd with SIGPIPE, which pipefail
+    # turned into "no sanitizer" now and then.
+    libs=$(ldd "$yoink")
+    if grep -q 'libasan\|libtsan' <<<"$libs"; then echo "a sanitizer build"; exit 77; fi
     : >"$work/err"
     for kb in 50000 60000 65000 70000 75000 80000 90000 100000 120000; do
       rm -rf "$work/p"

@@ -44,7 +44,8 @@ TEST_P(HudTipPlaceTest, TheTipCoversNoEnemyBulletOrBanner) {
     open({.seed = 3, .width = c.width, .height = c.height});
     // A player who has thrown: the drag hint is gone from the lesson row.
     ASSERT_NO_FATAL_FAILURE(play("Main", {{"levelIndex", c.level - 1}, {"learned_first_throw", 1}}));
-    ASSERT_TRUE(until([] { return GameManager::Instance() && GameManager::Instance()->currentState() == GameState::Start; }));
+    ASSERT_TRUE(
+        until([] { return GameManager::Instance() && GameManager::Instance()->currentState() == GameState::Start; }));
     click({c.width * 0.5f, c.height * 0.5f});  // the start press
     ASSERT_TRUE(until([&] { return shownTip() != nullptr; })) << "no tip on level " << c.level;
     Camera* cam = Camera::main(world());

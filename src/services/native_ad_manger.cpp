@@ -200,11 +200,13 @@ void NativeAdManger::OnCloseExit() {
     if (exitPanel) exitPanel->setActive(false);
 }
 
-void NativeAdManger::PopTip(const std::string& txt_tip) { popTip(txt_tip, txt_tip); }
+void NativeAdManger::PopTip(const std::string& txt_tip) { popTip(txt_tip, txt_tip, nullptr); }
 
-void NativeAdManger::PopTip(const Tip& tip) { popTip(gameText(tip.id, tip.original), tip.original); }
+void NativeAdManger::PopTip(const Tip& tip, RectTransform* place) {
+    popTip(gameText(tip.id, tip.original), tip.original, place);
+}
 
-void NativeAdManger::popTip(const std::string& txt_tip, const std::string& logged) {
+void NativeAdManger::popTip(const std::string& txt_tip, const std::string& logged, RectTransform* place) {
     float now = World::current() ? world().time().time() : 0;
     if (txt_tip == cur_tip && now - cur_time < 0.3f) return;
     cur_tip = txt_tip;
@@ -216,11 +218,11 @@ void NativeAdManger::popTip(const std::string& txt_tip, const std::string& logge
     }
     if (!p_tip) return;
     if (tip_txt) tip_txt->text = txt_tip;
-    showTip();
+    showTip(place ? &place->object() : p_tip->parent());
 }
 
-void NativeAdManger::showTip() {
-    SceneObject& copy = world().instantiate(*p_tip, p_tip->parent());
+void NativeAdManger::showTip(SceneObject* parent) {
+    SceneObject& copy = world().instantiate(*p_tip, parent);
     copy.setActive(true);
     auto* rt = copy.getComponent<RectTransform>();
     auto* img = copy.getComponent<Image>();
@@ -238,8 +240,20 @@ void NativeAdManger::showTip() {
         if (self) self->setActive(true);
         if (me) me->cur_time = w.time().time();
     });
+    // The words fade with their pill: solid text left on a faded pill would stand over the
+    // game, harder to read and in the way.
+    auto* text = copy.getComponentInChildren<UiText>();
+    const float pillAlpha = img->color.a;
+    const Color ink = text ? text->color : Color{}, shadow = text ? text->shadowColor : Color{};
+    auto setFade = [img, text, pillAlpha, ink, shadow](Color c) {
+        img->color = c;
+        if (!text || pillAlpha <= 0) return;
+        const float k = c.a / pillAlpha;
+        text->color.a = ink.a * k;
+        text->shadowColor.a = shadow.a * k;
+    };
     tween::fade(
-        w, [img] { return img->color; }, [img](Color c) { img->color = c; }, 0.3f, 0.8f, img)
+        w, [img] { return img->color; }, setFade, 0.3f, 0.8f, img)
         .delay(0.8f);
     tween::value(w, getY, setY, 350, 0.8f, rt).delay(0.8f).onComplete([self, &w] {
         if (self) w.destroy(*self);

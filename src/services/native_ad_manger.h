@@ -49,7 +49,9 @@ public:
     std::function<void(const std::string&)> toast;
     void PopTip(const std::string& txt_tip);
     // One of the game's toasts in the player's language; the log line keeps its original.
-    void PopTip(const Tip& tip);
+    // `place`, when given, takes the copy instead of the template's parent: the rises are
+    // offsets from its centre (the HUD keeps its tips off the lane).
+    void PopTip(const Tip& tip, RectTransform* place = nullptr);
     std::string cur_tip;
     float cur_time = 0;
 
@@ -84,8 +86,8 @@ protected:
     void onFrame() override;
 
 private:
-    void popTip(const std::string& shown, const std::string& logged);
-    void showTip();
+    void popTip(const std::string& shown, const std::string& logged, RectTransform* place);
+    void showTip(SceneObject* parent);
     void backKey();
     platform::ScreenRect nativeRect() const;
 };

@@ -5,6 +5,7 @@
 #include "enemies/enemy_health_bar.h"
 #include "enemies/enemy_spawner.h"
 #include "engine/core/world.h"
+#include "engine/ui/rect_transform.h"
 #include "game/game_manager.h"
 #include "game/progress.h"
 #include "player/power_ups.h"
@@ -41,6 +42,12 @@ const FirstSight kFirstSights[] = {
 };
 }  // namespace
 
+void FirstSightTips::fields(FieldList& f) {
+    f("spacing", spacing);
+    f("place", place);
+    f("hint", hint);
+}
+
 void FirstSightTips::onBegin() {
     for (std::size_t i = 0; i < std::size(kFirstSights); ++i)
         if (!Progress::learned(kFirstSights[i].tip.id)) unseen_.push_back(i);
@@ -51,6 +58,7 @@ void FirstSightTips::onFrame() {
     GameManager* gm = GameManager::Instance();
     NativeAdManger* ads = NativeAdManger::Instance();
     if (!gm || !ads || gm->currentState() != GameState::Playing) return;
+    if (hint && hint->activeInHierarchy()) return;
     const float now = world().time().time();
     if (now < nextTipTime_) return;
     for (auto it = unseen_.begin(); it != unseen_.end(); ++it) {
@@ -58,7 +66,7 @@ void FirstSightTips::onFrame() {
         if (!sight.inPlay(world())) continue;
         unseen_.erase(it);
         Progress::markLearned(sight.tip.id);
-        ads->PopTip(sight.tip);
+        ads->PopTip(sight.tip, place.get());
         nextTipTime_ = now + spacing;
         return;
     }

@@ -8,12 +8,18 @@
 
 namespace yoink {
 
+class RectTransform;
+
 class FirstSightTips : public Component {
     YOINK_COMPONENT(FirstSightTips)
 public:
     float spacing = 2.5f;  // game seconds between two tips
+    // Where the toasts rise from (none: the ad manager's own place, mid-screen, over the lane).
+    Ref<RectTransform> place;
+    // The HUD's lesson row: a tip waits while it is up, as both sit in one row.
+    Ref<SceneObject> hint;
 
-    void fields(FieldList& f) override { f("spacing", spacing); }
+    void fields(FieldList& f) override;
 
 protected:
     void onBegin() override;

@@ -1,7 +1,8 @@
 #pragma once
 // Keeps a world-space UI object at a distance from the edges of a camera's view, measured on
 // the plane `cameraPlaneZ` in front of the camera, whatever the screen's shape. -1 switches a
-// distance off (the object keeps that coordinate). Top wins over bottom, left over right.
+// distance off (the object keeps that coordinate); other negative distances are past the edge,
+// outside the view. Top wins over bottom, left over right.
 #include "engine/core/component.h"
 
 namespace yoink {

@@ -5,6 +5,7 @@
 #include "engine/tween/tweens.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/register.h"
 #include "engine/ui/ui_text.h"
 #include "game_fixture.h"
@@ -65,6 +66,8 @@ TEST_F(ToastTest, ACopyRisesFadesMovesOnAndGoes) {
     EXPECT_LT(y(toast), 350);
     EXPECT_LT(alpha(toast), startAlpha);
     EXPECT_GT(alpha(toast), 0.3f);
+    const UiText& words = *toast->getComponentInChildren<UiText>();
+    EXPECT_NEAR(words.color.a, alpha(toast) / startAlpha, 1e-4) << "the words fade with their pill";
     frames(31);  // 1.54 s
     EXPECT_TRUE(alive);
     EXPECT_LT(y(toast), 350);
@@ -106,6 +109,24 @@ TEST_F(ToastTest, TheGamesOwnToastsSpeakThePlayersLanguageAndLogTheirOriginal) {
     EXPECT_EQ(text(copies()[2]), "金币不足！");
     EXPECT_EQ(logs.count("[TIP] 操作频繁！"), 2);
     EXPECT_TRUE(logs.has("[TIP] 金币不足！"));
+}
+
+TEST_F(ToastTest, APlaceTakesTheCopyAndItsRisesStartFromThere) {
+    SceneObject& place = world.createObject("Place", canvas);
+    auto& rt = place.addComponent<RectTransform>();
+    rt.setAnchors({0.5f, 0}, {0.5f, 0});
+    rt.sizeDelta = {0, 0};
+    frame();
+    ads->PopTip(kTipBullets, &rt);
+    EXPECT_EQ(copies(), std::vector<SceneObject*>{&place}) << "not beside the template";
+    ASSERT_EQ(place.children().size(), 1u);
+    SceneObject* toast = place.children()[0].get();
+    frames(26);
+    EXPECT_FLOAT_EQ(y(toast), 150);
+    const UiRect shown = toast->getComponent<RectTransform>()->screenRect();
+    EXPECT_NEAR(shown.center().y, rt.screenRect().center().y + 150 * shown.size().y / 104, 1) << "above the place";
+    ads->PopTip(kTipTooFast);  // the others keep theirs
+    EXPECT_EQ(copies().size(), 2u);
 }
 
 TEST_F(ToastTest, WithoutATemplateAToastIsOnlyItsLogLine) {

@@ -191,5 +191,17 @@ TEST_F(TipsTest, EachTipShowsOnceAProfileAndOneAtATime) {
     EXPECT_EQ(shown, std::vector<std::string>{kTipBomb.original});
 }
 
+TEST_F(TipsTest, ATipWaitsWhileTheLessonRowIsUp) {
+    auto& hint = world.createObject("Hint");
+    world.createObject("Bomb").addComponent<PlayerItemBomb>();
+    world.createObject("HUD").addComponent<FirstSightTips>().hint = Ref<SceneObject>(hint);
+    gm->SetState(GameState::Playing);
+    frames(100);
+    EXPECT_TRUE(shown.empty()) << "the bomb's hint is up";
+    hint.setActive(false);
+    frame();
+    EXPECT_EQ(shown, std::vector<std::string>{kTipBomb.original});
+}
+
 }  // namespace
 }  // namespace yoink::test

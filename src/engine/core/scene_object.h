@@ -95,6 +95,12 @@ public:
     Component& attach(std::unique_ptr<Component> c);
     // Takes a detached tree as the last child; on a live object its creation hooks run.
     SceneObject& addChild(std::unique_ptr<SceneObject> child);
+    // Room for this many components (the transform included) and children: a copy knows its
+    // sizes, and growing the lists one push at a time reallocated them a few times per object.
+    void reserve(std::size_t components, std::size_t children) {
+        components_.reserve(components);
+        children_.reserve(children);
+    }
 
     template <class T>
     T* getComponent() const {

@@ -86,7 +86,14 @@ struct Impl {
     void applyConstraints(BodyRec& b);
     void applyContinuous(BodyRec& b);
     void dropConstraint(JointRec& j);
-    bool simulates(const BodyRec& b) const;
+    bool simulates(const BodyRec& b);
+    // Gathered once per flush, at its first need: asking every joint about every body made a
+    // level's worth of limbs quadratic. Nothing a flush does changes what a joint ties to what.
+    struct DynamicPartners {
+        bool fresh = false;
+        std::vector<const SceneObject*> objects;  // a joint there connects a dynamic body
+        std::vector<const Rigidbody*> connected;  // a dynamic body's joint connects this one
+    } dynamicPartners;
     void take(BodyRec& b);
     void join(BodyRec& b);  // take, with its pose read first
     void release(BodyRec& b);

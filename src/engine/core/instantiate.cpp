@@ -23,12 +23,11 @@ std::size_t entriesOf(const SceneObject& o) {
 
 std::unique_ptr<SceneObject> cloneStructure(const SceneObject& src, CloneMap& map,
                                             std::vector<std::pair<Component*, Component*>>& pairs) {
-    auto copy = std::make_unique<SceneObject>(src.name());
+    const auto& comps = src.components();
+    auto copy = std::make_unique<SceneObject>(src.name(), comps.size(), src.children().size());
     copy->setTag(src.tag());
     copy->setLayer(src.layer());
     if (!src.activeSelf()) copy->setActive(false);  // detached: no hooks run
-    const auto& comps = src.components();
-    copy->reserve(comps.size(), src.children().size());
     map.emplace_back(&src, copy.get());
     map.emplace_back(comps[0].get(), &copy->transform());
     pairs.emplace_back(&copy->transform(), comps[0].get());

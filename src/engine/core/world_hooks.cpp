@@ -124,8 +124,8 @@ void World::refreshActive(SceneObject& object) {
 }
 
 void World::runBegins() {
+    std::vector<Ref<Component>> batch;
     while (!pendingBegin_.empty()) {
-        std::vector<Ref<Component>> batch;
         batch.swap(pendingBegin_);
         for (auto& r : batch) {
             Component* c = r.get();
@@ -133,7 +133,11 @@ void World::runBegins() {
             c->begun_ = true;
             c->onBegin();
         }
+        batch.clear();
     }
+    // The list keeps its room: a spawn queues hundreds of begins, and regrowing it each frame
+    // cost an allocation per doubling.
+    if (batch.capacity() > pendingBegin_.capacity()) batch.swap(pendingBegin_);
 }
 
 void World::dispatchContact(SceneObject& object, const Contact& contact) {

@@ -31,6 +31,15 @@ btTransform localInBody(const BodyRec& b, const Pose& bodyPose, const Collider& 
     return toBt(origin, rel);
 }
 
+// Walked without gathering a list: a spawned ragdoll adds a body per limb, each walking the
+// limbs below it.
+void markCollidersBelow(const SceneObject& o) {
+    for (const auto& c : o.components())
+        if (auto* collider = componentAs<Collider>(c.get()))
+            if (ColliderRec* cr = Access::rec(*collider)) cr->resolve = true;
+    for (const auto& child : o.children()) markCollidersBelow(*child);
+}
+
 bool isIdentity(const btTransform& t) { return t.getOrigin().length2() < 1e-12f && t.getRotation().getAngle() < 1e-6f; }
 }  // namespace
 
@@ -55,8 +64,7 @@ BodyRec& Impl::addBody(Rigidbody& rb) {
     markDirty(b);
     Access::rec(rb) = &b;
     // Colliders below may now belong to this body instead of a farther one or none.
-    for (Collider* c : rb.object().getComponentsInChildren<Collider>(true))
-        if (ColliderRec* cr = Access::rec(*c)) cr->resolve = true;
+    markCollidersBelow(rb.object());
     return b;
 }
 

@@ -40,7 +40,11 @@ struct Impl {
     Pool<BodyRec> recordPool;
     std::vector<Pool<BodyRec>::Handle> bodies;  // creation order (so Bullet's order is ours)
     std::vector<BodyRec*> writeOrder;           // ancestors before descendants once sorted
+    // Creation order. A removed record leaves a null until the next flush closes the gaps: a
+    // spawned enemy turns a collider per limb off in its first frame, and erasing each from the
+    // middle moved every later record.
     std::vector<std::unique_ptr<ColliderRec>> colliders;
+    std::size_t colliderGaps = 0;
     std::vector<std::unique_ptr<JointRec>> joints;
     std::uint32_t nextColliderId = 1;
     bool queued = false;        // some record is dirty

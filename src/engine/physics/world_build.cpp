@@ -9,8 +9,7 @@
 namespace yoink::physics_detail {
 
 namespace {
-// From the back: the records removed most are the newest (a spawned enemy turns its limbs'
-// colliders off in its first frame), and a level holds hundreds.
+// From the back: the records removed most are the newest.
 template <class T, class D>
 void eraseRecord(std::vector<std::unique_ptr<T, D>>& list, const T& rec) {
     auto it = std::find_if(list.rbegin(), list.rend(), [&](auto& p) { return p.get() == &rec; });
@@ -111,7 +110,10 @@ void Impl::removeCollider(ColliderRec& c) {
         markDirty(*b);
     }
     release(c);
-    eraseRecord(colliders, c);
+    const auto at = std::find_if(colliders.rbegin(), colliders.rend(), [&](auto& p) { return p.get() == &c; });
+    if (at == colliders.rend()) return;
+    at->reset();
+    ++colliderGaps;
 }
 
 JointRec& Impl::addJoint(Joint& j) {
@@ -213,6 +215,10 @@ void Impl::release(ColliderRec& c) {
 
 void Impl::flush() {
     dynamicPartners.fresh = false;
+    if (colliderGaps) {
+        colliders.erase(std::remove(colliders.begin(), colliders.end(), nullptr), colliders.end());
+        colliderGaps = 0;
+    }
     if (queued) {
         queued = false;
         for (auto& c : colliders)

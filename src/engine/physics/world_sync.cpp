@@ -123,6 +123,7 @@ void Impl::syncRecords(float dt) {
         if (b.dampingStep != dt) markDirty(b);
     }
     for (auto& cp : colliders) {
+        if (!cp) continue;  // a gap; the step flushes before this, so there should be none
         ColliderRec& c = *cp;
         SceneObject& obj = c.component->object();
         if (obj.parent() != c.parentSeen) {

@@ -14,14 +14,21 @@ namespace {
 // structure is built (a flat table: a copy makes hundreds of entries and looks up a few).
 using CloneMap = std::vector<std::pair<const Object*, Object*>>;
 
+// What a copy of `o` puts in the map: its objects and components.
+std::size_t entriesOf(const SceneObject& o) {
+    std::size_t n = 1 + o.components().size();
+    for (const auto& child : o.children()) n += entriesOf(*child);
+    return n;
+}
+
 std::unique_ptr<SceneObject> cloneStructure(const SceneObject& src, CloneMap& map,
                                             std::vector<std::pair<Component*, Component*>>& pairs) {
-    auto copy = std::make_unique<SceneObject>(src.name());
+    const auto& comps = src.components();
+    auto copy = std::make_unique<SceneObject>(src.name(), comps.size(), src.children().size());
     copy->setTag(src.tag());
     copy->setLayer(src.layer());
     if (!src.activeSelf()) copy->setActive(false);  // detached: no hooks run
     map.emplace_back(&src, copy.get());
-    const auto& comps = src.components();
     map.emplace_back(comps[0].get(), &copy->transform());
     pairs.emplace_back(&copy->transform(), comps[0].get());
     for (std::size_t i = 1; i < comps.size(); ++i) {
@@ -41,8 +48,9 @@ std::unique_ptr<SceneObject> cloneStructure(const SceneObject& src, CloneMap& ma
 std::unique_ptr<SceneObject> World::copyTree(const SceneObject& original) {
     CloneMap map;
     std::vector<std::pair<Component*, Component*>> pairs;
-    map.reserve(64);
-    pairs.reserve(48);
+    const std::size_t entries = entriesOf(original);
+    map.reserve(entries);
+    pairs.reserve(entries);
     auto copy = cloneStructure(original, map, pairs);
     const auto byOriginal = [](const auto& a, const auto& b) { return std::less<const Object*>()(a.first, b.first); };
     std::sort(map.begin(), map.end(), byOriginal);

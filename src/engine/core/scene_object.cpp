@@ -4,7 +4,9 @@
 
 namespace yoink {
 
-SceneObject::SceneObject(std::string name) : name_(std::move(name)) {
+SceneObject::SceneObject(std::string name, std::size_t components, std::size_t children) : name_(std::move(name)) {
+    components_.reserve(components);
+    children_.reserve(children);
     auto t = std::make_unique<Transform>();
     transform_ = t.get();
     t->object_ = this;

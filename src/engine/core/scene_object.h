@@ -30,25 +30,40 @@ concept NamedFinalComponent = std::is_final_v<T> && std::is_base_of_v<Component,
 };
 // Any other type: a dynamic_cast's answer depends only on the concrete class of `c`, so each
 // target type remembers, per concrete class met, where the target sits inside it (or that it
-// is not there). The cast searches the class tree and compares type names; the lookup is a hash.
+// is not there). The cast searches the class tree and compares type names; the lookup is a hash,
+// behind a small table of the classes met last (a walk over a spawned enemy meets a handful of
+// classes hundreds of times, and the hash cost more than the rest of the walk).
 template <class T>
 T* componentAs(Component* c) {
     if constexpr (NamedFinalComponent<T>) return c->typeName() == T::kTypeName ? static_cast<T*>(c) : nullptr;
     else {
         // The offset may be negative (a T declared before Component among the bases).
         constexpr std::ptrdiff_t kNotA = PTRDIFF_MIN;
-        static thread_local std::unordered_map<const std::type_info*, std::ptrdiff_t> offsets;
+        struct Seen {
+            const std::type_info* type = nullptr;
+            std::ptrdiff_t offset = kNotA;
+        };
+        static thread_local Seen recent[16];
         char* const base = reinterpret_cast<char*>(c);
-        const auto [it, fresh] = offsets.try_emplace(&typeid(*c), kNotA);
-        if (fresh)
-            if (T* t = dynamic_cast<T*>(c)) it->second = reinterpret_cast<char*>(t) - base;
-        return it->second == kNotA ? nullptr : reinterpret_cast<T*>(base + it->second);
+        const std::type_info* type = &typeid(*c);
+        Seen& seen = recent[(reinterpret_cast<std::uintptr_t>(type) >> 4) % 16];
+        if (seen.type != type) {
+            static thread_local std::unordered_map<const std::type_info*, std::ptrdiff_t> offsets;
+            const auto [it, fresh] = offsets.try_emplace(type, kNotA);
+            if (fresh)
+                if (T* t = dynamic_cast<T*>(c)) it->second = reinterpret_cast<char*>(t) - base;
+            seen = {type, it->second};
+        }
+        return seen.offset == kNotA ? nullptr : reinterpret_cast<T*>(base + seen.offset);
     }
 }
 
 class SceneObject final : public Object {
 public:
-    explicit SceneObject(std::string name = "Object");
+    explicit SceneObject(std::string name = "Object") : SceneObject(std::move(name), 1, 0) {}
+    // With room for this many components (the transform included) and children: a copy knows
+    // its sizes, and growing the lists one push at a time reallocated them a few times per object.
+    SceneObject(std::string name, std::size_t components, std::size_t children);
     ~SceneObject() override;
 
     const std::string& name() const { return name_; }

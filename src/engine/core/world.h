@@ -213,6 +213,12 @@ private:
         return buildTypeList(typeid(T), [](Component* c) -> void* { return componentAs<T>(c); });
     }
     const TypeList& buildTypeList(std::type_index type, void* (*cast)(Component*)) const;
+    // The type lists a component's class belongs to, with where the listed type sits in it.
+    struct Listing {
+        TypeList* list;
+        std::ptrdiff_t offset;
+    };
+    const std::vector<Listing>& listingsOf(Component& c);
     void listComponent(Component& c);
     void unlistComponent(Component& c);
 
@@ -268,6 +274,9 @@ private:
     };
     std::array<PassList, kHookPasses> passes_;
     mutable std::unordered_map<std::type_index, TypeList> typeLists_;
+    // Per concrete class, its listings: a spawn lists hundreds of components, and asking every
+    // type list about each cost more than the rest of registering it. Emptied by a new type list.
+    mutable std::unordered_map<const std::type_info*, std::vector<Listing>> listings_;
     std::size_t hookHoles_ = 0;
     std::uint64_t structureVersion_ = 0;
     std::vector<Ref<Component>> pendingBegin_;

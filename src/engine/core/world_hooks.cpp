@@ -29,22 +29,31 @@ void World::registerComponent(Component& c) {
 const World::TypeList& World::buildTypeList(std::type_index type, void* (*cast)(Component*)) const {
     TypeList& list = typeLists_[type];
     list.cast = cast;
+    listings_.clear();
     for (Component* c : hooks_)
         if (c)
             if (void* t = cast(c)) list.items.push_back({c, t});
     return list;
 }
 
+// A cast's answer depends only on the concrete class (componentAs relies on the same).
+const std::vector<World::Listing>& World::listingsOf(Component& c) {
+    auto [it, fresh] = listings_.try_emplace(&typeid(c));
+    if (fresh)
+        for (auto& [type, list] : typeLists_)
+            if (void* t = list.cast(&c))
+                it->second.push_back({&list, static_cast<char*>(t) - reinterpret_cast<char*>(&c)});
+    return it->second;
+}
+
 void World::listComponent(Component& c) {
-    for (auto& [type, list] : typeLists_)
-        if (void* t = list.cast(&c)) list.items.push_back({&c, t});
+    for (const Listing& l : listingsOf(c)) l.list->items.push_back({&c, reinterpret_cast<char*>(&c) + l.offset});
 }
 
 void World::unlistComponent(Component& c) {
     touchStructure();
-    for (auto& [type, list] : typeLists_) {
-        if (!list.cast(&c)) continue;
-        auto& v = list.items;
+    for (const Listing& l : listingsOf(c)) {
+        auto& v = l.list->items;
         for (auto it = v.end(); it != v.begin();)
             if ((--it)->component == &c) {
                 v.erase(it);
@@ -115,8 +124,8 @@ void World::refreshActive(SceneObject& object) {
 }
 
 void World::runBegins() {
+    std::vector<Ref<Component>> batch;
     while (!pendingBegin_.empty()) {
-        std::vector<Ref<Component>> batch;
         batch.swap(pendingBegin_);
         for (auto& r : batch) {
             Component* c = r.get();
@@ -124,7 +133,11 @@ void World::runBegins() {
             c->begun_ = true;
             c->onBegin();
         }
+        batch.clear();
     }
+    // The list keeps its room: a spawn queues hundreds of begins, and regrowing it each frame
+    // cost an allocation per doubling.
+    if (batch.capacity() > pendingBegin_.capacity()) batch.swap(pendingBegin_);
 }
 
 void World::dispatchContact(SceneObject& object, const Contact& contact) {

@@ -40,7 +40,11 @@ struct Impl {
     Pool<BodyRec> recordPool;
     std::vector<Pool<BodyRec>::Handle> bodies;  // creation order (so Bullet's order is ours)
     std::vector<BodyRec*> writeOrder;           // ancestors before descendants once sorted
+    // Creation order. A removed record leaves a null until the next flush closes the gaps: a
+    // spawned enemy turns a collider per limb off in its first frame, and erasing each from the
+    // middle moved every later record.
     std::vector<std::unique_ptr<ColliderRec>> colliders;
+    std::size_t colliderGaps = 0;
     std::vector<std::unique_ptr<JointRec>> joints;
     std::uint32_t nextColliderId = 1;
     bool queued = false;        // some record is dirty
@@ -86,7 +90,14 @@ struct Impl {
     void applyConstraints(BodyRec& b);
     void applyContinuous(BodyRec& b);
     void dropConstraint(JointRec& j);
-    bool simulates(const BodyRec& b) const;
+    bool simulates(const BodyRec& b);
+    // Gathered once per flush, at its first need: asking every joint about every body made a
+    // level's worth of limbs quadratic. Nothing a flush does changes what a joint ties to what.
+    struct DynamicPartners {
+        bool fresh = false;
+        std::vector<const SceneObject*> objects;  // a joint there connects a dynamic body
+        std::vector<const Rigidbody*> connected;  // a dynamic body's joint connects this one
+    } dynamicPartners;
     void take(BodyRec& b);
     void join(BodyRec& b);  // take, with its pose read first
     void release(BodyRec& b);

@@ -46,6 +46,7 @@ Impl::~Impl() {
         Access::rec(*j->component) = nullptr;
     }
     for (auto& c : colliders) {
+        if (!c) continue;  // a gap left by a removal
         release(*c);
         Access::rec(*c->component) = nullptr;
     }
@@ -115,7 +116,7 @@ void PhysicsWorld::setLayersCollide(int a, int b, bool collide) {
     // Pairs already found were filtered with the old matrix.
     for (auto& body : impl_->bodies) impl_->markDirty(*body);
     for (auto& c : impl_->colliders)
-        if (!c->owner) impl_->markDirty(*c);
+        if (c && !c->owner) impl_->markDirty(*c);
 }
 
 bool PhysicsWorld::layersCollide(int a, int b) const {

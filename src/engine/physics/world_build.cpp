@@ -1,5 +1,6 @@
 // Records and the queued changes: owners of colliders, body shapes and flags, joints.
 #include <algorithm>
+#include <iterator>
 
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
@@ -8,10 +9,11 @@
 namespace yoink::physics_detail {
 
 namespace {
+// From the back: the records removed most are the newest.
 template <class T, class D>
 void eraseRecord(std::vector<std::unique_ptr<T, D>>& list, const T& rec) {
-    auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &rec; });
-    if (it != list.end()) list.erase(it);
+    auto it = std::find_if(list.rbegin(), list.rend(), [&](auto& p) { return p.get() == &rec; });
+    if (it != list.rend()) list.erase(std::next(it).base());
 }
 
 void eraseFrom(std::vector<ColliderRec*>& list, const ColliderRec* c) {
@@ -26,6 +28,15 @@ btTransform localInBody(const BodyRec& b, const Pose& bodyPose, const Collider& 
     Quat rel = glm::normalize(inv * cp.q);
     Vec3 origin = inv * (cp.p - bodyPose.p) + rel * (c.center() * cp.s) - toVec(b.com);
     return toBt(origin, rel);
+}
+
+// Walked without gathering a list: a spawned ragdoll adds a body per limb, each walking the
+// limbs below it.
+void markCollidersBelow(const SceneObject& o) {
+    for (const auto& c : o.components())
+        if (auto* collider = componentAs<Collider>(c.get()))
+            if (ColliderRec* cr = Access::rec(*collider)) cr->resolve = true;
+    for (const auto& child : o.children()) markCollidersBelow(*child);
 }
 
 bool isIdentity(const btTransform& t) { return t.getOrigin().length2() < 1e-12f && t.getRotation().getAngle() < 1e-6f; }
@@ -52,8 +63,7 @@ BodyRec& Impl::addBody(Rigidbody& rb) {
     markDirty(b);
     Access::rec(rb) = &b;
     // Colliders below may now belong to this body instead of a farther one or none.
-    for (Collider* c : rb.object().getComponentsInChildren<Collider>(true))
-        if (ColliderRec* cr = Access::rec(*c)) cr->resolve = true;
+    markCollidersBelow(rb.object());
     return b;
 }
 
@@ -100,7 +110,10 @@ void Impl::removeCollider(ColliderRec& c) {
         markDirty(*b);
     }
     release(c);
-    eraseRecord(colliders, c);
+    const auto at = std::find_if(colliders.rbegin(), colliders.rend(), [&](auto& p) { return p.get() == &c; });
+    if (at == colliders.rend()) return;
+    at->reset();
+    ++colliderGaps;
 }
 
 JointRec& Impl::addJoint(Joint& j) {
@@ -139,19 +152,26 @@ void Impl::dropConstraint(JointRec& j) {
 // A kinematic body with no colliders and nothing dynamic jointed to it (a living enemy's limbs,
 // a ragdoll's emptied carrier) touches nothing in the simulation; Bullet would still move its box
 // and derive its velocity every step, so it stays out until it matters.
-bool Impl::simulates(const BodyRec& b) const {
+bool Impl::simulates(const BodyRec& b) {
     if (!b.component->isKinematic() || !b.solids.empty() || !b.triggers.empty()) return true;
-    // Pointer comparisons first: a level's worth of limp limbs asks this of every joint.
-    const SceneObject& mine = b.component->object();
-    for (const auto& j : joints) {
-        const Joint& comp = *j->component;
-        const Rigidbody* other = comp.connectedBody.get();
-        const Rigidbody* partner = &comp.object() == &mine ? other
-                                   : other == b.component  ? comp.object().getComponent<Rigidbody>()
-                                                           : nullptr;
-        if (partner && !partner->isKinematic()) return true;
+    DynamicPartners& d = dynamicPartners;
+    if (!d.fresh) {
+        d.fresh = true;
+        d.objects.clear();
+        d.connected.clear();
+        for (const auto& j : joints) {
+            const Joint& comp = *j->component;
+            const Rigidbody* other = comp.connectedBody.get();
+            if (!other) continue;
+            if (!other->isKinematic()) d.objects.push_back(&comp.object());
+            if (const Rigidbody* own = comp.object().getComponent<Rigidbody>(); own && !own->isKinematic())
+                d.connected.push_back(other);
+        }
+        std::sort(d.objects.begin(), d.objects.end());
+        std::sort(d.connected.begin(), d.connected.end());
     }
-    return false;
+    return std::binary_search(d.objects.begin(), d.objects.end(), &b.component->object()) ||
+           std::binary_search(d.connected.begin(), d.connected.end(), b.component);
 }
 
 void Impl::take(BodyRec& b) {
@@ -194,6 +214,11 @@ void Impl::release(ColliderRec& c) {
 // ---- applying queued changes ----------------------------------------------------------------
 
 void Impl::flush() {
+    dynamicPartners.fresh = false;
+    if (colliderGaps) {
+        colliders.erase(std::remove(colliders.begin(), colliders.end(), nullptr), colliders.end());
+        colliderGaps = 0;
+    }
     if (queued) {
         queued = false;
         for (auto& c : colliders)

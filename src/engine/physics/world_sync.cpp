@@ -47,9 +47,19 @@ bool finitePose(const Pose& p) { return isFinite(p.p) && isFinite(p.q) && isFini
 
 float bulletDamping(float drag, float step) {
     if (!(drag > 0) || !(step > 0)) return 0;
+    // Bodies of a kind share their drags: each pair is worked out once, as the power is dear and
+    // a spawned ragdoll asks for two per limb.
+    struct Known {
+        float drag = 0, step = 0, value = 0;
+    };
+    thread_local Known known[4];
+    thread_local unsigned next = 0;
+    for (const Known& k : known)
+        if (k.drag == drag && k.step == step) return k.value;
     float keep = 1 - drag * step;
-    if (keep <= 0) return 1;
-    return std::clamp(1 - std::pow(keep, 1 / step), 0.f, 1.f);
+    const float value = keep <= 0 ? 1 : std::clamp(1 - std::pow(keep, 1 / step), 0.f, 1.f);
+    known[next++ % 4] = {drag, step, value};
+    return value;
 }
 
 void Impl::step(float dt) {
@@ -113,6 +123,7 @@ void Impl::syncRecords(float dt) {
         if (b.dampingStep != dt) markDirty(b);
     }
     for (auto& cp : colliders) {
+        if (!cp) continue;  // a gap; the step flushes before this, so there should be none
         ColliderRec& c = *cp;
         SceneObject& obj = c.component->object();
         if (obj.parent() != c.parentSeen) {

@@ -1,8 +1,9 @@
 #include "engine/render/mesh.h"
 
-#include <fmt/format.h>
-
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <unordered_map>
@@ -45,14 +46,35 @@ void MeshShape::fields(FieldList& f) {
     f("fitCollider", fitCollider);
 }
 
-std::string MeshShape::key() const {
-    return fmt::format("{}|{},{},{}|{}|{}|{}|{}", shape, size.x, size.y, size.z, radius, height, segments, smooth);
-}
-
 namespace {
+// What a made mesh depends on, its floats by their bits: printing them into a text key cost
+// thousands of instructions a lookup, and each part of a spawned enemy looks one up.
+struct ShapeKey {
+    std::string shape;
+    std::array<std::uint32_t, 5> floats;
+    int segments;
+    bool smooth;
+    explicit ShapeKey(const MeshShape& m)
+        : shape(m.shape), floats{std::bit_cast<std::uint32_t>(m.size.x), std::bit_cast<std::uint32_t>(m.size.y),
+                                 std::bit_cast<std::uint32_t>(m.size.z), std::bit_cast<std::uint32_t>(m.radius),
+                                 std::bit_cast<std::uint32_t>(m.height)},
+          segments(m.segments), smooth(m.smooth) {}
+    bool operator==(const ShapeKey&) const = default;
+};
+struct ShapeKeyHash {
+    std::size_t operator()(const ShapeKey& k) const {
+        std::size_t h = std::hash<std::string>()(k.shape);
+        auto mix = [&h](std::size_t v) { h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2); };
+        for (std::uint32_t f : k.floats) mix(f);
+        mix(static_cast<std::size_t>(k.segments));
+        mix(k.smooth);
+        return h;
+    }
+};
+
 struct Library {
     std::map<std::string, MeshGenerator> generators;
-    std::unordered_map<std::string, std::shared_ptr<const MeshData>> cache;
+    std::unordered_map<ShapeKey, std::shared_ptr<const MeshData>, ShapeKeyHash> cache;
     std::set<std::string> reported;
 };
 
@@ -74,7 +96,7 @@ bool hasMeshShape(const std::string& name) { return library().generators.contain
 
 std::shared_ptr<const MeshData> meshFor(const MeshShape& shape) {
     Library& lib = library();
-    std::string key = shape.key();
+    ShapeKey key(shape);
     if (auto it = lib.cache.find(key); it != lib.cache.end()) return it->second;
     auto gen = lib.generators.find(shape.shape);
     if (gen == lib.generators.end()) {

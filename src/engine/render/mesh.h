@@ -51,7 +51,6 @@ struct MeshShape {
     bool fitCollider = false;
 
     void fields(FieldList& f);
-    std::string key() const;
     friend bool operator==(const MeshShape&, const MeshShape&) = default;
 };
 

@@ -122,6 +122,24 @@ TEST_F(CachesTest, RememberedCastsAgreeWithDynamicCasts) {
     EXPECT_EQ(world.findObjectsOfType<Tagged>().size(), 8u);
 }
 
+// A class's lists are remembered once one of its components is listed; a list asked for later
+// must still take the class's later components, at the right place inside them, and let go of
+// them when they die.
+TEST_F(CachesTest, ListsAskedForLaterTakeLaterComponentsOfKnownClasses) {
+    SceneObject& o = world.createObject("O");
+    auto& first = o.addComponent<BeforeTag>();
+    EXPECT_EQ(world.findObjectsOfType<Tagged>(), (std::vector<Tagged*>{&first}));
+    auto& second = o.addComponent<BeforeTag>();  // the class's lists are remembered here
+    EXPECT_EQ(world.findObjectsOfType<Before>(), (std::vector<Before*>{&first, &second}));
+    auto& third = o.addComponent<BeforeTag>();  // ... and must now include Before
+    EXPECT_EQ(world.findObjectsOfType<Before>(), (std::vector<Before*>{&first, &second, &third}));
+    EXPECT_EQ(world.findObjectsOfType<Tagged>(), (std::vector<Tagged*>{&first, &second, &third}));
+    world.destroy(second);
+    frame();
+    EXPECT_EQ(world.findObjectsOfType<Before>(), (std::vector<Before*>{&first, &third}));
+    EXPECT_EQ(world.findObjectsOfType<Tagged>(), (std::vector<Tagged*>{&first, &third}));
+}
+
 TEST_F(CachesTest, APoseStampMovesWithEveryWriteUpTheChain) {
     SceneObject& root = world.createObject("Root");
     SceneObject& mid = world.createObject("Mid", &root);

@@ -23,6 +23,20 @@ TEST_F(LivenessTest, RefsTestAbsentOnlyOnceTheTargetIsRemoved) {
     EXPECT_TRUE(obj == nullptr);
 }
 
+// Objects made together share where their life flags are kept: each flag must still be its
+// own object's, and a Ref must outlive all of them without reading freed memory.
+TEST_F(LivenessTest, ObjectsMadeTogetherDieAlone) {
+    std::vector<Ref<SceneObject>> refs;
+    for (int i = 0; i < 200; ++i) refs.emplace_back(world.createObject("o" + std::to_string(i)));
+    for (int i = 0; i < 200; i += 3) world.destroy(*refs[static_cast<std::size_t>(i)]);
+    frame();
+    for (int i = 0; i < 200; ++i) EXPECT_EQ(bool(refs[static_cast<std::size_t>(i)]), i % 3 != 0) << i;
+    for (int i = 0; i < 200; ++i)
+        if (SceneObject* o = refs[static_cast<std::size_t>(i)].get()) world.destroy(*o);
+    frame();
+    for (const auto& r : refs) EXPECT_FALSE(r);
+}
+
 TEST_F(LivenessTest, DestroyingOneComponentLeavesTheObject) {
     auto& o = world.createObject("a");
     Ref<Recorder> r(o.addComponent<Recorder>());

@@ -54,6 +54,22 @@ TEST_F(ColliderTest, CollidersComeAndGoAtRunTime) {
     EXPECT_LT(pos(c).y, -1);
 }
 
+// A spawned ragdoll turns its limbs' colliders off before any step has seen them: the rest
+// keep their places and work, whatever walks the colliders meanwhile, teardown included.
+TEST_F(ColliderTest, CollidersTurnedOffBeforeAnyStepLeaveTheRestWhole) {
+    floor();
+    std::vector<SceneObject*> pads;
+    for (int i = 0; i < 6; ++i) pads.push_back(&box({i * 3.f, 1, 0}, {2, 0.2f, 2}, 0));
+    for (int i : {1, 2, 4}) pads[static_cast<std::size_t>(i)]->getComponent<BoxCollider>()->setEnabled(false);
+    physics.setLayersCollide(0, 0, true);  // a walk over every collider
+    SceneObject& onPad = ball({15, 3, 0});
+    SceneObject& throughPad = ball({12, 3, 0});
+    seconds(1.5f);
+    EXPECT_NEAR(pos(onPad).y, 1.6f, 0.05f);
+    EXPECT_NEAR(pos(throughPad).y, 0.5f, 0.05f);
+    pads[5]->getComponent<BoxCollider>()->setEnabled(false);  // and the world goes with it so
+}
+
 TEST_F(ColliderTest, AddingABodyTakesOverAStaticColliderAndRemovingItGivesItBack) {
     floor();
     SceneObject& shield = box({0, 2, 0}, {1, 1, 1}, 0, "Shield");

@@ -1,6 +1,7 @@
 #include "engine/data/data_folder.h"
 
 #include <algorithm>
+#include <fstream>
 
 namespace yoink {
 
@@ -39,6 +40,20 @@ DataFolder listDataFolder(const fs::path& dir, std::string_view extension, bool 
     else walk<fs::directory_iterator>(dir, extension, out);
     std::sort(out.files.begin(), out.files.end());
     return out;
+}
+
+bool readDataFile(const std::filesystem::path& file, std::string& out) {
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) return false;
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
+    if (!in) return false;
+    const std::streamoff size = in.tellg();
+    if (size < 0) return false;
+    std::string text(static_cast<std::size_t>(size), '\0');
+    in.seekg(0);
+    if (!in.read(text.data(), size)) return false;
+    out = std::move(text);
+    return true;
 }
 
 }  // namespace yoink

@@ -1,11 +1,9 @@
 #include "engine/data/loader.h"
 
 #include <algorithm>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <set>
-#include <sstream>
 
 #include "engine/core/layers.h"
 #include "engine/core/log.h"
@@ -30,17 +28,6 @@ struct DataLoader::Pending {
 namespace {
 
 std::string objectLabel(const std::string& path) { return path.empty() ? "(root)" : path; }
-
-bool readText(const std::filesystem::path& file, std::string& out) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) return false;  // a FIFO would block the read
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return true;
-}
 
 // Template names a JSON tree instantiates ("instance" members) and names by reference
 // ({"template": name}), for load ordering.
@@ -483,7 +470,7 @@ bool DataLoader::loadTemplateText(std::string_view text, const std::string& file
 
 bool DataLoader::loadTemplateFile(const std::filesystem::path& file) {
     std::string text;
-    if (!readText(file, text)) {
+    if (!readDataFile(file, text)) {
         std::string line = file.string() + ": cannot be read";
         log::error(line);
         errors_.push_back(line);
@@ -521,7 +508,7 @@ bool DataLoader::loadTemplates(const std::filesystem::path& dir) {
     for (const auto& path : folder.files) files.push_back({path, {}, {}, {}});
     std::set<std::string> pendingNames;
     for (File& f : files) {
-        if (!readText(f.path, f.text)) continue;
+        if (!readDataFile(f.path, f.text)) continue;
         Json j = Json::parse(f.text, nullptr, false);
         if (j.is_discarded() || !j.is_object()) continue;
         collectInstances(j, f.needs, f.prefers);
@@ -682,7 +669,7 @@ bool DataLoader::declareAssets(const std::filesystem::path& dir) {
     std::vector<std::pair<std::string, std::string>> files;
     for (auto& f : folder.files) {
         std::string text;
-        if (!readText(f, text)) {
+        if (!readDataFile(f, text)) {
             std::string line = f.string() + ": cannot be read";
             log::error(line);
             errors_.push_back(line);
@@ -718,7 +705,7 @@ bool DataLoader::buildSceneText(std::string_view text, const std::string& fileNa
 
 bool DataLoader::buildScene(const std::filesystem::path& file, std::vector<std::unique_ptr<SceneObject>>& roots) {
     std::string text;
-    if (!readText(file, text)) {
+    if (!readDataFile(file, text)) {
         std::string line = file.string() + ": cannot be read";
         log::error(line);
         errors_.push_back(line);

@@ -22,6 +22,7 @@
 #include "engine/app/application.h"
 #include "engine/app/paths.h"
 #include "engine/app/settings.h"
+#include "engine/audio/audio_backend.h"
 #include "engine/core/asset.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -156,6 +157,7 @@ bool makeGame(PageStart& s) {
                                  .dataDir = "/data",
                                  .seed = static_cast<std::uint64_t>(s.seed),
                                  .audio = s.autoplay == 0,
+                                 .audioDevice = yoink::web::gestureOpenedAudio,
                                  .settings = s.settings,
                                  .registerMore = yoink::registerDevtoolsComponents},
                                 rest);

@@ -86,7 +86,8 @@ void GameApp::begin(std::vector<StartStep>& rest) {
                 return true;
             },
             [this] {
-                AudioSystem::install(*world_, options_.audio ? AudioOutput::Device : AudioOutput::None);
+                if (options_.audio && options_.audioDevice) AudioSystem::install(*world_, options_.audioDevice());
+                else AudioSystem::install(*world_, options_.audio ? AudioOutput::Device : AudioOutput::None);
                 return true;
             }};
 }

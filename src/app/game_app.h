@@ -19,6 +19,7 @@ namespace yoink {
 
 class World;
 class PrefStore;
+class AudioBackend;
 namespace platform {
 class EventStore;
 class GameAnalytics;
@@ -33,7 +34,9 @@ struct GameOptions {
     std::filesystem::path assets;   // empty: app::assetsDir()
     std::filesystem::path dataDir;  // empty: the XDG folders
     std::uint64_t seed = 1;
-    bool audio = false;      // open the sound device (a player's windowed run)
+    bool audio = false;  // open the sound device (a player's windowed run)
+    // The sound device for `audio`; empty: SDL_mixer's default device, opened at once.
+    std::function<std::unique_ptr<AudioBackend>()> audioDevice;
     app::Settings settings;  // the file and --set; the services read theirs from it
     // Types of the layers above the game (the developer tools), registered after the game's.
     std::function<void(ComponentRegistry&)> registerMore;

@@ -176,46 +176,52 @@ bool GameApp::loadData() {
 
 std::vector<StartStep> GameApp::loadDataSteps() {
     const std::filesystem::path a = options_.assets;
-    return {
-        // The game's tags and layers first: every template and scene names them.
-        [a] { return declareTagsAndLayersFile(a / "project.json").empty(); },
-        [this, a] { return loader_->declareAssets(a / "records"); },
-        // Text assets: every file under texts/ by its stem, plus the locale table as "locale".
-        [this, a] {
-            auto addText = [&](const std::string& name, const std::filesystem::path& file) {
-                std::string text;
-                if (readDataFile(file, text)) world_->assets().add(name, std::make_shared<TextAsset>(TextAsset{text}));
-            };
-            bool ok = true;
-            addText("locale", a / "locale.json");
-            for (const auto& file : dataFiles(a / "texts", "", ok)) addText(file.stem().string(), file);
-            return ok;
-        },
-        // The sounds are made by code, not read: the sound manager's data names them. Their
-        // samples are made only when they can be heard.
-        [this] {
-            addGameClips(world_->assets());
-            if (AudioSystem::of(*world_).audible() && !clipMaker_.active()) clipMaker_ = makeGameClipsAhead();
-            return true;
-        },
-        [this, a] { return loader_->loadTemplates(a / "templates"); },
-        [this] { return loader_->fillAssets(); },
-        [this, a] {
-            platform::Promotions promotions;
-            bool ok = platform::loadPromotionsFile(a / "promotions.json", promotions).empty();
-            houseAds_->setPromotions(std::move(promotions));
-            return ok;
-        },
-        // Enemy templates whose ragdoll limbs lack bodies would fail only at a death; say so now.
-        [this] { return checkEnemyTemplates(*world_).empty(); },
-        [this] { return checkLevelTemplates(*world_).empty(); },
-        [this, a] {
-            bool ok = true;
-            for (const std::string& name : sceneOrder(a / "scenes", ok))
-                world_->addScene(name, loader_->sceneBuilder(a / "scenes" / (name + ".json")));
-            return ok;
-        },
-    };
+    std::vector<StartStep> steps{// The game's tags and layers first: every template and scene names them.
+                                 [a] { return declareTagsAndLayersFile(a / "project.json").empty(); },
+                                 [this, a] { return loader_->declareAssets(a / "records"); },
+                                 // Text assets: every file under texts/ by its stem, plus the locale table as "locale".
+                                 [this, a] {
+                                     auto addText = [&](const std::string& name, const std::filesystem::path& file) {
+                                         std::string text;
+                                         if (readDataFile(file, text))
+                                             world_->assets().add(name, std::make_shared<TextAsset>(TextAsset{text}));
+                                     };
+                                     bool ok = true;
+                                     addText("locale", a / "locale.json");
+                                     for (const auto& file : dataFiles(a / "texts", "", ok))
+                                         addText(file.stem().string(), file);
+                                     return ok;
+                                 },
+                                 // The sounds are made by code, not read: the sound manager's data names them. Their
+                                 // samples are made only when they can be heard.
+                                 [this] {
+                                     addGameClips(world_->assets());
+                                     if (AudioSystem::of(*world_).audible() && !clipMaker_.active())
+                                         clipMaker_ = makeGameClipsAhead();
+                                     return true;
+                                 }};
+    // A template at a time (there are about a hundred).
+    for (auto& step : loader_->loadTemplatesSteps(a / "templates")) steps.push_back(std::move(step));
+    steps.insert(steps.end(),
+                 {
+                     [this] { return loader_->fillAssets(); },
+                     [this, a] {
+                         platform::Promotions promotions;
+                         bool ok = platform::loadPromotionsFile(a / "promotions.json", promotions).empty();
+                         houseAds_->setPromotions(std::move(promotions));
+                         return ok;
+                     },
+                     // Enemy templates whose ragdoll limbs lack bodies would fail only at a death; say so now.
+                     [this] { return checkEnemyTemplates(*world_).empty(); },
+                     [this] { return checkLevelTemplates(*world_).empty(); },
+                     [this, a] {
+                         bool ok = true;
+                         for (const std::string& name : sceneOrder(a / "scenes", ok))
+                             world_->addScene(name, loader_->sceneBuilder(a / "scenes" / (name + ".json")));
+                         return ok;
+                     },
+                 });
+    return steps;
 }
 
 bool GameApp::start(const std::string& firstScene) {

@@ -1,7 +1,8 @@
 #include "engine/data/data_folder.h"
 
 #include <algorithm>
-#include <fstream>
+#include <cstdio>
+#include <memory>
 
 namespace yoink {
 
@@ -45,13 +46,14 @@ DataFolder listDataFolder(const fs::path& dir, std::string_view extension, bool 
 bool readDataFile(const std::filesystem::path& file, std::string& out) {
     std::error_code ec;
     if (!fs::is_regular_file(file, ec)) return false;
-    std::ifstream in(file, std::ios::binary | std::ios::ate);
+    // Read to its end rather than to a size asked first: seeking a stream back was most of the
+    // cost in the browser's file system.
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(file.c_str(), "rb"), &std::fclose);
     if (!in) return false;
-    const std::streamoff size = in.tellg();
-    if (size < 0) return false;
-    std::string text(static_cast<std::size_t>(size), '\0');
-    in.seekg(0);
-    if (!in.read(text.data(), size)) return false;
+    std::string text;
+    char block[16384];
+    for (std::size_t n; (n = std::fread(block, 1, sizeof block, in.get())) > 0;) text.append(block, n);
+    if (std::ferror(in.get())) return false;
     out = std::move(text);
     return true;
 }

@@ -105,7 +105,9 @@ const waitLine = async (test, ms) => {
   }
 };
 const evaluate = async (expression) => (await send('Runtime.evaluate', { expression, returnByValue: true, awaitPromise: true })).result.value;
-const open = async (url) => { lines = []; await send('Page.navigate', { url }); };
+// The page before may still be starting (its "yoink: started" still to come) until the new one
+// has replaced it: what it says until then is not the new page's.
+const open = async (url) => { lines = []; await send('Page.navigate', { url }); lines = []; };
 const shoot = async (name) => {
   if (!shots) return;
   mkdirSync(shots, { recursive: true });

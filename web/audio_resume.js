@@ -1,9 +1,10 @@
-// Sound on the web starts with the user's first gesture. SDL resumes its audio context on the
-// first touchstart only, and browsers do not count a touchstart as a gesture (a touchend,
-// pointerup, mousedown or keydown they do): on a phone the game stayed silent. Resume on each of
-// those until the context runs.
+// Sound on the web starts with the user's first gesture: the game opens its sound device then
+// (web/browser_audio.cpp), inside the gesture, so that its audio context may run at once. SDL
+// resumes its context on touchstart only, and browsers do not count a touchstart as a gesture
+// (a touchend, pointerup, mousedown or keydown they do): resume on each of those until it runs.
 (function () {
   function resume() {
+    if (Module.calledRun && Module._yoink_open_audio) Module._yoink_open_audio();
     var ctx = Module.SDL2 && Module.SDL2.audioContext;
     if (ctx && ctx.state === 'suspended') ctx.resume();
   }

@@ -4,7 +4,7 @@
 //      bot's (EXPECTED_JSON, a file) when given;
 //   2. a reload with ?autoplay=1: the bot starts where the saved progress says (level and coins kept);
 //   3. the game itself: time to the start menu, frames per second, a screenshot of the start menu;
-//      the audio context suspended until the first touch and running after it; level 1 played to
+//      no audio context until the first touch and a running one after it; level 1 played to
 //      its win screen by touch (press on an enemy, hold until the hand has it, let go), with a
 //      screenshot of the level in play; the game's sounds heard at the audio output;
 //      While the level is played the page is hidden (another tab in front): the game pauses (no
@@ -105,7 +105,9 @@ const waitLine = async (test, ms) => {
   }
 };
 const evaluate = async (expression) => (await send('Runtime.evaluate', { expression, returnByValue: true, awaitPromise: true })).result.value;
-const open = async (url) => { lines = []; await send('Page.navigate', { url }); };
+// The page before may still be starting (its "yoink: started" still to come) until the new one
+// has replaced it: what it says until then is not the new page's.
+const open = async (url) => { lines = []; await send('Page.navigate', { url }); lines = []; };
 const shoot = async (name) => {
   if (!shots) return;
   mkdirSync(shots, { recursive: true });
@@ -175,10 +177,13 @@ result.progress_before_play = await progress();
 if (result.progress_before_play.level !== 0) fail(`the fresh profile starts at level ${result.progress_before_play.level}`);
 
 // The audio output: the context's state, and the loudest sample SDL's audio callback has written
-// since the probe went in (the callback fills the output buffer; the probe reads it after).
-result.audio_before_touch = await evaluate('Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : null');
-if (result.audio_before_touch !== 'suspended') fail(`before any touch the audio context is ${result.audio_before_touch}, not suspended`);
-await evaluate(`(() => {
+// since the probe went in (the callback fills the output buffer; the probe reads it after). The
+// device opens at the first gesture (not in the start, where it was a long task): before it there
+// is no audio context at all.
+const audioState = () => evaluate('Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : null');
+result.audio_before_touch = await audioState();
+if (result.audio_before_touch !== null) fail(`before any touch there is an audio context (${result.audio_before_touch})`);
+const probeAudio = () => evaluate(`(() => {
   const node = Module.SDL2.audio.scriptProcessorNode;
   const fill = node.onaudioprocess;
   window.yoinkAudio = { blocks: 0, peak: 0 };
@@ -190,7 +195,6 @@ await evaluate(`(() => {
   };
 })()`);
 const heard = () => evaluate('({ ...yoinkAudio })');
-result.audio_blocks_before_touch = (await heard()).blocks;
 
 // The first touch starts the level and lets the sound out.
 await touch('touchStart', phone.width / 2, phone.height * 0.75);
@@ -199,8 +203,9 @@ await touch('touchEnd');
 await sleep(1000);
 result.state_after_tap = (await progress()).state;
 if (result.state_after_tap !== 1) fail(`a tap did not start the level (state ${result.state_after_tap})`);
-result.audio_after_touch = await evaluate('Module.SDL2.audioContext.state');
+result.audio_after_touch = await audioState();
 if (result.audio_after_touch !== 'running') fail(`after the first touch the audio context is ${result.audio_after_touch}`);
+await probeAudio();
 
 // The page hidden mid-level: another tab in front, as a phone's home button would.
 const visibility = () => evaluate('document.visibilityState');
@@ -272,7 +277,7 @@ if (result.progress_after_touch_play.level !== 1) fail(`the win did not move on 
 await shoot('level-won-390x844.png');
 result.fps_in_play = await fps();
 result.audio = await heard();
-if (result.audio.blocks <= result.audio_blocks_before_touch) fail('the audio callback never ran after the first touch');
+if (!(result.audio.blocks > 0)) fail('the audio callback never ran after the first touch');
 if (!(result.audio.peak > 0)) fail('no sound reached the audio output while level 1 was played');
 
 // 4. In French (its no-break spaces before ! ? : %), and every text of the locale table in every

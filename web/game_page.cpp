@@ -3,6 +3,7 @@
 // by the browser. `?autoplay=N` runs the bot for N levels instead and prints its JSON report;
 // `?lang=xx` speaks another language than the browser's.
 #include <emscripten.h>
+#include <emscripten/eventloop.h>
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -21,6 +22,7 @@
 #include "engine/app/application.h"
 #include "engine/app/paths.h"
 #include "engine/app/settings.h"
+#include "engine/audio/audio_backend.h"
 #include "engine/core/asset.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -134,32 +136,48 @@ EM_JS(void, queryUploadUrl, (char* out, int size), {
 });
 
 namespace {
-// What the start needs from one step to the next: it runs over several browser tasks, so the
-// page keeps painting its loading bar and no task blocks input for long.
+// The start runs as many small steps, a few milliseconds of them per browser task, so the page
+// keeps painting and taking input while the game loads; what is left waits in `steps`.
 struct PageStart {
     int autoplay = 0;
     int seed = 1;
     yoink::app::Settings settings;
     yoink::GameApp* game = nullptr;  // lives as long as the page: the browser's frames use it
+    std::vector<yoink::StartStep> steps;
+    std::size_t next = 0;
 };
 
+bool installPageServices(PageStart& s);
+
+// The game, then the rest of its construction, the page's services and the game's data as steps
+// of their own.
 bool makeGame(PageStart& s) {
+    std::vector<yoink::StartStep> rest;
     s.game = new yoink::GameApp({.assets = "/assets",
                                  .dataDir = "/data",
                                  .seed = static_cast<std::uint64_t>(s.seed),
                                  .audio = s.autoplay == 0,
+                                 .audioDevice = yoink::web::gestureOpenedAudio,
                                  .settings = s.settings,
-                                 .registerMore = yoink::registerDevtoolsComponents});
+                                 .registerMore = yoink::registerDevtoolsComponents},
+                                rest);
+    rest.push_back([&s] { return installPageServices(s); });
+    // A data file with an error is logged by the loader; the game runs what loaded.
+    for (auto& step : s.game->loadDataSteps())
+        rest.push_back([step = std::move(step)] {
+            step();
+            return true;
+        });
+    s.steps.insert(s.steps.begin() + static_cast<std::ptrdiff_t>(s.next), rest.begin(), rest.end());
+    return true;
+}
+
+bool installPageServices(PageStart& s) {
     if (auto* crash = yoink::platform::services().crash) crash->initialize(s.settings.getString("crash.app_id"));
     // What a crash report of this run names (web/crash_report.js writes it).
     EM_ASM({ Module.yoinkCrashContext(UTF8ToString($0), UTF8ToString($1)); }, std::to_string(s.seed).c_str(),
            yoink::app::versionText().c_str());
     yoink::web::installBrowserHaptics();
-    return true;
-}
-
-bool loadGameData(PageStart& s) {
-    s.game->loadData();
     pageWorld = &s.game->world();
     return true;
 }
@@ -190,18 +208,21 @@ bool play(PageStart& s) {
     return yoink::runWindowed(world, window) == 0;
 }
 
-constexpr bool (*kStartSteps[])(PageStart&) = {makeGame, loadGameData, startGame, play};
-constexpr std::size_t kStartStepCount = sizeof kStartSteps / sizeof kStartSteps[0];
-std::size_t nextStartStep = 0;
+// Steps run in one task until this much of it has gone: well under the 50 ms that a phone (four
+// times slower than a desktop) would count as a long task.
+constexpr double kTaskBudgetMs = 4;
 
-// One step per browser task; a step that fails leaves the loading screen up and says so.
-void runStartStep(void* arg) {
+// A step that fails leaves the loading screen up and says so.
+void runStartSteps(void* arg) {
     auto& s = *static_cast<PageStart*>(arg);
-    if (!kStartSteps[nextStartStep++](s)) {
-        std::fprintf(stderr, "yoink: the game could not start\n");
-        return;
+    const double begun = emscripten_get_now();
+    while (s.next < s.steps.size() && emscripten_get_now() - begun < kTaskBudgetMs) {
+        if (!s.steps[s.next++]()) {
+            std::fprintf(stderr, "yoink: the game could not start\n");
+            return;
+        }
     }
-    if (nextStartStep < kStartStepCount) emscripten_async_call(runStartStep, arg, 0);
+    if (s.next < s.steps.size()) emscripten_set_immediate(runStartSteps, arg);
 }
 }  // namespace
 
@@ -239,6 +260,7 @@ int main() {
     char upload[2048] = "";
     queryUploadUrl(upload, sizeof upload);
     if (*upload) settings.set("events.upload_url", upload);
-    emscripten_async_call(runStartStep, start, 0);
+    for (auto step : {makeGame, startGame, play}) start->steps.push_back([start, step] { return step(*start); });
+    emscripten_set_immediate(runStartSteps, start);
     return 0;
 }

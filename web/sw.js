@@ -5,10 +5,14 @@
 const VERSION = '@VERSION@';
 const FILES = @FILES@;
 const CACHE = 'yoink-' + VERSION;
+const HASHED = /\.[0-9a-f]{12}\.(js|wasm|data)$/;
 
 self.addEventListener('install', (event) => {
-  // Past the browser's HTTP cache: the files must be this version's.
-  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES.map((f) => new Request(f, { cache: 'reload' })))));
+  // Past the browser's HTTP cache, which may hold another version's page or icons; the game's
+  // files have their content's hash in their names, so the copy the page just loaded is this
+  // version's and is not downloaded again.
+  const request = (f) => new Request(f, HASHED.test(f) ? {} : { cache: 'reload' });
+  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES.map(request))));
 });
 
 self.addEventListener('message', (event) => {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "app/pointer_press.h"
 #include "app/register.h"
@@ -53,6 +52,17 @@ void registerEngineAndGameComponents(ComponentRegistry& registry) {
 }
 
 GameApp::GameApp(GameOptions options) : options_(std::move(options)), world_(std::make_unique<World>()) {
+    std::vector<StartStep> rest;
+    begin(rest);
+    for (auto& step : rest) step();
+}
+
+GameApp::GameApp(GameOptions options, std::vector<StartStep>& rest)
+    : options_(std::move(options)), world_(std::make_unique<World>()) {
+    begin(rest);
+}
+
+void GameApp::begin(std::vector<StartStep>& rest) {
     if (options_.assets.empty()) options_.assets = app::assetsDir();
     world_->random().seed(options_.seed);
     // A desktop plays the touch game with the mouse: the primary button is also the first finger.
@@ -60,10 +70,26 @@ GameApp::GameApp(GameOptions options) : options_(std::move(options)), world_(std
     registerEngineAndGameComponents(registry_);
     if (options_.registerMore) options_.registerMore(registry_);
     loader_ = std::make_unique<DataLoader>(*world_, registry_);
-    installServices();
-    PhysicsWorld::of(*world_);
-    world_->addSubsystem<PointerPressDispatch>();
-    AudioSystem::install(*world_, options_.audio ? AudioOutput::Device : AudioOutput::None);
+    // Each store's open is a piece of its own: SQLite reads and checks its schema there.
+    rest = {[this] {
+                openPrefs();
+                return true;
+            },
+            [this] {
+                openEvents();
+                return true;
+            },
+            [this] {
+                installServices();
+                PhysicsWorld::of(*world_);
+                world_->addSubsystem<PointerPressDispatch>();
+                return true;
+            },
+            [this] {
+                if (options_.audio && options_.audioDevice) AudioSystem::install(*world_, options_.audioDevice());
+                else AudioSystem::install(*world_, options_.audio ? AudioOutput::Device : AudioOutput::None);
+                return true;
+            }};
 }
 
 GameApp::~GameApp() {
@@ -72,11 +98,18 @@ GameApp::~GameApp() {
     platform::services() = {};
 }
 
-void GameApp::installServices() {
+void GameApp::openPrefs() {
     auto paths = app::Paths::resolve(options_.dataDir);
     paths.create();
     prefs_ = PrefStore::open(paths.data / "prefs.db");
-    events_ = platform::EventStore::open(paths.state / "events.db");
+}
+
+void GameApp::openEvents() {
+    events_ = platform::EventStore::open(app::Paths::resolve(options_.dataDir).state / "events.db");
+}
+
+void GameApp::installServices() {
+    auto paths = app::Paths::resolve(options_.dataDir);
     analytics_ = std::make_unique<platform::DesktopGameAnalytics>(*events_);
     attribution_ = std::make_unique<platform::DesktopAttribution>(*events_);
     // Without a sound device nobody is there to watch a video either (tests, bots, --headless);
@@ -136,35 +169,59 @@ std::vector<std::string> sceneOrder(const std::filesystem::path& dir, bool& ok) 
 }  // namespace
 
 bool GameApp::loadData() {
-    const auto& a = options_.assets;
-    // The game's tags and layers first: every template and scene names them.
-    bool ok = declareTagsAndLayersFile(a / "project.json").empty();
-    ok &= loader_->declareAssets(a / "records");
-    // Text assets: every file under texts/ by its stem, plus the locale table as "locale".
-    auto addText = [&](const std::string& name, const std::filesystem::path& file) {
-        std::ifstream in(file, std::ios::binary);
-        if (!in) return;
-        std::ostringstream ss;
-        ss << in.rdbuf();
-        world_->assets().add(name, std::make_shared<TextAsset>(TextAsset{ss.str()}));
-    };
-    addText("locale", a / "locale.json");
-    for (const auto& file : dataFiles(a / "texts", "", ok)) addText(file.stem().string(), file);
-    // The sounds are made by code, not read: the sound manager's data names them. Their samples
-    // are made only when they can be heard.
-    addGameClips(world_->assets());
-    if (AudioSystem::of(*world_).audible() && !clipMaker_.active()) clipMaker_ = makeGameClipsAhead();
-    ok &= loader_->loadTemplates(a / "templates");
-    ok &= loader_->fillAssets();
-    platform::Promotions promotions;
-    ok &= platform::loadPromotionsFile(a / "promotions.json", promotions).empty();
-    houseAds_->setPromotions(std::move(promotions));
-    // Enemy templates whose ragdoll limbs lack bodies would fail only at a death; say so now.
-    ok &= checkEnemyTemplates(*world_).empty();
-    ok &= checkLevelTemplates(*world_).empty();
-    for (const std::string& name : sceneOrder(a / "scenes", ok))
-        world_->addScene(name, loader_->sceneBuilder(a / "scenes" / (name + ".json")));
+    bool ok = true;
+    for (auto& step : loadDataSteps()) ok &= step();
     return ok;
+}
+
+std::vector<StartStep> GameApp::loadDataSteps() {
+    const std::filesystem::path a = options_.assets;
+    std::vector<StartStep> steps{// The game's tags and layers first: every template and scene names them.
+                                 [a] { return declareTagsAndLayersFile(a / "project.json").empty(); },
+                                 [this, a] { return loader_->declareAssets(a / "records"); },
+                                 // Text assets: every file under texts/ by its stem, plus the locale table as "locale".
+                                 [this, a] {
+                                     auto addText = [&](const std::string& name, const std::filesystem::path& file) {
+                                         std::string text;
+                                         if (readDataFile(file, text))
+                                             world_->assets().add(name, std::make_shared<TextAsset>(TextAsset{text}));
+                                     };
+                                     bool ok = true;
+                                     addText("locale", a / "locale.json");
+                                     for (const auto& file : dataFiles(a / "texts", "", ok))
+                                         addText(file.stem().string(), file);
+                                     return ok;
+                                 },
+                                 // The sounds are made by code, not read: the sound manager's data names them. Their
+                                 // samples are made only when they can be heard.
+                                 [this] {
+                                     addGameClips(world_->assets());
+                                     if (AudioSystem::of(*world_).audible() && !clipMaker_.active())
+                                         clipMaker_ = makeGameClipsAhead();
+                                     return true;
+                                 }};
+    // A template at a time (there are about a hundred).
+    for (auto& step : loader_->loadTemplatesSteps(a / "templates")) steps.push_back(std::move(step));
+    steps.insert(steps.end(),
+                 {
+                     [this] { return loader_->fillAssets(); },
+                     [this, a] {
+                         platform::Promotions promotions;
+                         bool ok = platform::loadPromotionsFile(a / "promotions.json", promotions).empty();
+                         houseAds_->setPromotions(std::move(promotions));
+                         return ok;
+                     },
+                     // Enemy templates whose ragdoll limbs lack bodies would fail only at a death; say so now.
+                     [this] { return checkEnemyTemplates(*world_).empty(); },
+                     [this] { return checkLevelTemplates(*world_).empty(); },
+                     [this, a] {
+                         bool ok = true;
+                         for (const std::string& name : sceneOrder(a / "scenes", ok))
+                             world_->addScene(name, loader_->sceneBuilder(a / "scenes" / (name + ".json")));
+                         return ok;
+                     },
+                 });
+    return steps;
 }
 
 bool GameApp::start(const std::string& firstScene) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/app/settings.h"
 #include "engine/audio/audio_clip.h"
@@ -18,6 +19,7 @@ namespace yoink {
 
 class World;
 class PrefStore;
+class AudioBackend;
 namespace platform {
 class EventStore;
 class GameAnalytics;
@@ -32,7 +34,9 @@ struct GameOptions {
     std::filesystem::path assets;   // empty: app::assetsDir()
     std::filesystem::path dataDir;  // empty: the XDG folders
     std::uint64_t seed = 1;
-    bool audio = false;      // open the sound device (a player's windowed run)
+    bool audio = false;  // open the sound device (a player's windowed run)
+    // The sound device for `audio`; empty: SDL_mixer's default device, opened at once.
+    std::function<std::unique_ptr<AudioBackend>()> audioDevice;
     app::Settings settings;  // the file and --set; the services read theirs from it
     // Types of the layers above the game (the developer tools), registered after the game's.
     std::function<void(ComponentRegistry&)> registerMore;
@@ -42,9 +46,16 @@ struct GameOptions {
 // own, then the game's. The asset formatter reads their defaults from the same list.
 void registerEngineAndGameComponents(ComponentRegistry& registry);
 
+// One piece of the start; false when it had an error that loadData() reports.
+using StartStep = std::function<bool()>;
+
 class GameApp {
 public:
     explicit GameApp(GameOptions options);
+    // The same construction with its slow part (the stores, the physics, the sound device) left
+    // in `rest`, to be run in order before anything else: for a host that must give control
+    // back between the pieces (a browser paints and takes input between its tasks).
+    GameApp(GameOptions options, std::vector<StartStep>& rest);
     ~GameApp();
 
     World& world() { return *world_; }
@@ -57,10 +68,15 @@ public:
     // text and adds the game's clips (made ahead on a worker when audio reaches a device, else never). False when any
     // data file had an error (the game still runs what loaded).
     bool loadData();
+    // loadData() in the pieces it runs in turn.
+    std::vector<StartStep> loadDataSteps();
     // Loads the first scene ("Boot" when there is one, else build index 0). False on failure.
     bool start(const std::string& firstScene = "");
 
 private:
+    void begin(std::vector<StartStep>& rest);
+    void openPrefs();
+    void openEvents();
     void installServices();
 
     GameOptions options_;

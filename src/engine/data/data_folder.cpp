@@ -1,6 +1,8 @@
 #include "engine/data/data_folder.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <memory>
 
 namespace yoink {
 
@@ -39,6 +41,21 @@ DataFolder listDataFolder(const fs::path& dir, std::string_view extension, bool 
     else walk<fs::directory_iterator>(dir, extension, out);
     std::sort(out.files.begin(), out.files.end());
     return out;
+}
+
+bool readDataFile(const std::filesystem::path& file, std::string& out) {
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) return false;
+    // Read to its end rather than to a size asked first: seeking a stream back was most of the
+    // cost in the browser's file system.
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(file.c_str(), "rb"), &std::fclose);
+    if (!in) return false;
+    std::string text;
+    char block[16384];
+    for (std::size_t n; (n = std::fread(block, 1, sizeof block, in.get())) > 0;) text.append(block, n);
+    if (std::ferror(in.get())) return false;
+    out = std::move(text);
+    return true;
 }
 
 }  // namespace yoink

@@ -18,4 +18,9 @@ struct DataFolder {
 // whose names end in `extension`, or all of them when it is empty. A missing `dir` holds none.
 DataFolder listDataFolder(const std::filesystem::path& dir, std::string_view extension, bool recursive);
 
+// The whole of a regular file in `out`, in one read (a stream copied into a string goes a
+// character at a time, which a start of many data files felt). False when it is no regular file
+// (a FIFO would block the read) or cannot be read.
+bool readDataFile(const std::filesystem::path& file, std::string& out);
+
 }  // namespace yoink

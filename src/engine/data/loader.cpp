@@ -1,11 +1,9 @@
 #include "engine/data/loader.h"
 
 #include <algorithm>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <set>
-#include <sstream>
 
 #include "engine/core/layers.h"
 #include "engine/core/log.h"
@@ -30,17 +28,6 @@ struct DataLoader::Pending {
 namespace {
 
 std::string objectLabel(const std::string& path) { return path.empty() ? "(root)" : path; }
-
-bool readText(const std::filesystem::path& file, std::string& out) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) return false;  // a FIFO would block the read
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return true;
-}
 
 // Template names a JSON tree instantiates ("instance" members) and names by reference
 // ({"template": name}), for load ordering.
@@ -483,7 +470,7 @@ bool DataLoader::loadTemplateText(std::string_view text, const std::string& file
 
 bool DataLoader::loadTemplateFile(const std::filesystem::path& file) {
     std::string text;
-    if (!readText(file, text)) {
+    if (!readDataFile(file, text)) {
         std::string line = file.string() + ": cannot be read";
         log::error(line);
         errors_.push_back(line);
@@ -500,75 +487,107 @@ bool DataLoader::reportAll(const std::vector<std::string>& lines) {
     return lines.empty();
 }
 
-bool DataLoader::loadTemplates(const std::filesystem::path& dir) {
-    std::error_code ec;
-    if (!std::filesystem::is_directory(dir, ec)) {
-        std::string line = dir.string() + ": no such folder of templates";
-        log::error(line);
-        errors_.push_back(line);
-        return false;
-    }
+// A folder of templates on its way in (loadTemplatesSteps).
+struct DataLoader::TemplateFolder {
     struct File {
         std::filesystem::path path;
-        std::string text;
         std::set<std::string> needs;    // instanced: must be loaded first
         std::set<std::string> prefers;  // referenced: loaded first when the order allows
         std::set<std::string> defines;
     };
-    const DataFolder folder = listDataFolder(dir, ".json", true);
-    bool ok = reportAll(folder.errors);
     std::vector<File> files;
-    for (const auto& path : folder.files) files.push_back({path, {}, {}, {}});
-    std::set<std::string> pendingNames;
-    for (File& f : files) {
-        if (!readText(f.path, f.text)) continue;
-        Json j = Json::parse(f.text, nullptr, false);
-        if (j.is_discarded() || !j.is_object()) continue;
-        collectInstances(j, f.needs, f.prefers);
-        if (j.contains("templates") && j["templates"].is_array()) {
-            for (auto& t : j["templates"]) f.defines.insert(textOf(t, "template"));
-        } else {
-            f.defines.insert(textOf(j, "template"));
-        }
-        pendingNames.insert(f.defines.begin(), f.defines.end());
-    }
-    // Files that instantiate other templates load after them; references resolve at the end.
+    std::vector<std::size_t> order;  // the files that load, in their order
+    std::vector<bool> ordered;       // by file: false for those of a cycle
     std::vector<std::unique_ptr<Pending>> deferred;
-    deferred_ = &deferred;
-    std::vector<bool> done(files.size(), false);
-    auto loaded = [&](const std::set<std::string>& names, std::size_t i) {
-        return std::all_of(names.begin(), names.end(), [&](const std::string& n) {
-            return !pendingNames.contains(n) || files[i].defines.contains(n);
-        });
-    };
-    // A file waits for what it instantiates, and when it can also for what it references (so
-    // copies of it made later carry those references); reference cycles fall back to the first.
-    for (bool progress = true; progress;) {
-        progress = false;
-        for (int strict = 1; strict >= 0 && !progress; --strict)
-            for (std::size_t i = 0; i < files.size(); ++i) {
-                if (done[i] || !loaded(files[i].needs, i) || (strict && !loaded(files[i].prefers, i))) continue;
-                ok &= loadTemplateFile(files[i].path);
-                for (auto& n : files[i].defines) pendingNames.erase(n);
-                done[i] = progress = true;
-                if (!strict) break;  // one file out of the cycle, then strict again
-            }
-    }
-    deferred_ = nullptr;
-    std::size_t beforeRefs = errors_.size();
-    for (auto& p : deferred) {
-        Builder b(world_, registry_, p->file, errors_, p->refs, p->ids);
-        resolve(p->refs, world_, p->ids, p->roots, b);
-    }
-    ok &= errors_.size() == beforeRefs;
-    for (std::size_t i = 0; i < files.size(); ++i)
-        if (!done[i]) {
-            std::string line = files[i].path.string() + ": its instances form a cycle; not loaded";
+};
+
+bool DataLoader::loadTemplates(const std::filesystem::path& dir) {
+    bool ok = true;
+    for (auto& step : loadTemplatesSteps(dir)) ok &= step();
+    return ok;
+}
+
+std::vector<std::function<bool()>> DataLoader::loadTemplatesSteps(const std::filesystem::path& dir) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec))
+        return {[this, dir] {
+            std::string line = dir.string() + ": no such folder of templates";
             log::error(line);
             errors_.push_back(line);
-            ok = false;
+            return false;
+        }};
+    auto folder = std::make_shared<TemplateFolder>();
+    auto listing = std::make_shared<DataFolder>(listDataFolder(dir, ".json", true));
+    std::vector<std::function<bool()>> steps;
+    steps.push_back([this, listing] { return reportAll(listing->errors); });
+    for (const auto& path : listing->files) {
+        steps.push_back([folder, path] {
+            TemplateFolder::File& f = folder->files.emplace_back(TemplateFolder::File{path, {}, {}, {}});
+            std::string text;
+            if (!readDataFile(path, text)) return true;
+            Json j = Json::parse(text, nullptr, false);
+            if (j.is_discarded() || !j.is_object()) return true;
+            collectInstances(j, f.needs, f.prefers);
+            if (j.contains("templates") && j["templates"].is_array()) {
+                for (auto& t : j["templates"]) f.defines.insert(textOf(t, "template"));
+            } else {
+                f.defines.insert(textOf(j, "template"));
+            }
+            return true;
+        });
+    }
+    // Files that instantiate other templates load after them; references resolve at the end.
+    // A file waits for what it instantiates, and when it can also for what it references (so
+    // copies of it made later carry those references); reference cycles fall back to the first.
+    steps.push_back([this, folder] {
+        auto& files = folder->files;
+        std::set<std::string> pendingNames;
+        for (const auto& f : files) pendingNames.insert(f.defines.begin(), f.defines.end());
+        std::vector<bool>& done = folder->ordered;
+        done.assign(files.size(), false);
+        auto loaded = [&](const std::set<std::string>& names, std::size_t i) {
+            return std::all_of(names.begin(), names.end(), [&](const std::string& n) {
+                return !pendingNames.contains(n) || files[i].defines.contains(n);
+            });
+        };
+        for (bool progress = true; progress;) {
+            progress = false;
+            for (int strict = 1; strict >= 0 && !progress; --strict)
+                for (std::size_t i = 0; i < files.size(); ++i) {
+                    if (done[i] || !loaded(files[i].needs, i) || (strict && !loaded(files[i].prefers, i))) continue;
+                    folder->order.push_back(i);
+                    for (auto& n : files[i].defines) pendingNames.erase(n);
+                    done[i] = progress = true;
+                    if (!strict) break;  // one file out of the cycle, then strict again
+                }
         }
-    return ok;
+        return true;
+    });
+    for (std::size_t n = 0; n < listing->files.size(); ++n)
+        steps.push_back([this, folder, n] {
+            if (n >= folder->order.size()) return true;  // a file of a cycle: not loaded
+            deferred_ = &folder->deferred;
+            const bool ok = loadTemplateFile(folder->files[folder->order[n]].path);
+            deferred_ = nullptr;
+            return ok;
+        });
+    steps.push_back([this, folder] {
+        std::size_t beforeRefs = errors_.size();
+        for (auto& p : folder->deferred) {
+            Builder b(world_, registry_, p->file, errors_, p->refs, p->ids);
+            resolve(p->refs, world_, p->ids, p->roots, b);
+        }
+        bool ok = errors_.size() == beforeRefs;
+        for (std::size_t i = 0; i < folder->files.size(); ++i)
+            if (!folder->ordered[i]) {
+                std::string line = folder->files[i].path.string() + ": its instances form a cycle; not loaded";
+                log::error(line);
+                errors_.push_back(line);
+                ok = false;
+            }
+        return ok;
+    });
+    return steps;
 }
 
 namespace {
@@ -682,7 +701,7 @@ bool DataLoader::declareAssets(const std::filesystem::path& dir) {
     std::vector<std::pair<std::string, std::string>> files;
     for (auto& f : folder.files) {
         std::string text;
-        if (!readText(f, text)) {
+        if (!readDataFile(f, text)) {
             std::string line = f.string() + ": cannot be read";
             log::error(line);
             errors_.push_back(line);
@@ -718,7 +737,7 @@ bool DataLoader::buildSceneText(std::string_view text, const std::string& fileNa
 
 bool DataLoader::buildScene(const std::filesystem::path& file, std::vector<std::unique_ptr<SceneObject>>& roots) {
     std::string text;
-    if (!readText(file, text)) {
+    if (!readDataFile(file, text)) {
         std::string line = file.string() + ": cannot be read";
         log::error(line);
         errors_.push_back(line);

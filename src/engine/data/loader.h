@@ -5,6 +5,7 @@
 // "<file>: object '<path>': field '<name>': <what>" in errors() and the log. A file that is not
 // valid JSON is skipped whole; a bad component or field is skipped and the rest loads.
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -29,6 +30,10 @@ public:
     // Every *.json under `dir` becomes a template; references between them resolve after all
     // are read. False when any file had an error.
     bool loadTemplates(const std::filesystem::path& dir);
+    // The same in pieces, each false on an error, for a host that gives control back between
+    // them (a browser): one reads each file, one orders them, one loads each, the last resolves
+    // the references. Run them all, in order; the loader must outlive them.
+    std::vector<std::function<bool()>> loadTemplatesSteps(const std::filesystem::path& dir);
     bool loadTemplateFile(const std::filesystem::path& file);
     bool loadTemplateText(std::string_view text, const std::string& fileName);
 
@@ -60,6 +65,7 @@ public:
 
 private:
     struct Pending;
+    struct TemplateFolder;
     bool declareAssetJsons(std::vector<std::pair<std::string, std::string>>& files);
     // Logs and keeps each line as an error; true when there are none.
     bool reportAll(const std::vector<std::string>& lines);

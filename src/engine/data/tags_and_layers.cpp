@@ -1,11 +1,10 @@
 #include "engine/data/tags_and_layers.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/core/layers.h"
 #include "engine/core/log.h"
+#include "engine/data/data_folder.h"
 
 namespace yoink {
 
@@ -58,15 +57,13 @@ std::vector<std::string> declareTagsAndLayers(std::string_view text, const std::
 }
 
 std::vector<std::string> declareTagsAndLayersFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (!readDataFile(file, text)) {
         std::string e = file.string() + ": cannot be read";
         log::error(e);
         return {e};
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return declareTagsAndLayers(ss.str(), file.filename().string());
+    return declareTagsAndLayers(text, file.filename().string());
 }
 
 }  // namespace yoink

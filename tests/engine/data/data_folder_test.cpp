@@ -52,5 +52,27 @@ TEST(DataFolderTest, ListsItsFilesAndNamesEveryEntryThatIsNone) {
     EXPECT_TRUE(listDataFolder(dir / "absent", ".json", true).errors.empty());
 }
 
+// A file's bytes as they are (line ends, NULs, an empty file); what is no regular file is refused
+// without blocking and leaves the caller's text alone.
+TEST(DataFolderTest, ReadsAWholeFileAndRefusesWhatIsNone) {
+    const test::TempDir dir("data-file");
+    const std::string bytes("a\r\nb\0c\n", 7);
+    std::ofstream(dir / "data.json", std::ios::binary) << bytes;
+    std::ofstream(dir / "empty.json");
+    fs::create_directories(dir / "folder.json");
+    ASSERT_EQ(mkfifo((dir / "pipe.json").c_str(), 0600), 0);
+
+    std::string text = "old";
+    EXPECT_TRUE(readDataFile(dir / "data.json", text));
+    EXPECT_EQ(text, bytes);
+    EXPECT_TRUE(readDataFile(dir / "empty.json", text));
+    EXPECT_EQ(text, "");
+    for (const char* name : {"folder.json", "pipe.json", "missing.json"}) {
+        text = "kept";
+        EXPECT_FALSE(readDataFile(dir / name, text)) << name;
+        EXPECT_EQ(text, "kept") << name;
+    }
+}
+
 }  // namespace
 }  // namespace yoink

@@ -218,6 +218,20 @@ TEST_F(HandSceneTest, ThePointEnemiesRunAtIsInsideThePlayersVolume) {
     }
 }
 
+// The same in play: a runner of the shipped template beside or behind the hand, where a shove
+// leaves one, runs for the point and reaches the hand.
+TEST_F(HandSceneTest, ARunnerPushedPastTheHandStillReachesIt) {
+    for (Vec3 start : {Vec3{-4, 0.875f, -2}, Vec3{4, 0.875f, -2}, Vec3{-1, 0.875f, -6}}) {
+        SCOPED_TRACE(testing::Message() << "from " << start.x << ", " << start.z);
+        Enemy& e = world().instantiate(*world().findTemplate("Enemy")->getComponent<Enemy>());
+        e.transform().setPosition(start);
+        EXPECT_TRUE(until([&] { return e.attacking(); }, 600));
+        EXPECT_TRUE(e.isAlive);
+        world().destroy(e.object());
+        frames(1);
+    }
+}
+
 TEST_F(HandSceneTest, CapturePosesTurnTheHandUp) {
     HandPoses* poses = pointer->object().getComponent<HandPoses>();
     struct Case {

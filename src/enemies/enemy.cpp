@@ -164,10 +164,28 @@ void Enemy::onFrame() {
         if (animator) animator->SetFloat(enemy_anim::kRunSpeed, 0);
     }
     if (isShooter && gun) gun->transform().setRotation(lookRotation(target - gun->transform().position()));
-    if (pos.y < -1) {
+    if (feetHeight() < -1) {
         isGrabbed = false;
         die();
     }
+}
+
+// A fall is measured from the feet, not the middle: a brute's middle sits higher than a
+// runner's, and on the sea bed it stayed alive below the lane where it could reach nobody.
+float Enemy::feetHeight() const {
+    const float middle = transform().position().y;
+    const auto* capsule = getComponent<CapsuleCollider>();
+    if (!capsule) return middle;
+    const int axis = static_cast<int>(capsule->direction());
+    const Vec3 scale = glm::abs(transform().lossyScale());
+    const float radius = capsule->radius() * std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
+    const float along = std::max(scale[axis], 1e-6f);
+    // The centres of the two end caps, in the object's own space.
+    Vec3 half{0, 0, 0};
+    half[axis] = std::max(capsule->height() * along * 0.5f - radius, 0.0f) / along;
+    const float low = std::min(transform().transformPoint(capsule->center() + half).y,
+                               transform().transformPoint(capsule->center() - half).y);
+    return low - radius;
 }
 
 void Enemy::shootingClock(float now) {

@@ -105,6 +105,8 @@ protected:
 
 private:
     float pace() const { return waitForPlayer ? 0 : runSpeed; }
+    // The lowest point of the enemy's own capsule; its position without one.
+    float feetHeight() const;
     int slowSteps_ = 0;  // consecutive physics steps the standing body has been slow
     void fixRotation();
     void shoot();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/game_app.h"
+#include "enemies/enemy.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/input/key_codes.h"
@@ -199,6 +200,36 @@ TEST_F(HandSceneTest, AThrownSawFliesStraightDownRangeAndCannotBeRegrabbed) {
     EXPECT_GT(glm::dot(glm::normalize(moved), f), 0.999f) << "along the float point's forward";
     EXPECT_FALSE(saw.compareTag("CanGrab"));
     shot("saw_flying");
+}
+
+// Enemies run at a point behind the hand; one pushed past it on the side ends there, and must
+// still be inside the player's volume, or it stands behind the hand for good and the level can
+// never be won (seen in play on level 25).
+TEST_F(HandSceneTest, ThePointEnemiesRunAtIsInsideThePlayersVolume) {
+    const auto* volume = named("PlayerVolume").getComponent<BoxCollider>();
+    ASSERT_NE(volume, nullptr);
+    ASSERT_TRUE(volume->isTrigger());
+    for (float height : {0.9f, 1.1f}) {  // a runner's and a brute's middle
+        const Vec3 target{Enemy::kDefaultTarget.x, height, Enemy::kDefaultTarget.z};
+        const Vec3 local = volume->transform().inverseTransformPoint(target) - volume->center();
+        const Vec3 half = volume->size() * 0.5f;
+        EXPECT_TRUE(std::abs(local.x) <= half.x && std::abs(local.y) <= half.y && std::abs(local.z) <= half.z)
+            << "at height " << height << ": " << local.x << ", " << local.y << ", " << local.z;
+    }
+}
+
+// The same in play: a runner of the shipped template beside or behind the hand, where a shove
+// leaves one, runs for the point and reaches the hand.
+TEST_F(HandSceneTest, ARunnerPushedPastTheHandStillReachesIt) {
+    for (Vec3 start : {Vec3{-4, 0.875f, -2}, Vec3{4, 0.875f, -2}, Vec3{-1, 0.875f, -6}}) {
+        SCOPED_TRACE(testing::Message() << "from " << start.x << ", " << start.z);
+        Enemy& e = world().instantiate(*world().findTemplate("Enemy")->getComponent<Enemy>());
+        e.transform().setPosition(start);
+        EXPECT_TRUE(until([&] { return e.attacking(); }, 600));
+        EXPECT_TRUE(e.isAlive);
+        world().destroy(e.object());
+        frames(1);
+    }
 }
 
 TEST_F(HandSceneTest, CapturePosesTurnTheHandUp) {

@@ -243,6 +243,36 @@ TEST_F(EnemyDamageTest, ARagdollThatFellOutOfTheLevelIsRemovedWhenItFreezes) {
     EXPECT_TRUE(until([&] { return !body; }, 300));
 }
 
+// Knocked off the lane onto ground below it (the sea bed of the water levels), an enemy dies
+// once its feet are more than 1 below the lane, whatever its size: a brute, whose middle sits
+// higher, used to stand there alive below the lane for good.
+TEST_F(EnemyDamageTest, AFallIsMeasuredFromTheFeetForEverySize) {
+    struct Case {
+        float groundTop, scale;
+        bool dies;
+    };
+    for (auto c : {Case{-2, 1, true}, Case{-2, 1.25f, true}, Case{-2, 1.6f, true}, Case{-0.95f, 1, false},
+                   Case{-0.95f, 1.6f, false}}) {
+        SCOPED_TRACE(testing::Message() << "ground at " << c.groundTop << ", scale " << c.scale);
+        auto& ground = world.createObject("Below");
+        ground.setTag("Ground");
+        ground.transform().setPosition({30, c.groundTop - 0.5f, 8});
+        ground.addComponent<BoxCollider>().setSize({4, 1, 4});
+        Enemy& e = makeEnemy(30, 8, {.runSpeed = 0});
+        e.transform().setLocalScale(Vec3(c.scale));
+        Ref<SceneObject> body(e.object());
+        seconds(3);  // long enough to land and settle
+        ASSERT_TRUE(body);
+        EXPECT_EQ(!e.isAlive, c.dies);
+        if (!c.dies) {
+            EXPECT_NEAR(e.transform().position().y, c.groundTop + 0.85f * c.scale, 0.05f);  // it stands
+        }
+        world.destroy(e.object());
+        world.destroy(ground);
+        frame();
+    }
+}
+
 TEST_F(EnemyDamageTest, ADyingShooterDropsAGunWithABodyAndItsAnnouncedShotIsLost) {
     for (bool gunBody : {true, false}) {
         SCOPED_TRACE(gunBody);

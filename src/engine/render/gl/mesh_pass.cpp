@@ -33,15 +33,29 @@ void pointInstances(std::size_t base) {
 }
 
 void setVec3(GLint at, Vec3 v) { glUniform3f(at, v.x, v.y, v.z); }
+
+bool patterned(const MeshDraw& d) { return d.pattern != Pattern::None; }
+// Draws that can share one run, and so one program and one instanced call.
+bool sameRun(const MeshDraw& a, const MeshDraw& b) {
+    return a.mesh == b.mesh && a.shading == b.shading && patterned(a) == patterned(b);
+}
+bool sameProgram(const MeshDraw& a, const MeshDraw& b) {
+    return a.shading == b.shading && patterned(a) == patterned(b);
+}
 }  // namespace
 
+MeshPass::Shaded MeshPass::shadedProgram(const char* name, const char* defines, bool gles) {
+    Shaded s{Program(name, shaders::kMeshVertex, shaders::kMeshFragment, gles, defines)};
+    const Program& p = s.program;
+    if (p)
+        s.at = {p.uniform("uViewProj"),  p.uniform("uLit"),         p.uniform("uMainDir"), p.uniform("uMainColor"),
+                p.uniform("uBounceDir"), p.uniform("uBounceColor"), p.uniform("uSky"),     p.uniform("uGround")};
+    return s;
+}
+
 MeshPass::MeshPass(bool gles)
-    : shaded_("mesh", shaders::kMeshVertex, shaders::kMeshFragment, gles),
+    : plain_(shadedProgram("mesh", "", gles)), patterned_(shadedProgram("mesh patterns", shaders::kMeshPatterns, gles)),
       mask_("mesh mask", shaders::kMeshVertex, shaders::kMaskFragment, gles) {
-    if (shaded_)
-        shadedAt_ = {shaded_.uniform("uViewProj"),  shaded_.uniform("uLit"),       shaded_.uniform("uMainDir"),
-                     shaded_.uniform("uMainColor"), shaded_.uniform("uBounceDir"), shaded_.uniform("uBounceColor"),
-                     shaded_.uniform("uSky"),       shaded_.uniform("uGround")};
     if (mask_) maskViewProjAt_ = mask_.uniform("uViewProj");
 }
 
@@ -92,11 +106,12 @@ const MeshPass::GpuMesh& MeshPass::upload(const MeshData& mesh) {
     return meshes_.emplace(&mesh, gpu).first->second;
 }
 
-void MeshPass::useShaded(const Mat4& viewProj, const Lighting& l, bool lit) {
-    shaded_.use();
-    const ShadedUniforms& at = shadedAt_;
+void MeshPass::useShaded(const MeshDraw& first, const Mat4& viewProj, const Lighting& l) {
+    const Shaded& s = patterned(first) ? patterned_ : plain_;
+    s.program.use();
+    const ShadedUniforms& at = s.at;
     glUniformMatrix4fv(at.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniform1i(at.lit, lit ? 1 : 0);
+    glUniform1i(at.lit, first.shading == Shading::Lit ? 1 : 0);
     setVec3(at.mainDir, l.mainDir);
     setVec3(at.mainColor, l.mainColor);
     setVec3(at.bounceDir, l.bounceDir);
@@ -127,13 +142,14 @@ void MeshPass::drawRun(const MeshDraw* first, std::size_t n) {
 
 void MeshPass::drawBatched(std::vector<MeshDraw>& items, const Mat4& viewProj, const Lighting& light) {
     std::sort(items.begin(), items.end(), [](const MeshDraw& a, const MeshDraw& b) {
-        return a.shading != b.shading ? a.shading < b.shading : a.mesh < b.mesh;
+        if (a.shading != b.shading) return a.shading < b.shading;
+        if (patterned(a) != patterned(b)) return patterned(b);
+        return a.mesh < b.mesh;
     });
     for (std::size_t i = 0; i < items.size();) {
         std::size_t j = i;
-        while (j < items.size() && items[j].mesh == items[i].mesh && items[j].shading == items[i].shading) ++j;
-        if (i == 0 || items[i].shading != items[i - 1].shading)
-            useShaded(viewProj, light, items[i].shading == Shading::Lit);
+        while (j < items.size() && sameRun(items[j], items[i])) ++j;
+        if (i == 0 || !sameProgram(items[i], items[i - 1])) useShaded(items[i], viewProj, light);
         drawRun(&items[i], j - i);
         i = j;
     }
@@ -142,8 +158,7 @@ void MeshPass::drawBatched(std::vector<MeshDraw>& items, const Mat4& viewProj, c
 
 void MeshPass::drawInOrder(const std::vector<MeshDraw>& items, const Mat4& viewProj, const Lighting& light) {
     for (std::size_t i = 0; i < items.size(); ++i) {
-        if (i == 0 || items[i].shading != items[i - 1].shading)
-            useShaded(viewProj, light, items[i].shading == Shading::Lit);
+        if (i == 0 || !sameProgram(items[i], items[i - 1])) useShaded(items[i], viewProj, light);
         drawRun(&items[i], 1);
     }
     glBindVertexArray(0);

@@ -1,6 +1,7 @@
 #pragma once
-// Draws gathered meshes: opaque ones instanced by (mesh, shading), blended ones one by one in
-// the order given, and plain silhouettes for outline masks. Uploads each mesh on first use
+// Draws gathered meshes: opaque ones instanced by (mesh, shading, patterned or not), blended
+// ones one by one in the order given, and plain silhouettes for outline masks. Patterned
+// meshes draw with a program of their own, so plain ones run none of the pattern code. Uploads each mesh on first use
 // and keeps it for the renderer's life (meshes are shared and never change).
 #include <unordered_map>
 #include <vector>
@@ -23,9 +24,9 @@ public:
     ~MeshPass();
     MeshPass(const MeshPass&) = delete;
     MeshPass& operator=(const MeshPass&) = delete;
-    bool ok() const { return bool(shaded_) && bool(mask_); }
+    bool ok() const { return bool(plain_.program) && bool(patterned_.program) && bool(mask_); }
 
-    // Sorts `items` in place by mesh and shading, then draws each run in one call.
+    // Sorts `items` in place by shading, pattern and mesh, then draws each run in one call.
     void drawBatched(std::vector<MeshDraw>& items, const Mat4& viewProj, const Lighting& light);
     // In the order given (blended meshes, back to front).
     void drawInOrder(const std::vector<MeshDraw>& items, const Mat4& viewProj, const Lighting& light);
@@ -41,12 +42,17 @@ private:
     struct ShadedUniforms {
         GLint viewProj, lit, mainDir, mainColor, bounceDir, bounceColor, sky, ground;
     };
+    struct Shaded {
+        Program program;
+        ShadedUniforms at{};
+    };
+    static Shaded shadedProgram(const char* name, const char* defines, bool gles);
     const GpuMesh& upload(const MeshData& mesh);
-    void useShaded(const Mat4& viewProj, const Lighting& light, bool lit);
+    void useShaded(const MeshDraw& first, const Mat4& viewProj, const Lighting& light);
     void drawRun(const MeshDraw* first, std::size_t n);
 
-    Program shaded_, mask_;
-    ShadedUniforms shadedAt_{};
+    Shaded plain_, patterned_;
+    Program mask_;
     GLint maskViewProjAt_ = -1;
     StreamBuffer instances_;
     std::unordered_map<const MeshData*, GpuMesh> meshes_;

@@ -40,6 +40,9 @@ void main() {
 // faces of boxes (which sit on whole and half cells) never lie on a boundary. Edges are
 // blurred over one pixel's footprint (fwidth) so they do not crawl as the mesh moves.
 // Stripes and checks are solid (cut by the surface); dots are drawn on the face's plane.
+// Only the PATTERNS variant has that code: a software rasteriser runs a branch's body for
+// every pixel whatever the condition, and most meshes are plain.
+const char* const kMeshPatterns = "#define PATTERNS\n";
 const char* const kMeshFragment = R"(
 in vec3 vNormal;
 in vec4 vColor;
@@ -54,6 +57,7 @@ uniform vec3 uBounceColor;
 uniform vec3 uSky;
 uniform vec3 uGround;
 out vec4 fragColor;
+#ifdef PATTERNS
 // +1 on one half of each cell along x, -1 on the other, soft across `w` cells (a pixel).
 float square(float x, float w) {
     return clamp((abs(fract(x) - 0.5) - 0.25) * 2.0 / max(w, 1e-4), -1.0, 1.0);
@@ -71,14 +75,17 @@ float patternAmount(int kind, vec3 q, vec3 w) {
     float soft = max(0.5 * length(uw), 1e-4);
     return 1.0 - smoothstep(0.3 - soft, 0.3 + soft, length(fract(uv) - 0.5));
 }
+#endif
 void main() {
     vec4 base = vColor;
+#ifdef PATTERNS
     // `kind` is flat (one per triangle), so the derivatives inside are taken in step.
     int kind = int(vPattern.x + 0.5);
     if (kind != 0) {
         vec3 q = vMeshPos / max(vPattern.y, 1e-3) + 0.25;
         base = mix(base, vPatternColor, patternAmount(kind, q, fwidth(q)));
     }
+#endif
     vec3 c = base.rgb;
     if (uLit == 1) {
         vec3 n = normalize(vNormal);
@@ -110,13 +117,20 @@ void main() {
 }
 )";
 
+// Glyphs take their coverage from the atlas, in a variant of their own (GLYPHS): plain
+// triangles, most of the pixels, would pay for a filtered read if one program chose per pixel.
+const char* const kSpriteGlyphs = "#define GLYPHS\n";
 const char* const kSpriteFragment = R"(
 uniform sampler2D uAtlas;
 in vec2 vUv;
 in vec4 vColor;
 out vec4 fragColor;
 void main() {
-    float coverage = vUv.x < 0.0 ? 1.0 : texture(uAtlas, vUv).r;
+#ifdef GLYPHS
+    float coverage = texture(uAtlas, vUv).r;
+#else
+    float coverage = 1.0;
+#endif
     fragColor = vec4(vColor.rgb, vColor.a * coverage);
 }
 )";

@@ -6,11 +6,13 @@ namespace yoink::gl::shaders {
 // 2-5), normal matrix (6-8) and colour (9).
 extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;  // lit or unlit by uLit
+extern const char* const kMeshPatterns;  // the defines of its variant that draws patterns
 extern const char* const kMaskFragment;  // plain white: outline masks and depth prepasses
 
-// Coloured, optionally atlas-textured triangles: shapes, lines, trails, text, shadows.
+// Coloured triangles: shapes, lines, trails, shadows; with kSpriteGlyphs, atlas-textured (text).
 extern const char* const kSpriteVertex;
 extern const char* const kSpriteFragment;
+extern const char* const kSpriteGlyphs;
 
 // A full-target triangle that rings the outline mask in the outline's colour.
 extern const char* const kFullscreenVertex;

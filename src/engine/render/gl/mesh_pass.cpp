@@ -143,8 +143,8 @@ void MeshPass::drawRun(const MeshDraw* first, std::size_t n) {
 void MeshPass::drawBatched(std::vector<MeshDraw>& items, const Mat4& viewProj, const Lighting& light) {
     std::sort(items.begin(), items.end(), [](const MeshDraw& a, const MeshDraw& b) {
         if (a.shading != b.shading) return a.shading < b.shading;
-        if (patterned(a) != patterned(b)) return patterned(b);
-        return a.mesh < b.mesh;
+        if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        return patterned(b) && !patterned(a);
     });
     for (std::size_t i = 0; i < items.size();) {
         std::size_t j = i;

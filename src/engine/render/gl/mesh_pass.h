@@ -26,7 +26,7 @@ public:
     MeshPass& operator=(const MeshPass&) = delete;
     bool ok() const { return bool(plain_.program) && bool(patterned_.program) && bool(mask_); }
 
-    // Sorts `items` in place by shading, pattern and mesh, then draws each run in one call.
+    // Sorts `items` in place by shading, mesh and pattern, then draws each run in one call.
     void drawBatched(std::vector<MeshDraw>& items, const Mat4& viewProj, const Lighting& light);
     // In the order given (blended meshes, back to front).
     void drawInOrder(const std::vector<MeshDraw>& items, const Mat4& viewProj, const Lighting& light);

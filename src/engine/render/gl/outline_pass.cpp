@@ -30,19 +30,27 @@ glm::ivec4 screenRect(const std::vector<MeshDraw>& items, const Mat4& viewProj, 
 }
 }  // namespace
 
-OutlinePass::OutlinePass(bool gles) : program_("outline", shaders::kFullscreenVertex, shaders::kOutlineFragment, gles) {
+OutlinePass::OutlinePass(bool gles)
+    : rows_("outline rows", shaders::kFullscreenVertex, shaders::kOutlineRowsFragment, gles),
+      ring_("outline", shaders::kFullscreenVertex, shaders::kOutlineFragment, gles) {
     glGenVertexArrays(1, &emptyVao_);
-    if (!program_) return;
-    colorAt_ = program_.uniform("uColor");
-    widthAt_ = program_.uniform("uWidth");
-    program_.use();
-    glUniform1i(program_.uniform("uMask"), 0);
+    if (!rows_ || !ring_) return;
+    rowsWidthAt_ = rows_.uniform("uWidth");
+    rows_.use();
+    glUniform1i(rows_.uniform("uMask"), 0);
+    colorAt_ = ring_.uniform("uColor");
+    widthAt_ = ring_.uniform("uWidth");
+    ring_.use();
+    glUniform1i(ring_.uniform("uMask"), 0);
+    glUniform1i(ring_.uniform("uRows"), 1);
 }
 
 void OutlinePass::draw(SceneTargets& targets, MeshPass& meshes, const OutlineJob& job, const Mat4& viewProj,
                        glm::ivec4 vp) {
-    if (job.items.empty() || job.widthPixels <= 0) return;
-    glm::ivec4 rect = screenRect(job.items, viewProj, vp, job.widthPixels + 2);
+    // The rows target holds distances up to 254 pixels.
+    const float width = std::min(job.widthPixels, 250.0f);
+    if (job.items.empty() || width <= 0) return;
+    glm::ivec4 rect = screenRect(job.items, viewProj, vp, width + 2);
     if (rect.z <= 0 || rect.w <= 0) return;
     glEnable(GL_SCISSOR_TEST);
     glScissor(rect.x, rect.y, rect.z, rect.w);
@@ -68,17 +76,33 @@ void OutlinePass::draw(SceneTargets& targets, MeshPass& meshes, const OutlineJob
     }
     meshes.drawMask(job.items, viewProj);
 
-    glBindFramebuffer(GL_FRAMEBUFFER, targets.drawFbo());
+    // The rows are needed r rows above and below the ring's rectangle as well.
+    const int reach = int(std::ceil(width));
+    const glm::ivec2 size = targets.size();
+    const int y0 = std::max(rect.y - reach, 0), y1 = std::min(rect.y + rect.w + reach, size.y);
+    glBindFramebuffer(GL_FRAMEBUFFER, targets.rowsFbo());
+    glViewport(0, 0, size.x, size.y);
+    glScissor(rect.x, y0, rect.z, y1 - y0);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    program_.use();
-    glUniform4f(colorAt_, job.color.r, job.color.g, job.color.b, job.color.a);
-    glUniform1f(widthAt_, job.widthPixels);
+    rows_.use();
+    glUniform1f(rowsWidthAt_, width);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, targets.maskTexture());
     glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, targets.drawFbo());
+    glViewport(vp.x, vp.y, vp.z, vp.w);
+    glScissor(rect.x, rect.y, rect.z, rect.w);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    ring_.use();
+    glUniform4f(colorAt_, job.color.r, job.color.g, job.color.b, job.color.a);
+    glUniform1f(widthAt_, width);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, targets.rowsTexture());
+    glActiveTexture(GL_TEXTURE0);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
     glDisable(GL_SCISSOR_TEST);

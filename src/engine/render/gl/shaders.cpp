@@ -142,25 +142,43 @@ void main() {
 }
 )";
 
+// The outline finds each pixel's nearest mask pixel within `uWidth` in two passes of 2r + 1
+// reads each rather than one of (2r + 1)^2 (a close object's ring once covered the screen):
+// first, per pixel, the nearest mask pixel along its row (r + 1 when none: beyond reach), then
+// down the column the least dx^2 + dy^2. Reads past the target's edge read the edge.
+const char* const kOutlineRowsFragment = R"(
+uniform sampler2D uMask;
+uniform float uWidth;
+out vec4 fragColor;
+void main() {
+    ivec2 p = ivec2(gl_FragCoord.xy);
+    int lastX = textureSize(uMask, 0).x - 1;
+    int r = int(ceil(uWidth));
+    int best = r + 1;
+    for (int dx = -r; dx <= r; ++dx) {
+        if (abs(dx) < best && texelFetch(uMask, ivec2(clamp(p.x + dx, 0, lastX), p.y), 0).r > 0.5) best = abs(dx);
+    }
+    fragColor = vec4(float(best) / 255.0, 0.0, 0.0, 1.0);
+}
+)";
+
 // Pixels outside the mask within `uWidth` of it take the colour, with a soft outer edge.
 const char* const kOutlineFragment = R"(
 uniform sampler2D uMask;
+uniform sampler2D uRows;
 uniform vec4 uColor;
 uniform float uWidth;
 out vec4 fragColor;
 void main() {
     ivec2 p = ivec2(gl_FragCoord.xy);
     if (texelFetch(uMask, p, 0).r > 0.5) discard;
-    ivec2 last = textureSize(uMask, 0) - 1;
+    int lastY = textureSize(uMask, 0).y - 1;
     int r = int(ceil(uWidth));
     float reach = (uWidth + 0.5) * (uWidth + 0.5);
     float best = reach + 1.0;
     for (int dy = -r; dy <= r; ++dy) {
-        for (int dx = -r; dx <= r; ++dx) {
-            float d2 = float(dx * dx + dy * dy);
-            if (d2 >= best) continue;
-            if (texelFetch(uMask, clamp(p + ivec2(dx, dy), ivec2(0), last), 0).r > 0.5) best = d2;
-        }
+        int dx = int(texelFetch(uRows, ivec2(p.x, clamp(p.y + dy, 0, lastY)), 0).r * 255.0 + 0.5);
+        if (dx <= r) best = min(best, float(dx * dx + dy * dy));
     }
     if (best > reach) discard;
     float a = clamp(uWidth + 0.5 - sqrt(best), 0.0, 1.0);

@@ -14,8 +14,10 @@ extern const char* const kSpriteVertex;
 extern const char* const kSpriteFragment;
 extern const char* const kSpriteGlyphs;
 
-// A full-target triangle that rings the outline mask in the outline's colour.
+// A full-target triangle; with it, the outline's nearest mask pixel per row (into the rows
+// target), then the ring round the mask in the outline's colour.
 extern const char* const kFullscreenVertex;
+extern const char* const kOutlineRowsFragment;
 extern const char* const kOutlineFragment;
 
 }  // namespace yoink::gl::shaders

@@ -122,6 +122,29 @@ TEST_F(RenderOutline, EachRingPixelFollowsItsNearestSilhouettePixel) {
     }
 }
 
+// Multisampled, the scissor lets samples of the pixels just outside the ring's rectangle
+// through: they must find nothing to ring either.
+TEST_F(RenderOutline, MultisampledNothingRingsBeyondTheWidth) {
+    renderer->settings().msaaSamples = 4;
+    MeshRenderer& box = target();
+    const RgbaImage plain = draw();
+    outline(box, 4);
+    const RgbaImage ringed = draw();
+    const int clear = 4 + 2;  // the width, and a pixel of antialiased edge either side
+    int changed = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            bool near = false;
+            for (int dy = -clear; dy <= clear && !near; ++dy)
+                for (int dx = -clear; dx <= clear && !near; ++dx)
+                    near = !colorNear(plain.pixel(x + dx, y + dy), kBackground, 0.01f) && x + dx >= 0 && y + dy >= 0 &&
+                           x + dx < kWidth && y + dy < kHeight;
+            if (!near && !colorNear(ringed.pixel(x, y), plain.pixel(x, y), 1.5f / 255)) ++changed;
+        }
+    EXPECT_EQ(changed, 0);
+    EXPECT_TRUE(colorNear(beside(ringed, 2), gold, 0.05f));
+}
+
 TEST(OutlineColour, HdrColoursKeepTheirHue) {
     Outline o;
     o.outlineColor = {9.932f, 8.684f, 3.952f, 1};

@@ -52,17 +52,29 @@ void OutlinePass::draw(SceneTargets& targets, MeshPass& meshes, const OutlineJob
     if (job.items.empty() || width <= 0) return;
     glm::ivec4 rect = screenRect(job.items, viewProj, vp, width + 2);
     if (rect.z <= 0 || rect.w <= 0) return;
+    // The rows are worked out one pixel round the rectangle (a multisampled target's scissor
+    // lets samples of the pixels just outside it through), and `reach` rows above and below
+    // that; their searches read the mask `reach` pixels further. All of it is cleared, or an
+    // earlier object's silhouette (or whatever a new target held) would ring.
+    const int reach = int(std::ceil(width));
+    const glm::ivec2 size = targets.size();
+    const glm::ivec2 rowsLo = glm::max(glm::ivec2(rect.x, rect.y) - 1, glm::ivec2(0));
+    const glm::ivec2 rowsHi = glm::min(glm::ivec2(rect.x + rect.z, rect.y + rect.w) + 1, size);
+    const glm::ivec2 lo = glm::max(rowsLo - reach, glm::ivec2(0));
+    const glm::ivec2 hi = glm::min(rowsHi + reach, size);
     glEnable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_FRAMEBUFFER, targets.maskFbo());
+    glScissor(lo.x, lo.y, hi.x - lo.x, hi.y - lo.y);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
     glScissor(rect.x, rect.y, rect.z, rect.w);
 
-    glBindFramebuffer(GL_FRAMEBUFFER, targets.maskFbo());
     glViewport(vp.x, vp.y, vp.z, vp.w);
-    glClearColor(0, 0, 0, 0);
     glClearDepthf(1);
     glDisable(GL_BLEND);
     glEnable(GL_CULL_FACE);
     if (job.occluders) {
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glClear(GL_DEPTH_BUFFER_BIT);
         glEnable(GL_DEPTH_TEST);
         glDepthMask(GL_TRUE);
         glDepthFunc(GL_LEQUAL);
@@ -71,18 +83,13 @@ void OutlinePass::draw(SceneTargets& targets, MeshPass& meshes, const OutlineJob
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glDepthMask(GL_FALSE);
     } else {
-        glClear(GL_COLOR_BUFFER_BIT);
         glDisable(GL_DEPTH_TEST);
     }
     meshes.drawMask(job.items, viewProj);
 
-    // The rows are needed r rows above and below the ring's rectangle as well.
-    const int reach = int(std::ceil(width));
-    const glm::ivec2 size = targets.size();
-    const int y0 = std::max(rect.y - reach, 0), y1 = std::min(rect.y + rect.w + reach, size.y);
     glBindFramebuffer(GL_FRAMEBUFFER, targets.rowsFbo());
     glViewport(0, 0, size.x, size.y);
-    glScissor(rect.x, y0, rect.z, y1 - y0);
+    glScissor(rowsLo.x, lo.y, rowsHi.x - rowsLo.x, hi.y - lo.y);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     rows_.use();
@@ -104,6 +111,9 @@ void OutlinePass::draw(SceneTargets& targets, MeshPass& meshes, const OutlineJob
     glBindTexture(GL_TEXTURE_2D, targets.rowsTexture());
     glActiveTexture(GL_TEXTURE0);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(0);
     glDisable(GL_SCISSOR_TEST);
 }

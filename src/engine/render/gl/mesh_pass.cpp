@@ -39,13 +39,19 @@ bool patterned(const MeshDraw& d) { return d.pattern != Pattern::None; }
 bool sameRun(const MeshDraw& a, const MeshDraw& b) {
     return a.mesh == b.mesh && a.shading == b.shading && patterned(a) == patterned(b);
 }
-bool sameProgram(const MeshDraw& a, const MeshDraw& b) {
-    return a.shading == b.shading && patterned(a) == patterned(b);
+
+// Faceted: each triangle's corners share one normal, so lighting per vertex is the light of
+// every pixel.
+bool faceted(const MeshData& mesh) {
+    for (std::size_t i = 0; i + 2 < mesh.normals.size(); i += 3)
+        if (mesh.normals[i] != mesh.normals[i + 1] || mesh.normals[i] != mesh.normals[i + 2]) return false;
+    return true;
 }
 }  // namespace
 
 MeshPass::Shaded MeshPass::shadedProgram(const char* name, const char* defines, bool gles) {
-    Shaded s{Program(name, shaders::kMeshVertex, shaders::kMeshFragment, gles, defines)};
+    Shaded s{Program(name, shaders::kMeshVertex, shaders::kMeshFragment, gles,
+                     std::string(defines) + shaders::kMeshLighting)};
     const Program& p = s.program;
     if (p)
         s.at = {p.uniform("uViewProj"),  p.uniform("uLit"),         p.uniform("uMainDir"), p.uniform("uMainColor"),
@@ -54,9 +60,18 @@ MeshPass::Shaded MeshPass::shadedProgram(const char* name, const char* defines, 
 }
 
 MeshPass::MeshPass(bool gles)
-    : plain_(shadedProgram("mesh", "", gles)), patterned_(shadedProgram("mesh patterns", shaders::kMeshPatterns, gles)),
-      mask_("mesh mask", shaders::kMeshVertex, shaders::kMaskFragment, gles) {
+    : shaded_{{{shadedProgram("mesh", "", gles), shadedProgram("mesh smooth", shaders::kMeshSmooth, gles)},
+               {shadedProgram("mesh patterns", shaders::kMeshPatterns, gles),
+                shadedProgram("mesh patterns smooth", shaders::kMeshPatternsSmooth, gles)}}},
+      mask_("mesh mask", shaders::kMeshVertex, shaders::kMaskFragment, gles, shaders::kMeshLighting) {
     if (mask_) maskViewProjAt_ = mask_.uniform("uViewProj");
+}
+
+bool MeshPass::ok() const {
+    for (const auto& byPattern : shaded_)
+        for (const Shaded& s : byPattern)
+            if (!s.program) return false;
+    return bool(mask_);
 }
 
 MeshPass::~MeshPass() {
@@ -72,6 +87,7 @@ const MeshPass::GpuMesh& MeshPass::upload(const MeshData& mesh) {
     if (it != meshes_.end()) return it->second;
     GpuMesh gpu;
     gpu.count = GLsizei(mesh.positions.size());
+    gpu.smooth = !faceted(mesh);
     // Corners shared by faces of one facet (same position and normal) are shaded once.
     std::vector<float> interleaved;
     std::vector<GLuint> indices;
@@ -107,7 +123,9 @@ const MeshPass::GpuMesh& MeshPass::upload(const MeshData& mesh) {
 }
 
 void MeshPass::useShaded(const MeshDraw& first, const Mat4& viewProj, const Lighting& l) {
-    const Shaded& s = patterned(first) ? patterned_ : plain_;
+    const Shaded& s = shaded_[patterned(first)][upload(*first.mesh).smooth];
+    if (bound_.program == &s && bound_.shading == first.shading) return;
+    bound_ = {&s, first.shading};
     s.program.use();
     const ShadedUniforms& at = s.at;
     glUniformMatrix4fv(at.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
@@ -146,10 +164,11 @@ void MeshPass::drawBatched(std::vector<MeshDraw>& items, const Mat4& viewProj, c
         if (a.mesh != b.mesh) return a.mesh < b.mesh;
         return patterned(b) && !patterned(a);
     });
+    bound_ = {};
     for (std::size_t i = 0; i < items.size();) {
         std::size_t j = i;
         while (j < items.size() && sameRun(items[j], items[i])) ++j;
-        if (i == 0 || !sameProgram(items[i], items[i - 1])) useShaded(items[i], viewProj, light);
+        useShaded(items[i], viewProj, light);
         drawRun(&items[i], j - i);
         i = j;
     }
@@ -157,8 +176,9 @@ void MeshPass::drawBatched(std::vector<MeshDraw>& items, const Mat4& viewProj, c
 }
 
 void MeshPass::drawInOrder(const std::vector<MeshDraw>& items, const Mat4& viewProj, const Lighting& light) {
+    bound_ = {};
     for (std::size_t i = 0; i < items.size(); ++i) {
-        if (i == 0 || !sameProgram(items[i], items[i - 1])) useShaded(items[i], viewProj, light);
+        useShaded(items[i], viewProj, light);
         drawRun(&items[i], 1);
     }
     glBindVertexArray(0);

@@ -5,10 +5,10 @@
 namespace yoink::gl {
 
 namespace {
-GLuint compile(const char* name, GLenum kind, const char* body, bool gles, const char* defines) {
+GLuint compile(const char* name, GLenum kind, const char* body, bool gles, const std::string& prelude) {
     const char* header =
         gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
-    const char* sources[] = {header, defines, body};
+    const char* sources[] = {header, prelude.c_str(), body};
     GLuint s = glCreateShader(kind);
     glShaderSource(s, 3, sources, nullptr);
     glCompileShader(s);
@@ -26,9 +26,9 @@ GLuint compile(const char* name, GLenum kind, const char* body, bool gles, const
 }
 }  // namespace
 
-GLuint buildProgram(const char* name, const char* vertex, const char* fragment, bool gles, const char* defines) {
-    GLuint vs = compile(name, GL_VERTEX_SHADER, vertex, gles, defines);
-    GLuint fs = compile(name, GL_FRAGMENT_SHADER, fragment, gles, defines);
+GLuint buildProgram(const char* name, const char* vertex, const char* fragment, bool gles, const std::string& prelude) {
+    GLuint vs = compile(name, GL_VERTEX_SHADER, vertex, gles, prelude);
+    GLuint fs = compile(name, GL_FRAGMENT_SHADER, fragment, gles, prelude);
     if (!vs || !fs) {
         if (vs) glDeleteShader(vs);
         if (fs) glDeleteShader(fs);

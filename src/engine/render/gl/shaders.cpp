@@ -2,6 +2,32 @@
 
 namespace yoink::gl::shaders {
 
+// Sky-to-ground ambient, a hard key light and a wrapped (soft) bounce light: flat, bright
+// low-poly shading with readable faces. A faceted mesh (one normal per triangle) is lit once
+// per vertex and its triangles take the light flat, the same light for a fraction of the cost
+// of lighting every pixel; a SMOOTH mesh is lit per pixel from its interpolated normal.
+// Both stages of the mesh programs start with this (after their variant's defines).
+const char* const kMeshLighting = R"(
+uniform int uLit;
+uniform vec3 uMainDir;
+uniform vec3 uMainColor;
+uniform vec3 uBounceDir;
+uniform vec3 uBounceColor;
+uniform vec3 uSky;
+uniform vec3 uGround;
+// What a surface facing `n` (unit length) is lit by, as a factor of its colour.
+vec3 lightFacing(vec3 n) {
+    vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
+    float key = max(dot(n, -uMainDir), 0.0);
+    float fill = dot(n, -uBounceDir) * 0.5 + 0.5;
+    return ambient + uMainColor * key + uBounceColor * (fill * fill);
+}
+)";
+
+const char* const kMeshSmooth = "#define SMOOTH\n";
+const char* const kMeshPatterns = "#define PATTERNS\n";
+const char* const kMeshPatternsSmooth = "#define PATTERNS\n#define SMOOTH\n";
+
 const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -16,7 +42,11 @@ layout(location = 9) in vec4 aColor;
 layout(location = 10) in vec4 aPatternColor;
 layout(location = 11) in vec2 aPattern;  // kind (0 none), cell size
 uniform mat4 uViewProj;
+#ifdef SMOOTH
 out vec3 vNormal;
+#else
+flat out vec3 vLight;
+#endif
 out vec4 vColor;
 out vec3 vMeshPos;
 flat out vec4 vPatternColor;
@@ -24,7 +54,12 @@ flat out vec2 vPattern;
 invariant gl_Position;
 void main() {
     vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
-    vNormal = mat3(aNormal0, aNormal1, aNormal2) * aNormal;
+    vec3 normal = mat3(aNormal0, aNormal1, aNormal2) * aNormal;
+#ifdef SMOOTH
+    vNormal = normal;
+#else
+    vLight = uLit == 1 ? lightFacing(normalize(normal)) : vec3(1.0);
+#endif
     vColor = aColor;
     vMeshPos = aPosition;
     vPatternColor = aPatternColor;
@@ -33,29 +68,22 @@ void main() {
 }
 )";
 
-// Sky-to-ground ambient, a hard key light and a wrapped (soft) bounce light: flat, bright
-// low-poly shading with readable faces.
-//
 // Patterns are worked out in cells of the mesh's own space, shifted a quarter cell so the flat
 // faces of boxes (which sit on whole and half cells) never lie on a boundary. Edges are
 // blurred over one pixel's footprint (fwidth) so they do not crawl as the mesh moves.
 // Stripes and checks are solid (cut by the surface); dots are drawn on the face's plane.
-// Only the PATTERNS variant has that code: a software rasteriser runs a branch's body for
+// Only the PATTERNS variants have that code: a software rasteriser runs a branch's body for
 // every pixel whatever the condition, and most meshes are plain.
-const char* const kMeshPatterns = "#define PATTERNS\n";
 const char* const kMeshFragment = R"(
+#ifdef SMOOTH
 in vec3 vNormal;
+#else
+flat in vec3 vLight;
+#endif
 in vec4 vColor;
 in vec3 vMeshPos;
 flat in vec4 vPatternColor;
 flat in vec2 vPattern;
-uniform int uLit;
-uniform vec3 uMainDir;
-uniform vec3 uMainColor;
-uniform vec3 uBounceDir;
-uniform vec3 uBounceColor;
-uniform vec3 uSky;
-uniform vec3 uGround;
 out vec4 fragColor;
 #ifdef PATTERNS
 // +1 on one half of each cell along x, -1 on the other, soft across `w` cells (a pixel).
@@ -87,13 +115,11 @@ void main() {
     }
 #endif
     vec3 c = base.rgb;
-    if (uLit == 1) {
-        vec3 n = normalize(vNormal);
-        vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
-        float key = max(dot(n, -uMainDir), 0.0);
-        float fill = dot(n, -uBounceDir) * 0.5 + 0.5;
-        c *= ambient + uMainColor * key + uBounceColor * (fill * fill);
-    }
+#ifdef SMOOTH
+    if (uLit == 1) c *= lightFacing(normalize(vNormal));
+#else
+    c *= vLight;
+#endif
     fragColor = vec4(min(c, vec3(1.0)), base.a);
 }
 )";

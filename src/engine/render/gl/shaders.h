@@ -6,7 +6,11 @@ namespace yoink::gl::shaders {
 // 2-5), normal matrix (6-8) and colour (9).
 extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;  // lit or unlit by uLit
-extern const char* const kMeshPatterns;  // the defines of its variant that draws patterns
+extern const char* const kMeshLighting;  // the lighting both stages share: their prelude
+// The defines of its variants: lit per pixel (meshes with soft normals), with patterns, both.
+extern const char* const kMeshSmooth;
+extern const char* const kMeshPatterns;
+extern const char* const kMeshPatternsSmooth;
 extern const char* const kMaskFragment;  // plain white: outline masks and depth prepasses
 
 // Coloured triangles: shapes, lines, trails, shadows; with kSpriteGlyphs, atlas-textured (text).

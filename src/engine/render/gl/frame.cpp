@@ -18,6 +18,12 @@ namespace yoink {
 
 namespace {
 Vec3 rgb(Color c, float k = 1) { return {c.r * k, c.g * k, c.b * k}; }
+
+// A camera's pixel rectangle (in screen pixels) in the scene target's pixels.
+glm::ivec4 targetViewport(Vec4 r, Vec2 toTarget) {
+    return {int(std::round(r.x * toTarget.x)), int(std::round(r.y * toTarget.y)),
+            std::max(1, int(std::round(r.z * toTarget.x))), std::max(1, int(std::round(r.w * toTarget.y)))};
+}
 }  // namespace
 
 gl::Lighting RenderSystem::Impl::lighting(World& world) const {
@@ -63,10 +69,16 @@ void RenderSystem::Impl::drawFrame(World& world, GLuint presentFbo, glm::ivec2 p
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClearColor(0, 0, 0, 1);
     glClearDepthf(1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
     const Vec2 toTarget = Vec2(sceneSize) / screen.size();
-    for (Camera* camera : Camera::allInOrder(world)) drawCamera(world, *camera, targets, toTarget);
+    const std::vector<Camera*> cameras = Camera::allInOrder(world);
+    // When the first camera clears the whole target, a clear of the frame's own would be
+    // written over before anything is drawn (a multisampled one costs a millisecond on
+    // software GL).
+    const bool firstClearsAll =
+        !cameras.empty() && cameras.front()->clearFlags == ClearFlags::SolidColor &&
+        targetViewport(cameras.front()->drawView().pixelRect, toTarget) == glm::ivec4(0, 0, sceneSize.x, sceneSize.y);
+    if (!firstClearsAll) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    for (Camera* camera : cameras) drawCamera(world, *camera, targets, toTarget);
 
     presentScene(targets, presentFbo, present);
     drawOverlay(world, presentFbo, present);
@@ -97,9 +109,7 @@ void RenderSystem::Impl::presentScene(gl::SceneTargets& targets, GLuint fbo, glm
 
 void RenderSystem::Impl::drawCamera(World& world, Camera& camera, gl::SceneTargets& targets, Vec2 toTarget) {
     const CameraView view = camera.drawView();
-    const Vec4 r = view.pixelRect;
-    const glm::ivec4 vp{int(std::round(r.x * toTarget.x)), int(std::round(r.y * toTarget.y)),
-                        std::max(1, int(std::round(r.z * toTarget.x))), std::max(1, int(std::round(r.w * toTarget.y)))};
+    const glm::ivec4 vp = targetViewport(view.pixelRect, toTarget);
     glBindFramebuffer(GL_FRAMEBUFFER, targets.drawFbo());
     glViewport(vp.x, vp.y, vp.z, vp.w);
     glEnable(GL_SCISSOR_TEST);

@@ -33,16 +33,45 @@ void pointInstances(std::size_t base) {
 }
 
 void setVec3(GLint at, Vec3 v) { glUniform3f(at, v.x, v.y, v.z); }
+
+bool patterned(const MeshDraw& d) { return d.pattern != Pattern::None; }
+// Draws that can share one run, and so one program and one instanced call.
+bool sameRun(const MeshDraw& a, const MeshDraw& b) {
+    return a.mesh == b.mesh && a.shading == b.shading && patterned(a) == patterned(b);
+}
+
+// Faceted: each triangle's corners share one normal, so lighting per vertex is the light of
+// every pixel.
+bool faceted(const MeshData& mesh) {
+    for (std::size_t i = 0; i + 2 < mesh.normals.size(); i += 3)
+        if (mesh.normals[i] != mesh.normals[i + 1] || mesh.normals[i] != mesh.normals[i + 2]) return false;
+    return true;
+}
 }  // namespace
 
+MeshPass::Shaded MeshPass::shadedProgram(const char* name, const char* defines, bool gles) {
+    Shaded s{Program(name, shaders::kMeshVertex, shaders::kMeshFragment, gles,
+                     std::string(defines) + shaders::kMeshLighting)};
+    const Program& p = s.program;
+    if (p)
+        s.at = {p.uniform("uViewProj"),  p.uniform("uLit"),         p.uniform("uMainDir"), p.uniform("uMainColor"),
+                p.uniform("uBounceDir"), p.uniform("uBounceColor"), p.uniform("uSky"),     p.uniform("uGround")};
+    return s;
+}
+
 MeshPass::MeshPass(bool gles)
-    : shaded_("mesh", shaders::kMeshVertex, shaders::kMeshFragment, gles),
-      mask_("mesh mask", shaders::kMeshVertex, shaders::kMaskFragment, gles) {
-    if (shaded_)
-        shadedAt_ = {shaded_.uniform("uViewProj"),  shaded_.uniform("uLit"),       shaded_.uniform("uMainDir"),
-                     shaded_.uniform("uMainColor"), shaded_.uniform("uBounceDir"), shaded_.uniform("uBounceColor"),
-                     shaded_.uniform("uSky"),       shaded_.uniform("uGround")};
+    : shaded_{{{shadedProgram("mesh", "", gles), shadedProgram("mesh smooth", shaders::kMeshSmooth, gles)},
+               {shadedProgram("mesh patterns", shaders::kMeshPatterns, gles),
+                shadedProgram("mesh patterns smooth", shaders::kMeshPatternsSmooth, gles)}}},
+      mask_("mesh mask", shaders::kMeshVertex, shaders::kMaskFragment, gles, shaders::kMeshLighting) {
     if (mask_) maskViewProjAt_ = mask_.uniform("uViewProj");
+}
+
+bool MeshPass::ok() const {
+    for (const auto& byPattern : shaded_)
+        for (const Shaded& s : byPattern)
+            if (!s.program) return false;
+    return bool(mask_);
 }
 
 MeshPass::~MeshPass() {
@@ -58,6 +87,7 @@ const MeshPass::GpuMesh& MeshPass::upload(const MeshData& mesh) {
     if (it != meshes_.end()) return it->second;
     GpuMesh gpu;
     gpu.count = GLsizei(mesh.positions.size());
+    gpu.smooth = !faceted(mesh);
     // Corners shared by faces of one facet (same position and normal) are shaded once.
     std::vector<float> interleaved;
     std::vector<GLuint> indices;
@@ -92,11 +122,14 @@ const MeshPass::GpuMesh& MeshPass::upload(const MeshData& mesh) {
     return meshes_.emplace(&mesh, gpu).first->second;
 }
 
-void MeshPass::useShaded(const Mat4& viewProj, const Lighting& l, bool lit) {
-    shaded_.use();
-    const ShadedUniforms& at = shadedAt_;
+void MeshPass::useShaded(const MeshDraw& first, const Mat4& viewProj, const Lighting& l) {
+    const Shaded& s = shaded_[patterned(first)][upload(*first.mesh).smooth];
+    if (bound_.program == &s && bound_.shading == first.shading) return;
+    bound_ = {&s, first.shading};
+    s.program.use();
+    const ShadedUniforms& at = s.at;
     glUniformMatrix4fv(at.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniform1i(at.lit, lit ? 1 : 0);
+    glUniform1i(at.lit, first.shading == Shading::Lit ? 1 : 0);
     setVec3(at.mainDir, l.mainDir);
     setVec3(at.mainColor, l.mainColor);
     setVec3(at.bounceDir, l.bounceDir);
@@ -127,13 +160,15 @@ void MeshPass::drawRun(const MeshDraw* first, std::size_t n) {
 
 void MeshPass::drawBatched(std::vector<MeshDraw>& items, const Mat4& viewProj, const Lighting& light) {
     std::sort(items.begin(), items.end(), [](const MeshDraw& a, const MeshDraw& b) {
-        return a.shading != b.shading ? a.shading < b.shading : a.mesh < b.mesh;
+        if (a.shading != b.shading) return a.shading < b.shading;
+        if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        return patterned(b) && !patterned(a);
     });
+    bound_ = {};
     for (std::size_t i = 0; i < items.size();) {
         std::size_t j = i;
-        while (j < items.size() && items[j].mesh == items[i].mesh && items[j].shading == items[i].shading) ++j;
-        if (i == 0 || items[i].shading != items[i - 1].shading)
-            useShaded(viewProj, light, items[i].shading == Shading::Lit);
+        while (j < items.size() && sameRun(items[j], items[i])) ++j;
+        useShaded(items[i], viewProj, light);
         drawRun(&items[i], j - i);
         i = j;
     }
@@ -141,9 +176,9 @@ void MeshPass::drawBatched(std::vector<MeshDraw>& items, const Mat4& viewProj, c
 }
 
 void MeshPass::drawInOrder(const std::vector<MeshDraw>& items, const Mat4& viewProj, const Lighting& light) {
+    bound_ = {};
     for (std::size_t i = 0; i < items.size(); ++i) {
-        if (i == 0 || items[i].shading != items[i - 1].shading)
-            useShaded(viewProj, light, items[i].shading == Shading::Lit);
+        useShaded(items[i], viewProj, light);
         drawRun(&items[i], 1);
     }
     glBindVertexArray(0);

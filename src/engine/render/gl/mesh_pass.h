@@ -1,7 +1,10 @@
 #pragma once
-// Draws gathered meshes: opaque ones instanced by (mesh, shading), blended ones one by one in
-// the order given, and plain silhouettes for outline masks. Uploads each mesh on first use
+// Draws gathered meshes: opaque ones instanced by (mesh, shading, patterned or not), blended
+// ones one by one in the order given, and plain silhouettes for outline masks. Each draw takes
+// the cheapest program that draws it exactly: pattern code only for patterned meshes, lighting
+// per pixel only for meshes with soft normals (faceted ones are lit per vertex). Uploads each mesh on first use
 // and keeps it for the renderer's life (meshes are shared and never change).
+#include <array>
 #include <unordered_map>
 #include <vector>
 
@@ -23,9 +26,9 @@ public:
     ~MeshPass();
     MeshPass(const MeshPass&) = delete;
     MeshPass& operator=(const MeshPass&) = delete;
-    bool ok() const { return bool(shaded_) && bool(mask_); }
+    bool ok() const;
 
-    // Sorts `items` in place by mesh and shading, then draws each run in one call.
+    // Sorts `items` in place by shading, mesh and pattern, then draws each run in one call.
     void drawBatched(std::vector<MeshDraw>& items, const Mat4& viewProj, const Lighting& light);
     // In the order given (blended meshes, back to front).
     void drawInOrder(const std::vector<MeshDraw>& items, const Mat4& viewProj, const Lighting& light);
@@ -36,17 +39,28 @@ private:
     struct GpuMesh {
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei count = 0;
+        bool smooth = false;  // some triangle's corners differ in normal
     };
     // Uniform locations, looked up once.
     struct ShadedUniforms {
         GLint viewProj, lit, mainDir, mainColor, bounceDir, bounceColor, sky, ground;
     };
+    struct Shaded {
+        Program program;
+        ShadedUniforms at{};
+    };
+    static Shaded shadedProgram(const char* name, const char* defines, bool gles);
     const GpuMesh& upload(const MeshData& mesh);
-    void useShaded(const Mat4& viewProj, const Lighting& light, bool lit);
+    // Binds the program for `first` with the frame's uniforms, unless it is bound already.
+    void useShaded(const MeshDraw& first, const Mat4& viewProj, const Lighting& light);
     void drawRun(const MeshDraw* first, std::size_t n);
 
-    Program shaded_, mask_;
-    ShadedUniforms shadedAt_{};
+    std::array<std::array<Shaded, 2>, 2> shaded_;  // [patterned][smooth]
+    struct Bound {
+        const Shaded* program = nullptr;
+        Shading shading = Shading::Lit;
+    } bound_;
+    Program mask_;
     GLint maskViewProjAt_ = -1;
     StreamBuffer instances_;
     std::unordered_map<const MeshData*, GpuMesh> meshes_;

@@ -30,31 +30,51 @@ glm::ivec4 screenRect(const std::vector<MeshDraw>& items, const Mat4& viewProj, 
 }
 }  // namespace
 
-OutlinePass::OutlinePass(bool gles) : program_("outline", shaders::kFullscreenVertex, shaders::kOutlineFragment, gles) {
+OutlinePass::OutlinePass(bool gles)
+    : rows_("outline rows", shaders::kFullscreenVertex, shaders::kOutlineRowsFragment, gles),
+      ring_("outline", shaders::kFullscreenVertex, shaders::kOutlineFragment, gles) {
     glGenVertexArrays(1, &emptyVao_);
-    if (!program_) return;
-    colorAt_ = program_.uniform("uColor");
-    widthAt_ = program_.uniform("uWidth");
-    program_.use();
-    glUniform1i(program_.uniform("uMask"), 0);
+    if (!rows_ || !ring_) return;
+    rowsWidthAt_ = rows_.uniform("uWidth");
+    rows_.use();
+    glUniform1i(rows_.uniform("uMask"), 0);
+    colorAt_ = ring_.uniform("uColor");
+    widthAt_ = ring_.uniform("uWidth");
+    ring_.use();
+    glUniform1i(ring_.uniform("uMask"), 0);
+    glUniform1i(ring_.uniform("uRows"), 1);
 }
 
 void OutlinePass::draw(SceneTargets& targets, MeshPass& meshes, const OutlineJob& job, const Mat4& viewProj,
                        glm::ivec4 vp) {
-    if (job.items.empty() || job.widthPixels <= 0) return;
-    glm::ivec4 rect = screenRect(job.items, viewProj, vp, job.widthPixels + 2);
+    // The rows target holds distances up to 254 pixels.
+    const float width = std::min(job.widthPixels, 250.0f);
+    if (job.items.empty() || width <= 0) return;
+    glm::ivec4 rect = screenRect(job.items, viewProj, vp, width + 2);
     if (rect.z <= 0 || rect.w <= 0) return;
+    // The rows are worked out one pixel round the rectangle (a multisampled target's scissor
+    // lets samples of the pixels just outside it through), and `reach` rows above and below
+    // that; their searches read the mask `reach` pixels further. All of it is cleared, or an
+    // earlier object's silhouette (or whatever a new target held) would ring.
+    const int reach = int(std::ceil(width));
+    const glm::ivec2 size = targets.size();
+    const glm::ivec2 rowsLo = glm::max(glm::ivec2(rect.x, rect.y) - 1, glm::ivec2(0));
+    const glm::ivec2 rowsHi = glm::min(glm::ivec2(rect.x + rect.z, rect.y + rect.w) + 1, size);
+    const glm::ivec2 lo = glm::max(rowsLo - reach, glm::ivec2(0));
+    const glm::ivec2 hi = glm::min(rowsHi + reach, size);
     glEnable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_FRAMEBUFFER, targets.maskFbo());
+    glScissor(lo.x, lo.y, hi.x - lo.x, hi.y - lo.y);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
     glScissor(rect.x, rect.y, rect.z, rect.w);
 
-    glBindFramebuffer(GL_FRAMEBUFFER, targets.maskFbo());
     glViewport(vp.x, vp.y, vp.z, vp.w);
-    glClearColor(0, 0, 0, 0);
     glClearDepthf(1);
     glDisable(GL_BLEND);
     glEnable(GL_CULL_FACE);
     if (job.occluders) {
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glClear(GL_DEPTH_BUFFER_BIT);
         glEnable(GL_DEPTH_TEST);
         glDepthMask(GL_TRUE);
         glDepthFunc(GL_LEQUAL);
@@ -63,23 +83,37 @@ void OutlinePass::draw(SceneTargets& targets, MeshPass& meshes, const OutlineJob
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glDepthMask(GL_FALSE);
     } else {
-        glClear(GL_COLOR_BUFFER_BIT);
         glDisable(GL_DEPTH_TEST);
     }
     meshes.drawMask(job.items, viewProj);
 
-    glBindFramebuffer(GL_FRAMEBUFFER, targets.drawFbo());
+    glBindFramebuffer(GL_FRAMEBUFFER, targets.rowsFbo());
+    glViewport(0, 0, size.x, size.y);
+    glScissor(rowsLo.x, lo.y, rowsHi.x - rowsLo.x, hi.y - lo.y);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    program_.use();
-    glUniform4f(colorAt_, job.color.r, job.color.g, job.color.b, job.color.a);
-    glUniform1f(widthAt_, job.widthPixels);
+    rows_.use();
+    glUniform1f(rowsWidthAt_, width);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, targets.maskTexture());
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, targets.drawFbo());
+    glViewport(vp.x, vp.y, vp.z, vp.w);
+    glScissor(rect.x, rect.y, rect.z, rect.w);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    ring_.use();
+    glUniform4f(colorAt_, job.color.r, job.color.g, job.color.b, job.color.a);
+    glUniform1f(widthAt_, width);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, targets.rowsTexture());
+    glActiveTexture(GL_TEXTURE0);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(0);
     glDisable(GL_SCISSOR_TEST);
 }

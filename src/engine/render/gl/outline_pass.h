@@ -1,8 +1,8 @@
 #pragma once
 // Outlines: each outlined object is drawn as a white silhouette into the mask (optionally
 // depth-tested against the scene's opaque objects), then every pixel outside the mask within
-// the outline width of it is painted in the outline colour. Work is confined to the object's
-// screen rectangle.
+// the outline width of it is painted in the outline colour (the nearest mask pixel found per
+// row first, then per column). Work is confined to the object's screen rectangle.
 #include <glm/vec4.hpp>
 
 #include "engine/render/gl/mesh_pass.h"
@@ -20,14 +20,14 @@ struct OutlineJob {
 class OutlinePass {
 public:
     explicit OutlinePass(bool gles);
-    bool ok() const { return bool(program_); }
+    bool ok() const { return bool(rows_) && bool(ring_); }
     // Draws into targets.drawFbo() within `viewport` (x, y, width, height in target pixels).
     void draw(SceneTargets& targets, MeshPass& meshes, const OutlineJob& job, const Mat4& viewProj,
               glm::ivec4 viewport);
 
 private:
-    Program program_;
-    GLint colorAt_ = -1, widthAt_ = -1;
+    Program rows_, ring_;
+    GLint rowsWidthAt_ = -1, colorAt_ = -1, widthAt_ = -1;
     GLuint emptyVao_ = 0;
 };
 

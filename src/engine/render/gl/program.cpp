@@ -5,12 +5,12 @@
 namespace yoink::gl {
 
 namespace {
-GLuint compile(const char* name, GLenum kind, const char* body, bool gles) {
+GLuint compile(const char* name, GLenum kind, const char* body, bool gles, const std::string& prelude) {
     const char* header =
         gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
-    const char* sources[] = {header, body};
+    const char* sources[] = {header, prelude.c_str(), body};
     GLuint s = glCreateShader(kind);
-    glShaderSource(s, 2, sources, nullptr);
+    glShaderSource(s, 3, sources, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -26,9 +26,9 @@ GLuint compile(const char* name, GLenum kind, const char* body, bool gles) {
 }
 }  // namespace
 
-GLuint buildProgram(const char* name, const char* vertex, const char* fragment, bool gles) {
-    GLuint vs = compile(name, GL_VERTEX_SHADER, vertex, gles);
-    GLuint fs = compile(name, GL_FRAGMENT_SHADER, fragment, gles);
+GLuint buildProgram(const char* name, const char* vertex, const char* fragment, bool gles, const std::string& prelude) {
+    GLuint vs = compile(name, GL_VERTEX_SHADER, vertex, gles, prelude);
+    GLuint fs = compile(name, GL_FRAGMENT_SHADER, fragment, gles, prelude);
     if (!vs || !fs) {
         if (vs) glDeleteShader(vs);
         if (fs) glDeleteShader(fs);

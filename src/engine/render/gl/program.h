@@ -1,6 +1,7 @@
 #pragma once
 // Shader programs. Sources are written once in the common subset of GLSL 3.30 core and
-// GLSL ES 3.00; the version line and precision are added here.
+// GLSL ES 3.00; the version line and precision are added here, then the `prelude` both stages
+// share (a variant's #define lines, common functions).
 #include <epoxy/gl.h>
 
 #include <string>
@@ -8,13 +9,14 @@
 namespace yoink::gl {
 
 // The linked program, or 0 after logging the compiler's message.
-GLuint buildProgram(const char* name, const char* vertex, const char* fragment, bool gles);
+GLuint buildProgram(const char* name, const char* vertex, const char* fragment, bool gles,
+                    const std::string& prelude = "");
 
 class Program {
 public:
     Program() = default;
-    Program(const char* name, const char* vertex, const char* fragment, bool gles)
-        : id_(buildProgram(name, vertex, fragment, gles)) {}
+    Program(const char* name, const char* vertex, const char* fragment, bool gles, const std::string& prelude = "")
+        : id_(buildProgram(name, vertex, fragment, gles, prelude)) {}
     ~Program() {
         if (id_) glDeleteProgram(id_);
     }

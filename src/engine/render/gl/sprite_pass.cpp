@@ -2,15 +2,21 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include <algorithm>
+
 #include "engine/render/gl/shaders.h"
 
 namespace yoink::gl {
 
-SpritePass::SpritePass(bool gles) : program_("sprite", shaders::kSpriteVertex, shaders::kSpriteFragment, gles) {
-    if (program_) {
-        viewProjAt_ = program_.uniform("uViewProj");
-        program_.use();
-        glUniform1i(program_.uniform("uAtlas"), 0);
+SpritePass::SpritePass(bool gles)
+    : plain_{Program("sprite", shaders::kSpriteVertex, shaders::kSpriteFragment, gles)},
+      glyphs_{
+          Program("sprite glyphs", shaders::kSpriteVertex, shaders::kSpriteFragment, gles, shaders::kSpriteGlyphs)} {
+    for (Variant* v : {&plain_, &glyphs_})
+        if (v->program) v->viewProjAt = v->program.uniform("uViewProj");
+    if (glyphs_.program) {
+        glyphs_.program.use();
+        glUniform1i(glyphs_.program.uniform("uAtlas"), 0);
     }
     glGenVertexArrays(1, &vao_);
     glBindVertexArray(vao_);
@@ -56,18 +62,46 @@ void SpritePass::syncAtlas(GlyphAtlas& atlas) {
 }
 
 void SpritePass::begin(const ShapeMesh& mesh, const Mat4& viewProj) {
-    program_.use();
-    glUniformMatrix4fv(viewProjAt_, 1, GL_FALSE, glm::value_ptr(viewProj));
+    for (const Variant* v : {&plain_, &glyphs_}) {
+        v->program.use();
+        glUniformMatrix4fv(v->viewProjAt, 1, GL_FALSE, glm::value_ptr(viewProj));
+    }
+    bound_ = &glyphs_;
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, atlas_);
     glBindVertexArray(vao_);
     // Aligned to whole vertices, the write's offset is a first vertex for the draws.
     const std::size_t bytes = mesh.vertices.size() * sizeof(ShapeVertex);
     firstVertex_ = vertices_.write(mesh.vertices.data(), bytes, sizeof(ShapeVertex)) / sizeof(ShapeVertex);
+    splitRuns(mesh);
+}
+
+void SpritePass::splitRuns(const ShapeMesh& mesh) {
+    runs_.clear();
+    vertexCount_ = mesh.vertices.size();
+    // A triangle's corners are all glyph corners (atlas coordinates) or all plain ones.
+    for (std::size_t i = 0; i < vertexCount_; i += 3) {
+        const bool glyphs = mesh.vertices[i].uv.x >= 0;
+        if (runs_.empty() || runs_.back().glyphs != glyphs) runs_.push_back({i, glyphs});
+    }
 }
 
 void SpritePass::draw(std::size_t first, std::size_t count) {
-    if (count) glDrawArrays(GL_TRIANGLES, GLint(firstVertex_ + first), GLsizei(count));
+    const std::size_t last = std::min(first + count, vertexCount_);
+    auto run =
+        std::upper_bound(runs_.begin(), runs_.end(), first, [](std::size_t v, const Run& r) { return v < r.first; });
+    if (run != runs_.begin()) --run;
+    for (; run != runs_.end() && run->first < last; ++run) {
+        const std::size_t from = std::max(first, run->first);
+        const std::size_t to = std::min(last, run + 1 == runs_.end() ? vertexCount_ : (run + 1)->first);
+        if (from >= to) continue;
+        const Variant& v = run->glyphs ? glyphs_ : plain_;
+        if (bound_ != &v) {
+            v.program.use();
+            bound_ = &v;
+        }
+        glDrawArrays(GL_TRIANGLES, GLint(firstVertex_ + from), GLsizei(to - from));
+    }
 }
 
 void SpritePass::end() { glBindVertexArray(0); }

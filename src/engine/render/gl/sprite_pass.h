@@ -1,6 +1,9 @@
 #pragma once
 // Draws coloured (and glyph-textured) triangles blended: shapes, lines, trails, text, contact
-// shadows and the screen overlay. Owns the GPU copy of the glyph atlas.
+// shadows and the screen overlay. Owns the GPU copy of the glyph atlas. Plain and glyph
+// triangles draw with programs of their own, switched between runs of each in the mesh's order.
+#include <vector>
+
 #include "engine/render/gl/program.h"
 #include "engine/render/gl/stream_buffer.h"
 #include "engine/render/glyph_atlas.h"
@@ -14,7 +17,7 @@ public:
     ~SpritePass();
     SpritePass(const SpritePass&) = delete;
     SpritePass& operator=(const SpritePass&) = delete;
-    bool ok() const { return bool(program_); }
+    bool ok() const { return bool(plain_.program) && bool(glyphs_.program); }
 
     // Sends the atlas rows that changed since this pass last looked.
     void syncAtlas(GlyphAtlas& atlas);
@@ -24,8 +27,21 @@ public:
     void end();
 
 private:
-    Program program_;
-    GLint viewProjAt_ = -1;
+    struct Variant {
+        Program program;
+        GLint viewProjAt = -1;
+    };
+    // Vertices of begin()'s mesh from `first` on, up to the next run, are all glyphs or all plain.
+    struct Run {
+        std::size_t first;
+        bool glyphs;
+    };
+    void splitRuns(const ShapeMesh& mesh);
+
+    Variant plain_, glyphs_;
+    const Variant* bound_ = nullptr;
+    std::vector<Run> runs_;
+    std::size_t vertexCount_ = 0;
     StreamBuffer vertices_;
     std::size_t firstVertex_ = 0;  // where begin()'s mesh starts in the stream
     GLuint vao_ = 0, atlas_ = 0;

@@ -29,6 +29,24 @@ void deleteRb(GLuint& rb) {
     if (rb) glDeleteRenderbuffers(1, &rb);
     rb = 0;
 }
+void deleteTexture(GLuint& tex) {
+    if (tex) glDeleteTextures(1, &tex);
+    tex = 0;
+}
+
+// A single-channel texture read texel by texel, and a framebuffer drawing into it.
+GLuint texelTarget(glm::ivec2 size, GLuint& fbo) {
+    GLuint tex = 0;
+    glGenTextures(1, &tex);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, size.x, size.y, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
+    return tex;
+}
 }  // namespace
 
 bool ColorTarget::ensure(glm::ivec2 size) {
@@ -76,17 +94,12 @@ bool SceneTargets::ensureInto(GLuint fbo, glm::ivec2 size) {
 }
 
 bool SceneTargets::ensureMask() {
-    glGenTextures(1, &maskTex_);
-    glBindTexture(GL_TEXTURE_2D, maskTex_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, size_.x, size_.y, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glGenFramebuffers(1, &maskFbo_);
-    glBindFramebuffer(GL_FRAMEBUFFER, maskFbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, maskTex_, 0);
+    rowsTex_ = texelTarget(size_, rowsFbo_);
+    const bool rows = complete("outline rows");
+    maskTex_ = texelTarget(size_, maskFbo_);
     maskDepth_ = renderbuffer(GL_DEPTH24_STENCIL8, size_, 1);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, maskDepth_);
-    return complete("outline mask");
+    return complete("outline mask") && rows;
 }
 
 bool SceneTargets::ensureResolve() {
@@ -121,12 +134,13 @@ void SceneTargets::release() {
     deleteFbo(sceneFbo_);
     deleteFbo(resolveFbo_);
     deleteFbo(maskFbo_);
+    deleteFbo(rowsFbo_);
     deleteRb(sceneColor_);
     deleteRb(sceneDepth_);
     deleteRb(resolveColor_);
     deleteRb(maskDepth_);
-    if (maskTex_) glDeleteTextures(1, &maskTex_);
-    maskTex_ = 0;
+    deleteTexture(maskTex_);
+    deleteTexture(rowsTex_);
     into_ = false;
 }
 

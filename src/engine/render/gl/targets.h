@@ -1,6 +1,7 @@
 #pragma once
 // Offscreen framebuffers: the scene target (at render-scale size, optionally multisampled),
-// its single-sample resolve (made when first needed), the outline mask, and a colour target
+// its single-sample resolve (made when first needed), the outline mask and its rows (each
+// pixel's nearest mask pixel along its row), and a colour target
 // with depth for headless frames and screenshots. Internal to engine/render.
 #include <epoxy/gl.h>
 #include <glm/vec2.hpp>
@@ -55,6 +56,8 @@ public:
     void present(GLuint fbo, glm::ivec2 size, bool resolveInto);
     GLuint maskFbo() const { return maskFbo_; }
     GLuint maskTexture() const { return maskTex_; }
+    GLuint rowsFbo() const { return rowsFbo_; }
+    GLuint rowsTexture() const { return rowsTex_; }
 
 private:
     void release();
@@ -63,6 +66,7 @@ private:
     GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
     GLuint resolveFbo_ = 0, resolveColor_ = 0;
     GLuint maskFbo_ = 0, maskTex_ = 0, maskDepth_ = 0;
+    GLuint rowsFbo_ = 0, rowsTex_ = 0;
     bool into_ = false;
     GLuint intoFbo_ = 0;
     glm::ivec2 size_{0, 0};

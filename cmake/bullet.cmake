@@ -1,7 +1,8 @@
 # Bullet for the desktop and the web build alike: compiled here from Debian's source package
 # (`bullet`, fetched with apt-get source, Debian's patches applied) into one static library,
 # `yoink_bullet`. Debian's own libbullet is an -O2 baseline shared library reached through the
-# PLT; ours steps the physics about 8 % faster with the same results.
+# PLT; ours, optimised with a profile of the reference scene, steps it 5-7 % faster with the same
+# results.
 #
 #   YOINK_BULLET=source|system  source (default): built here; system: Debian's shared libbullet
 #                               (libbullet-dev), for comparing the two
@@ -9,6 +10,8 @@
 #   YOINK_DEBIAN_SOURCES        where source packages are fetched and unpacked (<build>/debian-src)
 #   YOINK_BULLET_ARCH           -march for Bullet on x86-64: x86-64-v2 (SSE4.2, POPCNT: CPUs since
 #                               about 2009); x86-64 is the baseline for older ones
+#   YOINK_BULLET_PGO            ON (default with GCC on a native, unsanitized build): Bullet is
+#                               optimised with a profile of the reference scene, recorded here
 #
 # The flags are chosen to keep the simulation bit for bit what Debian's build computes (the seeded
 # state hashes hold): no FMA contraction, and Bullet's own SSE paths (BT_USE_SSE) stay off as
@@ -117,13 +120,18 @@ else()
   set(bullet_lto OFF)  # clang (emscripten, fuzzing): plain objects
 endif()
 
-# Profile-guided optimisation (GCC, opt-in): Bullet is compiled once instrumented, a program steps
-# the reference scene on it (tools/bullet_training), and the real objects are compiled with that
-# profile; code the scene never ran keeps its plain -O3 (-fprofile-partial-training). The profile
-# only steers inlining, layout and the like, so the results stay bit for bit the same. It costs a
-# second compile of Bullet and a few seconds of training for about 1 % on the reference scene,
-# within the machine's noise at 200 ragdolls (docs/architecture.md), so it is off by default.
-option(YOINK_BULLET_PGO "Optimise Bullet with a profile of the reference scene, recorded at build time (GCC)" OFF)
+# Profile-guided optimisation, with GCC building for the machine it runs on: Bullet is compiled
+# once instrumented, a program steps the reference scene on it (tools/bullet_training), and the
+# real objects are compiled with that profile; code the scene never ran keeps its plain -O3
+# (-fprofile-partial-training). The profile only steers inlining, layout and the like, so the
+# results stay bit for bit the same. Off where speed is not the point (sanitizers, fuzzing).
+if(bullet_lto AND NOT CMAKE_CROSSCOMPILING AND NOT YOINK_SANITIZE AND NOT YOINK_FUZZ)
+  set(bullet_pgo_default ON)
+else()
+  set(bullet_pgo_default OFF)
+endif()
+option(YOINK_BULLET_PGO "Optimise Bullet with a profile of the reference scene, recorded at build time (GCC)"
+       ${bullet_pgo_default})
 if(YOINK_BULLET_PGO AND (NOT bullet_lto OR CMAKE_CROSSCOMPILING))
   message(FATAL_ERROR "YOINK_BULLET_PGO needs GCC building for the machine it runs on")
 endif()

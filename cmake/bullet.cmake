@@ -1,7 +1,8 @@
 # Bullet for the desktop and the web build alike: compiled here from Debian's source package
 # (`bullet`, fetched with apt-get source, Debian's patches applied) into one static library,
 # `yoink_bullet`. Debian's own libbullet is an -O2 baseline shared library reached through the
-# PLT; ours steps the physics about 8 % faster with the same results.
+# PLT; ours, optimised with a profile of the reference scene, steps it 5-7 % faster with the same
+# results.
 #
 #   YOINK_BULLET=source|system  source (default): built here; system: Debian's shared libbullet
 #                               (libbullet-dev), for comparing the two
@@ -9,6 +10,8 @@
 #   YOINK_DEBIAN_SOURCES        where source packages are fetched and unpacked (<build>/debian-src)
 #   YOINK_BULLET_ARCH           -march for Bullet on x86-64: x86-64-v2 (SSE4.2, POPCNT: CPUs since
 #                               about 2009); x86-64 is the baseline for older ones
+#   YOINK_BULLET_PGO            ON (default with GCC on a native, unsanitized build): Bullet is
+#                               optimised with a profile of the reference scene, recorded here
 #
 # The flags are chosen to keep the simulation bit for bit what Debian's build computes (the seeded
 # state hashes hold): no FMA contraction, and Bullet's own SSE paths (BT_USE_SSE) stay off as
@@ -117,17 +120,68 @@ else()
   set(bullet_lto OFF)  # clang (emscripten, fuzzing): plain objects
 endif()
 
-if(bullet_lto)
-  add_library(yoink_bullet_lto OBJECT ${bullet_sources})
-  set(bullet_target yoink_bullet_lto)
+# Profile-guided optimisation, with GCC building for the machine it runs on: Bullet is compiled
+# once instrumented, a program steps the reference scene on it (tools/bullet_training), and the
+# real objects are compiled with that profile; code the scene never ran keeps its plain -O3
+# (-fprofile-partial-training). The profile only steers inlining, layout and the like, so the
+# results stay bit for bit the same. Off where speed is not the point (sanitizers, fuzzing).
+if(bullet_lto AND NOT CMAKE_CROSSCOMPILING AND NOT YOINK_SANITIZE AND NOT YOINK_FUZZ)
+  set(bullet_pgo_default ON)
 else()
-  add_library(yoink_bullet STATIC ${bullet_sources})
-  set(bullet_target yoink_bullet)
+  set(bullet_pgo_default OFF)
 endif()
-set_property(TARGET ${bullet_target} PROPERTY COMPILE_OPTIONS ${bullet_flags} $<$<BOOL:${bullet_lto}>:-flto=auto>)
-# The dialect Debian's g++ builds it in (gnu++17).
-set_target_properties(${bullet_target} PROPERTIES CXX_STANDARD 17 CXX_EXTENSIONS ON)
-target_include_directories(${bullet_target} PRIVATE ${bullet_dir}/src)
+option(YOINK_BULLET_PGO "Optimise Bullet with a profile of the reference scene, recorded at build time (GCC)"
+       ${bullet_pgo_default})
+if(YOINK_BULLET_PGO AND (NOT bullet_lto OR CMAKE_CROSSCOMPILING))
+  message(FATAL_ERROR "YOINK_BULLET_PGO needs GCC building for the machine it runs on")
+endif()
+
+# One of Bullet's libraries (OBJECT or STATIC), compiled with its flags and these extra ones.
+function(_yoink_bullet_library target kind)
+  add_library(${target} ${kind} ${bullet_sources})
+  set_property(TARGET ${target} PROPERTY COMPILE_OPTIONS ${bullet_flags} ${ARGN})
+  # The dialect Debian's g++ builds it in (gnu++17).
+  set_target_properties(${target} PROPERTIES CXX_STANDARD 17 CXX_EXTENSIONS ON)
+  target_include_directories(${target} PRIVATE ${bullet_dir}/src)
+endfunction()
+
+if(YOINK_BULLET_PGO)
+  # GCC keys each object's counts (and its static functions') to the object's name: both libraries
+  # name theirs after the source file alone, so the real objects find what the instrumented ones
+  # recorded.
+  set(bullet_profile ${PROJECT_BINARY_DIR}/bullet/profile)
+  set(bullet_profile_name -dumpdir ${PROJECT_BINARY_DIR}/bullet/objects/)
+  _yoink_bullet_library(yoink_bullet_instrumented OBJECT ${bullet_profile_name} -fprofile-generate=${bullet_profile}
+                        -fprofile-update=single)
+  add_executable(yoink_bullet_training tools/bullet_training/bullet_training.cpp
+                                       $<TARGET_OBJECTS:yoink_bullet_instrumented>)
+  target_include_directories(yoink_bullet_training SYSTEM PRIVATE ${bullet_dir}/src)
+  target_include_directories(yoink_bullet_training PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/bench/physics)
+  target_link_libraries(yoink_bullet_training PRIVATE glm::glm)
+  target_link_options(yoink_bullet_training PRIVATE -fprofile-generate)
+  set(bullet_trained ${PROJECT_BINARY_DIR}/bullet/profile.stamp)
+  add_custom_command(OUTPUT ${bullet_trained}
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${bullet_profile}
+    COMMAND yoink_bullet_training
+    COMMAND ${CMAKE_COMMAND} -E touch ${bullet_trained}
+    DEPENDS yoink_bullet_training
+    COMMENT "Recording Bullet's profile on the reference scene"
+    VERBATIM)
+  add_custom_target(yoink_bullet_profile DEPENDS ${bullet_trained})
+  set(bullet_profile_flags -fprofile-use=${bullet_profile} -fprofile-partial-training)
+else()
+  set(bullet_profile_name)
+  set(bullet_profile_flags)
+endif()
+
+if(bullet_lto)
+  _yoink_bullet_library(yoink_bullet_lto OBJECT -flto=auto ${bullet_profile_name} ${bullet_profile_flags})
+  if(bullet_profile_flags)
+    add_dependencies(yoink_bullet_lto yoink_bullet_profile)
+  endif()
+else()
+  _yoink_bullet_library(yoink_bullet STATIC)
+endif()
 
 if(bullet_lto)
   # One plain object out of the LTO objects, compiled with the same flags: every program links it
@@ -136,7 +190,7 @@ if(bullet_lto)
   string(TOUPPER "${CMAKE_BUILD_TYPE}" bullet_config)
   separate_arguments(bullet_config_flags UNIX_COMMAND "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${bullet_config}}")
   add_custom_command(OUTPUT ${bullet_object}
-    COMMAND ${CMAKE_CXX_COMPILER} ${bullet_config_flags} ${bullet_flags} -flto=auto -r -nostdlib
+    COMMAND ${CMAKE_CXX_COMPILER} ${bullet_config_flags} ${bullet_flags} ${bullet_profile_flags} -flto=auto -r -nostdlib
             -flinker-output=nolto-rel -o ${bullet_object} $<TARGET_OBJECTS:yoink_bullet_lto>
     DEPENDS $<TARGET_OBJECTS:yoink_bullet_lto>
     COMMAND_EXPAND_LISTS

@@ -1,12 +1,12 @@
 // Step cost of the reference scene through our layer and straight on Bullet.
-//   bench_physics [--ragdolls N] [--variants V] [--runs R]
+//   bench_physics [--ragdolls N] [--variants V] [--runs R] [--steps S]
 // Without --ragdolls: a table for 10, 50, 100 and 200 ragdolls (the 200 boxes at every size);
 // the last line is the ratio at the reference size (50). With it: that size alone.
 // Both sides hand Bullet the same numbers, so they run one simulation (each variant line says
 // how far apart their bodies ended: 0 m when they did) and the ratio is the layer's own cost.
 // Each run times every size and variant on both sides, stepping them in lockstep, so machine
 // noise hits both; the table holds the median over the runs (5), of each run's mean over the
-// variants (1).
+// variants (1), each stepped 500 times (--steps S: fewer, as for a run under valgrind).
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -39,7 +39,7 @@ double threadMs() { return yoink::threadCpuMicros() * 1e-3; }
 
 // Both sides step in lockstep, each step timed on its own and the side going first alternating,
 // so a burst of load from elsewhere on the machine lands on both rather than on one side's run.
-Row measure(int ragdolls, int variants, bool verbose) {
+Row measure(int ragdolls, int variants, int steps, bool verbose) {
     Row r{ragdolls, 0, 0};
     for (int v = 0; v < variants; ++v) {
         std::unique_ptr<bench::Scene> bare = bench::buildBare(v, ragdolls), ours = bench::buildOurs(v, ragdolls);
@@ -49,7 +49,7 @@ Row measure(int ragdolls, int variants, bool verbose) {
             scene.step();
             total += threadMs() - t0;
         };
-        for (int s = 0; s < bench::kSteps; ++s) {
+        for (int s = 0; s < steps; ++s) {
             if (s % 2 == 0) {
                 timed(*bare, bareMs);
                 timed(*ours, ourMs);
@@ -59,8 +59,8 @@ Row measure(int ragdolls, int variants, bool verbose) {
             }
         }
         const bench::Figures b = bare->figures(), o = ours->figures();
-        bareMs /= bench::kSteps;
-        ourMs /= bench::kSteps;
+        bareMs /= steps;
+        ourMs /= steps;
         if (verbose)
             std::printf(
                 "  %3d ragdolls, variant %d: bare %.3f ms/step, ours %.3f ms/step, %d/%d asleep at the end "
@@ -79,30 +79,32 @@ double median(std::vector<double> v) {
 }
 
 int usage() {
-    std::fprintf(stderr, "usage: bench_physics [--ragdolls N] [--variants V] [--runs R]\n");
+    std::fprintf(stderr, "usage: bench_physics [--ragdolls N] [--variants V] [--runs R] [--steps S]\n");
     return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    int variants = 1, runs = 5, only = 0;
+    int variants = 1, runs = 5, only = 0, steps = bench::kSteps;
     for (int i = 1; i < argc; ++i) {
         if (i + 1 < argc && !std::strcmp(argv[i], "--ragdolls")) only = std::atoi(argv[++i]);
         else if (i + 1 < argc && !std::strcmp(argv[i], "--variants")) variants = std::atoi(argv[++i]);
         else if (i + 1 < argc && !std::strcmp(argv[i], "--runs")) runs = std::atoi(argv[++i]);
+        else if (i + 1 < argc && !std::strcmp(argv[i], "--steps")) steps = std::atoi(argv[++i]);
         else return usage();
     }
-    if (variants < 1 || runs < 1 || only < 0) return usage();
+    if (variants < 1 || runs < 1 || only < 0 || steps < 1) return usage();
     yoink::log::setLevel(yoink::log::Level::Warning);
     std::vector<int> sizes = only > 0 ? std::vector<int>{only} : std::vector<int>{10, 50, 100, 200};
     std::printf(
         "reference scene: ragdolls of 11 capsules, %d boxes, %d steps of %.2f s, %d variant(s), %d run(s), thread CPU "
         "time\n",
-        bench::kBoxes, bench::kSteps, bench::kStep, variants, runs);
+        bench::kBoxes, steps, bench::kStep, variants, runs);
     std::vector<std::vector<Row>> perSize(sizes.size());
     for (int run = 0; run < runs; ++run)
-        for (std::size_t s = 0; s < sizes.size(); ++s) perSize[s].push_back(measure(sizes[s], variants, run == 0));
+        for (std::size_t s = 0; s < sizes.size(); ++s)
+            perSize[s].push_back(measure(sizes[s], variants, steps, run == 0));
 
     std::printf("%-9s %14s %14s %8s %18s\n", "ragdolls", "bare ms/step", "ours ms/step", "ratio", "ratio min..max");
     std::vector<Row> rows;

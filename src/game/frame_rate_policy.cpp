@@ -16,6 +16,7 @@ constexpr float kWindowSeconds = 0.25f;
 constexpr std::size_t kWindowFrames = 8;
 constexpr float kSlow = 1.0f / 55;     // a median frame past this misses 60 fps
 constexpr float kFast = 1.0f / 57;     // at or under it, frames keep up
+constexpr float kFar = 1.0f / 40;      // past this one step would not close the gap: MSAA goes off
 constexpr float kFirstUpWait = 8;      // seconds at full rate before a step up ...
 constexpr float kLongestUpWait = 120;  // ... doubled after each step up that did not hold
 constexpr int kProbeFrames = 4;        // a step up is taken back when these frames run slow ...
@@ -89,7 +90,8 @@ void FrameRatePolicy::watchMsaa(RenderSystem& renderer, float delta) {
     }
     if (slow) {
         steadyFor_ = 0;
-        if (msaa_ > 1) setMsaa(renderer, stepDown(msaa_), m);
+        // Far behind, every window spent on the middle step is more slow frames.
+        if (msaa_ > 1) setMsaa(renderer, m > kFar ? 1 : stepDown(msaa_), m);
         return;
     }
     steadyFor_ = fast ? steadyFor_ + seconds : 0;

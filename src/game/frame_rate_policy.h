@@ -1,7 +1,7 @@
 #pragma once
 // Holds the frame rate on weak devices by trading quality, cheapest loss first:
 // - MSAA steps down 4 -> 2 -> off when frames run slow (the median frame of a short window
-//   past 1/55 s), and back up one step after a while of frames at full rate; a step up whose
+//   past 1/55 s; past 1/40 s straight off), and back up one step after a while of frames at full rate; a step up whose
 //   first frames (or first window) run slow is taken back and waits twice as long before its
 //   next try.
 // - The render scale follows the frame rate over 4-second windows (below 30 fps half

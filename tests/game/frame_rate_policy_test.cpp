@@ -38,16 +38,18 @@ protected:
     }
 };
 
-constexpr float kSlow = 1.0f / 30, kFast = 1.0f / 60;
+// kBehind misses 60 fps by a little, kSlow by far.
+constexpr float kSlow = 1.0f / 30, kBehind = 1.0f / 45, kFast = 1.0f / 60;
 
 TEST_F(FrameRatePolicyTest, StepsMsaaDownBeforeTheScaleAndBackUpAfterIt) {
     run(0.1f, kFast);
     EXPECT_EQ(policy.msaa(), 4);
-    // The window the slow frames start in is mostly fast: the next one steps.
-    runUntilMsaa(2, 0.6f, kSlow);
+    // A little behind, one step at a time. The window the slow frames start in is mostly fast:
+    // the next one steps.
+    runUntilMsaa(2, 0.6f, kBehind);
     EXPECT_EQ(policy.msaa(), 2);
     EXPECT_EQ(renderer->msaa(), 2);
-    runUntilMsaa(1, 0.3f, kSlow);
+    runUntilMsaa(1, 0.3f, kBehind);
     EXPECT_EQ(policy.msaa(), 1);
     EXPECT_EQ(policy.renderScale(), 1);  // the first 4-second window is not over
     run(3.5f, kSlow);
@@ -59,7 +61,14 @@ TEST_F(FrameRatePolicyTest, StepsMsaaDownBeforeTheScaleAndBackUpAfterIt) {
     EXPECT_EQ(policy.msaa(), 4);
     EXPECT_LT(lineOf("render scale 0.75 -> 1"), lineOf("MSAA 1 -> 2"));
     EXPECT_LT(lineOf("MSAA 1 -> 2"), lineOf("MSAA 2 -> 4"));
-    EXPECT_TRUE(logs.has("[FRAMERATE] MSAA 4 -> 2 (median frame 33.3 ms)"));
+    EXPECT_TRUE(logs.has("[FRAMERATE] MSAA 4 -> 2 (median frame 22.2 ms)"));
+}
+
+TEST_F(FrameRatePolicyTest, FramesFarBehindTurnMsaaStraightOff) {
+    run(0.6f, kSlow);
+    EXPECT_EQ(policy.msaa(), 1);
+    EXPECT_TRUE(logs.has("[FRAMERATE] MSAA 4 -> 1 (median frame 33.3 ms)"));
+    EXPECT_EQ(logs.count("MSAA 4 -> 2"), 0);
 }
 
 TEST_F(FrameRatePolicyTest, AStepUpThatDoesNotHoldIsTakenBackAndWaitsTwiceAsLong) {

@@ -1,6 +1,5 @@
 // Instantiation: deep copies of templates and live objects.
-#include <algorithm>
-#include <functional>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -10,9 +9,34 @@
 namespace yoink {
 
 namespace {
-// Each original object and component with its copy; sorted by original for lookups once the
-// structure is built (a flat table: a copy makes hundreds of entries and looks up a few).
-using CloneMap = std::vector<std::pair<const Object*, Object*>>;
+// Each original object and component with its copy, in an open-addressed table sized for the
+// whole tree up front: a copy makes hundreds of entries and looks up a few, and sorting them
+// for a binary search cost more than the lookups.
+class CloneMap {
+public:
+    explicit CloneMap(std::size_t entries) {
+        std::size_t size = 16;
+        while (size < entries * 2) size *= 2;
+        slots_.resize(size);
+    }
+    void add(const Object* original, Object* copy) { slots_[find(original)] = {original, copy}; }
+    // The copy of `original`, or `original` itself when it lies outside the copied tree.
+    Object* operator()(Object* original) const {
+        const auto& slot = slots_[find(original)];
+        return slot.first ? slot.second : original;
+    }
+
+private:
+    // The slot holding `key`, or the empty one where it would go.
+    std::size_t find(const Object* key) const {
+        const std::size_t mask = slots_.size() - 1;
+        // Objects are at least 16 bytes apart: the low bits say nothing.
+        std::size_t i = ((reinterpret_cast<std::uintptr_t>(key) >> 4) * 0x9E3779B97F4A7C15ull >> 40) & mask;
+        while (slots_[i].first && slots_[i].first != key) i = (i + 1) & mask;
+        return i;
+    }
+    std::vector<std::pair<const Object*, Object*>> slots_;
+};
 
 // What a copy of `o` puts in the map: its objects and components.
 std::size_t entriesOf(const SceneObject& o) {
@@ -28,14 +52,14 @@ std::unique_ptr<SceneObject> cloneStructure(const SceneObject& src, CloneMap& ma
     copy->setTag(src.tag());
     copy->setLayer(src.layer());
     if (!src.activeSelf()) copy->setActive(false);  // detached: no hooks run
-    map.emplace_back(&src, copy.get());
-    map.emplace_back(comps[0].get(), &copy->transform());
+    map.add(&src, copy.get());
+    map.add(comps[0].get(), &copy->transform());
     pairs.emplace_back(&copy->transform(), comps[0].get());
     for (std::size_t i = 1; i < comps.size(); ++i) {
         Component& original = *comps[i];
         Component& blank = copy->attach(original.makeBlank());
         blank.setEnabled(original.enabled());
-        map.emplace_back(&original, &blank);
+        map.add(&original, &blank);
         pairs.emplace_back(&blank, &original);
     }
     for (auto& child : src.children()) {
@@ -46,19 +70,12 @@ std::unique_ptr<SceneObject> cloneStructure(const SceneObject& src, CloneMap& ma
 }  // namespace
 
 std::unique_ptr<SceneObject> World::copyTree(const SceneObject& original) {
-    CloneMap map;
-    std::vector<std::pair<Component*, Component*>> pairs;
     const std::size_t entries = entriesOf(original);
-    map.reserve(entries);
+    CloneMap map(entries);
+    std::vector<std::pair<Component*, Component*>> pairs;
     pairs.reserve(entries);
     auto copy = cloneStructure(original, map, pairs);
-    const auto byOriginal = [](const auto& a, const auto& b) { return std::less<const Object*>()(a.first, b.first); };
-    std::sort(map.begin(), map.end(), byOriginal);
-    RemapFn remap = [&](Object* target) -> Object* {
-        const std::pair<const Object*, Object*> key{target, nullptr};
-        auto it = std::lower_bound(map.begin(), map.end(), key, byOriginal);
-        return it != map.end() && it->first == target ? it->second : target;
-    };
+    const RemapFn remap = [&map](Object* target) { return map(target); };
     for (auto& [dst, src] : pairs) copyFields(*dst, *src, remap);
     return copy;
 }

@@ -94,8 +94,14 @@ void World::disableComponent(Component& c) {
 
 void World::activateTree(SceneObject& root) {
     if (!root.activeInHierarchy()) return;
-    // Indexes, not iterators: creation hooks may add components and children.
+    // Refs, not pointers: creation hooks may add or destroy components and children. Counted
+    // first, as a spawned tree holds hundreds and growing the list reallocated it every doubling.
+    std::size_t count = 0;
+    forSubtree(root, [&](SceneObject& o) {
+        if (o.activeInHierarchy()) count += o.components_.size();
+    });
     std::vector<Ref<Component>> order;
+    order.reserve(count);
     forSubtree(root, [&](SceneObject& o) {
         if (!o.activeInHierarchy()) return;
         for (auto& c : o.components_) order.emplace_back(*c);

@@ -89,6 +89,34 @@ TEST_F(TemplatesTest, CopiesPointAtTheirOwnPartsAndKeepOutsideRefs) {
     EXPECT_FLOAT_EQ(tmpl->findChild("Arm/Hand")->getComponent<Linker>()->speed, 1);
 }
 
+// Hundreds of parts, as a spawned enemy has: every reference inside lands on its own copy and
+// every one outside stays, however the parts fall in the lookup table.
+TEST_F(TemplatesTest, LargeCopiesRemapEveryPart) {
+    constexpr int kParts = 400;
+    auto root = std::make_unique<SceneObject>("Swarm");
+    std::vector<Linker*> parts;
+    for (int i = 0; i < kParts; ++i) {
+        auto& part = root->addChild(std::make_unique<SceneObject>("Part" + std::to_string(i)));
+        parts.push_back(&part.addComponent<Linker>());
+    }
+    for (int i = 0; i < kParts; ++i) {
+        parts[i]->peer = Ref<Linker>(*parts[(i + 1) % kParts]);
+        parts[i]->inside = Ref<SceneObject>(parts[(i * 7) % kParts]->object());
+        parts[i]->outside = Ref<SceneObject>(*outsider);
+    }
+    auto& swarm = world.addTemplate("Swarm", std::move(root));
+    auto& copy = world.instantiate(swarm);
+    const auto& kids = copy.children();
+    ASSERT_EQ(kids.size(), static_cast<std::size_t>(kParts));
+    for (int i = 0; i < kParts; ++i) {
+        auto* l = kids[i]->getComponent<Linker>();
+        ASSERT_NE(l, nullptr);
+        EXPECT_EQ(l->peer.get(), kids[(i + 1) % kParts]->getComponent<Linker>()) << i;
+        EXPECT_EQ(l->inside.get(), kids[(i * 7) % kParts].get()) << i;
+        EXPECT_EQ(l->outside.get(), outsider) << i;
+    }
+}
+
 TEST_F(TemplatesTest, CreationHooksRunInsideInstantiateWithFieldsAndPose) {
     auto& l = world.instantiate(*tmpl->getComponent<Linker>(), Vec3{3, 0, 0}, identityQuat());
     EXPECT_EQ(l.createdSpeedSeen, 7);

@@ -37,12 +37,15 @@ void setVec3(GLint at, Vec3 v) { glUniform3f(at, v.x, v.y, v.z); }
 
 MeshPass::MeshPass(bool gles)
     : shaded_("mesh", shaders::kMeshVertex, shaders::kMeshFragment, gles),
-      mask_("mesh mask", shaders::kMeshVertex, shaders::kMaskFragment, gles) {
-    if (shaded_)
+      mask_("mesh mask", shaders::kMeshVertex, shaders::kMaskFragment, gles) {}
+
+bool MeshPass::finish() {
+    if (shaded_.link())
         shadedAt_ = {shaded_.uniform("uViewProj"),  shaded_.uniform("uLit"),       shaded_.uniform("uMainDir"),
                      shaded_.uniform("uMainColor"), shaded_.uniform("uBounceDir"), shaded_.uniform("uBounceColor"),
                      shaded_.uniform("uSky"),       shaded_.uniform("uGround")};
-    if (mask_) maskViewProjAt_ = mask_.uniform("uViewProj");
+    if (mask_.link()) maskViewProjAt_ = mask_.uniform("uViewProj");
+    return shaded_ && mask_;
 }
 
 MeshPass::~MeshPass() {

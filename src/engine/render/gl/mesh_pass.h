@@ -23,7 +23,10 @@ public:
     ~MeshPass();
     MeshPass(const MeshPass&) = delete;
     MeshPass& operator=(const MeshPass&) = delete;
-    bool ok() const { return bool(shaded_) && bool(mask_); }
+    // True once the driver has compiled the shaders (see Program::ready).
+    bool ready() const { return shaded_.ready() && mask_.ready(); }
+    // Checks the shaders and looks their uniforms up; false when they did not build.
+    bool finish();
 
     // Sorts `items` in place by mesh and shading, then draws each run in one call.
     void drawBatched(std::vector<MeshDraw>& items, const Mat4& viewProj, const Lighting& light);

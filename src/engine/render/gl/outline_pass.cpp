@@ -32,11 +32,15 @@ glm::ivec4 screenRect(const std::vector<MeshDraw>& items, const Mat4& viewProj, 
 
 OutlinePass::OutlinePass(bool gles) : program_("outline", shaders::kFullscreenVertex, shaders::kOutlineFragment, gles) {
     glGenVertexArrays(1, &emptyVao_);
-    if (!program_) return;
+}
+
+bool OutlinePass::finish() {
+    if (!program_.link()) return false;
     colorAt_ = program_.uniform("uColor");
     widthAt_ = program_.uniform("uWidth");
     program_.use();
     glUniform1i(program_.uniform("uMask"), 0);
+    return true;
 }
 
 void OutlinePass::draw(SceneTargets& targets, MeshPass& meshes, const OutlineJob& job, const Mat4& viewProj,

@@ -7,11 +7,6 @@
 namespace yoink::gl {
 
 SpritePass::SpritePass(bool gles) : program_("sprite", shaders::kSpriteVertex, shaders::kSpriteFragment, gles) {
-    if (program_) {
-        viewProjAt_ = program_.uniform("uViewProj");
-        program_.use();
-        glUniform1i(program_.uniform("uAtlas"), 0);
-    }
     glGenVertexArrays(1, &vao_);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vertices_.id());
@@ -31,6 +26,14 @@ SpritePass::SpritePass(bool gles) : program_("sprite", shaders::kSpriteVertex, s
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+bool SpritePass::finish() {
+    if (!program_.link()) return false;
+    viewProjAt_ = program_.uniform("uViewProj");
+    program_.use();
+    glUniform1i(program_.uniform("uAtlas"), 0);
+    return true;
 }
 
 SpritePass::~SpritePass() {

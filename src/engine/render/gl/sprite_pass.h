@@ -14,7 +14,9 @@ public:
     ~SpritePass();
     SpritePass(const SpritePass&) = delete;
     SpritePass& operator=(const SpritePass&) = delete;
-    bool ok() const { return bool(program_); }
+    bool ready() const { return program_.ready(); }
+    // Checks the shaders and looks their uniforms up; false when they did not build.
+    bool finish();
 
     // Sends the atlas rows that changed since this pass last looked.
     void syncAtlas(GlyphAtlas& atlas);

@@ -307,6 +307,7 @@ TEST_F(RenderFirstUse, DrawsAndKnowsItsSamplesWithoutBeingCheckedFirst) {
     auto& r = box.addComponent<MeshRenderer>();
     r.mesh.shape = "box";
     r.setColor({1, 0, 0, 1});
+    r.materialInstance().shading = Shading::Unlit;
     frame();
     RgbaImage img = renderer->readPixels();
     ASSERT_FALSE(img.empty());

@@ -94,8 +94,9 @@ target_link_options(yoink_web_core PRIVATE -lidbfs.js -sEXPORTED_RUNTIME_METHODS
 configure_file(web/core_page.html ${PROJECT_BINARY_DIR}/core_page.html COPYONLY)
 
 # The game, with the notices of what the page is made of (scripts/web puts the full texts beside it).
-add_executable(yoink_web web/game_page.cpp web/browser_audio.cpp web/browser_haptics.cpp web/browser_uploads.cpp web/play_state.cpp)
-target_link_libraries(yoink_web PRIVATE yoink_devtools)
+add_executable(yoink_web web/game_page.cpp web/browser_audio.cpp web/browser_haptics.cpp web/browser_uploads.cpp web/play_state.cpp
+  web/sqlite_warmup.cpp web/text_warmup.cpp)
+target_link_libraries(yoink_web PRIVATE yoink_devtools PkgConfig::SQLITE3)
 include(cmake/notices.cmake)
 list(GET CMAKE_FIND_ROOT_PATH 0 web_prefix)  # scripts/web's prefix; emscripten's toolchain appends its sysroot
 # Bullet is this build's own (cmake/bullet.cmake): its stamp is in <build>/bullet.

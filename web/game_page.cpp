@@ -198,11 +198,19 @@ bool play(PageStart& s) {
         return true;
     }
     yoink::web::startBrowserUploads(s.settings);
-    EM_ASM({
-        if (Module.onGameStarted) Module.onGameStarted();
-    });
     yoink::WindowOptions window;
-    window.beforeFrame = yoink::web::reportPlayState;
+    // The loading screen goes in the task that draws the game's first frame (the frames wait for
+    // the shaders to compile): the page never shows an empty canvas.
+    window.beforeFrame = [shown = false](yoink::World& w) mutable {
+        if (!shown) {
+            shown = true;
+            EM_ASM({
+                if (Module.onGameStarted) Module.onGameStarted();
+            });
+        }
+        yoink::web::reportPlayState(w);
+    };
+    window.warmUp = yoink::web::textWarmUp();
     window.width = EM_ASM_INT({ return Module.canvas.clientWidth || 390; });
     window.height = EM_ASM_INT({ return Module.canvas.clientHeight || 844; });
     return yoink::runWindowed(world, window) == 0;
@@ -260,6 +268,7 @@ int main() {
     char upload[2048] = "";
     queryUploadUrl(upload, sizeof upload);
     if (*upload) settings.set("events.upload_url", upload);
+    start->steps = yoink::web::sqliteWarmUpSteps();
     for (auto step : {makeGame, startGame, play}) start->steps.push_back([start, step] { return step(*start); });
     emscripten_set_immediate(runStartSteps, start);
     return 0;

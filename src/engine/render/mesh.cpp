@@ -1,9 +1,9 @@
 #include "engine/render/mesh.h"
 
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <set>
 #include <unordered_map>
@@ -47,6 +47,13 @@ void MeshShape::fields(FieldList& f) {
 }
 
 namespace {
+// A float's bits (the web's libc++ has no std::bit_cast yet).
+std::uint32_t floatBits(float f) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    return bits;
+}
+
 // What a made mesh depends on, its floats by their bits: printing them into a text key cost
 // thousands of instructions a lookup, and each part of a spawned enemy looks one up.
 struct ShapeKey {
@@ -55,9 +62,8 @@ struct ShapeKey {
     int segments;
     bool smooth;
     explicit ShapeKey(const MeshShape& m)
-        : shape(m.shape), floats{std::bit_cast<std::uint32_t>(m.size.x), std::bit_cast<std::uint32_t>(m.size.y),
-                                 std::bit_cast<std::uint32_t>(m.size.z), std::bit_cast<std::uint32_t>(m.radius),
-                                 std::bit_cast<std::uint32_t>(m.height)},
+        : shape(m.shape), floats{floatBits(m.size.x), floatBits(m.size.y), floatBits(m.size.z), floatBits(m.radius),
+                                 floatBits(m.height)},
           segments(m.segments), smooth(m.smooth) {}
     bool operator==(const ShapeKey&) const = default;
 };

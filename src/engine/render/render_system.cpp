@@ -16,6 +16,14 @@ RenderSystem::Impl::Impl(std::unique_ptr<gl::Context> ctx, bool offscreenFrames)
     meshes.emplace(gles);
     sprites.emplace(gles);
     outlines.emplace(gles);
+}
+
+bool RenderSystem::Impl::finish() {
+    if (finished) return valid;
+    finished = true;
+    // Every query here waits for the driver: they come after all the shaders were handed over.
+    const bool built[] = {meshes->finish(), sprites->finish(), outlines->finish()};
+    valid = built[0] && built[1] && built[2];
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     if (!offscreen) {
         GLint bits = 0;
@@ -24,8 +32,8 @@ RenderSystem::Impl::Impl(std::unique_ptr<gl::Context> ctx, bool offscreenFrames)
         gl::clearErrors();  // no depth attachment: the query is an error
         windowDepth = bits >= 16;
     }
-    valid = meshes->ok() && sprites->ok() && outlines->ok();
     if (!valid) log::error("[RENDER] shaders failed to build; nothing will be drawn");
+    return valid;
 }
 
 RenderSystem::Impl::~Impl() {
@@ -59,12 +67,19 @@ RenderSystem::RenderSystem(std::unique_ptr<gl::Context> context, bool offscreen)
 
 RenderSystem::~RenderSystem() = default;
 
-bool RenderSystem::ok() const { return impl_->valid; }
+bool RenderSystem::ready() const {
+    const Impl& m = *impl_;
+    return m.finished || (m.meshes->ready() && m.sprites->ready() && m.outlines->ready());
+}
+bool RenderSystem::ok() const { return impl_->finish(); }
 RenderSettings& RenderSystem::settings() { return impl_->settings; }
 void RenderSystem::setRenderScale(float s) { impl_->renderScale = std::clamp(s, 0.25f, 1.0f); }
 float RenderSystem::renderScale() const { return impl_->renderScale; }
 void RenderSystem::setMsaa(int samples) { impl_->msaaLimit = std::max(samples, 1); }
-int RenderSystem::msaa() const { return impl_->samplesFor(std::min(impl_->msaaLimit, impl_->settings.msaaSamples)); }
+int RenderSystem::msaa() const {
+    impl_->finish();  // the driver's limit is asked there
+    return impl_->samplesFor(std::min(impl_->msaaLimit, impl_->settings.msaaSamples));
+}
 Vec2 RenderSystem::sceneTargetSize() const { return {float(impl_->lastSceneSize.x), float(impl_->lastSceneSize.y)}; }
 
 void RenderSystem::setDrawEveryFrame(bool on) { impl_->everyFrame = on; }
@@ -82,7 +97,8 @@ void RenderSystem::render(World& world) {
     Impl& m = *impl_;
     // Both lists exist before any drawing: adding a subsystem while the world runs its
     // subsystems would pull the list from under it.
-    if (!m.valid || !world.subsystem<RenderScene>() || !world.subsystem<Screen>() || !m.context->makeCurrent()) return;
+    if (!m.finish() || !world.subsystem<RenderScene>() || !world.subsystem<Screen>() || !m.context->makeCurrent())
+        return;
     Screen& screen = Screen::of(world);
     glm::ivec2 size{screen.width(), screen.height()};
     GLuint fbo = 0;
@@ -102,7 +118,7 @@ RgbaImage RenderSystem::readPixels() const {
 
 RgbaImage RenderSystem::capture(World& world, int multiplier) {
     Impl& m = *impl_;
-    if (!m.valid || !world.subsystem<RenderScene>() || !world.subsystem<Screen>() || !m.context->makeCurrent())
+    if (!m.finish() || !world.subsystem<RenderScene>() || !world.subsystem<Screen>() || !m.context->makeCurrent())
         return {};
     Screen& screen = Screen::of(world);
     glm::ivec2 size = glm::ivec2(screen.width(), screen.height()) * std::max(multiplier, 1);

@@ -36,7 +36,11 @@ public:
     ~RenderSystem() override;
 
     static RenderSystem* of(World& world) { return world.subsystem<RenderSystem>(); }
-    // False when the shaders did not build (logged); frames then draw nothing.
+    // True once the driver has compiled the shaders, so that ok() and the first frame do not
+    // wait for it (always true where it does not compile in the background).
+    bool ready() const;
+    // False when the shaders did not build (logged); frames then draw nothing. The first call
+    // (or the first frame) checks them, waiting for the compiler if need be.
     bool ok() const;
 
     void run(Phase phase, World& world) override;

@@ -42,7 +42,9 @@ int runWindowed(World& world, const WindowOptions& options) {
     RenderScene::of(world);
     syncScreenSize(window, world);
     RenderSystem& renderer = world.addSubsystem<RenderSystem>(std::move(context), false);
+#ifndef __EMSCRIPTEN__
     if (!renderer.ok()) return 1;
+#endif
 
     WindowState state;
     state.fullscreen = options.fullscreen;
@@ -59,8 +61,10 @@ int runWindowed(World& world, const WindowOptions& options) {
         WindowState state;
         double ticks;
         Uint64 last;
+        RenderSystem& renderer;
+        bool started = false;
     };
-    static Loop* loop = new Loop{world, options, window, state, ticks, last};
+    static Loop* loop = new Loop{world, options, window, state, ticks, last, renderer};
     // A hidden page (another tab, the phone's home screen) pauses as a focus loss does, and its
     // frames stop; the first frame back does not count the time away.
     emscripten_set_visibilitychange_callback(loop, false,
@@ -80,6 +84,18 @@ int runWindowed(World& world, const WindowOptions& options) {
     emscripten_set_main_loop_arg(
         [](void* arg) {
             auto& l = *static_cast<Loop*>(arg);
+            // The shaders compile while the browser's frames go by; the game's first frame
+            // waits for them rather than the page.
+            if (!l.started) {
+                if (l.options.warmUp && l.options.warmUp(l.world)) l.options.warmUp = nullptr;
+                if (l.options.warmUp || !l.renderer.ready()) return;
+                if (!l.renderer.ok()) {
+                    emscripten_cancel_main_loop();
+                    return;
+                }
+                l.started = true;
+                l.last = SDL_GetPerformanceCounter();
+            }
             pumpWindowEvents(l.window, l.world, l.options, l.state);
             syncScreenSize(l.window, l.world);
             if (l.options.beforeFrame) l.options.beforeFrame(l.world);

@@ -7,6 +7,8 @@
 // world (World::setApplicationPaused, the components' onApplicationPause) and calls
 // onFocusChanged(false); focus regained (or the app back from the background) un-pauses it.
 // In a browser a hidden page pauses the same way and runs no frames until it shows again.
+// There the frames also wait until the renderer's shaders have compiled (RenderSystem::ready),
+// so the compile runs beside the page instead of blocking it.
 #include <functional>
 #include <string>
 
@@ -29,6 +31,10 @@ struct WindowOptions {
     // Called after each frame is drawn, before it is shown: RenderSystem::readPixels() then
     // returns this frame (test drivers, window grabs).
     std::function<void(World&)> beforePresent;
+    // In a browser: called on the frames before the first one, while the shaders compile, until
+    // it answers true; the first frame's own work done ahead, a piece a call (the frames wait
+    // for it too). Not called on a desktop.
+    std::function<bool(World&)> warmUp;
 };
 
 // Runs until the window is closed or shouldQuit answers true, then returns 0. Returns 1,

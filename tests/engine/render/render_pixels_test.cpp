@@ -288,5 +288,34 @@ TEST_F(RenderPixels, MsaaStepsKeepTheSceneAndDrawOverlaysAtFullResolutionWhileCa
     RenderScene::of(world).screenOverlays.remove(&bar);
 }
 
+// The shaders are checked when something first needs them: a renderer asked nothing before its
+// first frame (the browser's, whose frames wait for the compiler instead) still draws, and the
+// sample count it reports first is the one it reports once checked.
+class RenderFirstUse : public test::WorldTest {};
+
+TEST_F(RenderFirstUse, DrawsAndKnowsItsSamplesWithoutBeingCheckedFirst) {
+    std::string error;
+    RenderSystem* renderer = addHeadlessRenderer(world, 32, 24, &error);
+    if (!renderer) GTEST_SKIP() << "no headless GL: " << error;
+    EXPECT_TRUE(renderer->ready());  // a desktop driver is waited for, never polled
+    const int samples = renderer->msaa();
+    SceneObject& camera = world.createObject("MainCamera");
+    camera.setTag("MainCamera");
+    camera.addComponent<Camera>().backgroundColor = kBackground;
+    SceneObject& box = world.createObject("box");
+    box.transform().setPosition({0, 0, 3});
+    auto& r = box.addComponent<MeshRenderer>();
+    r.mesh.shape = "box";
+    r.setColor({1, 0, 0, 1});
+    r.materialInstance().shading = Shading::Unlit;
+    frame();
+    RgbaImage img = renderer->readPixels();
+    ASSERT_FALSE(img.empty());
+    EXPECT_TRUE(colorNear(img.pixel(16, 12), {1, 0, 0, 1}));
+    EXPECT_TRUE(colorNear(img.pixel(0, 0), kBackground));
+    EXPECT_TRUE(renderer->ok());
+    EXPECT_EQ(renderer->msaa(), samples);
+}
+
 }  // namespace
 }  // namespace yoink

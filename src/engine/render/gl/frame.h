@@ -18,6 +18,9 @@ namespace yoink {
 struct RenderSystem::Impl {
     explicit Impl(std::unique_ptr<gl::Context> ctx, bool offscreenFrames);
     ~Impl();
+    // Checks the shaders and asks the driver what frames need, once; false when nothing can be
+    // drawn. Waits for the compiler if it is not done.
+    bool finish();
 
     // One frame into `presentFbo` (`present` pixels), the scene at `scale` of that with
     // `samples` per pixel (as many as the driver offers).
@@ -36,7 +39,7 @@ struct RenderSystem::Impl {
 
     std::unique_ptr<gl::Context> context;
     bool offscreen;
-    bool valid = false;
+    bool finished = false, valid = false;
     RenderSettings settings;
     float renderScale = 1;
     int msaaLimit = 64;  // frames' samples at most (captures draw with settings.msaaSamples)

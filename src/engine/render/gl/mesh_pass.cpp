@@ -50,28 +50,37 @@ bool faceted(const MeshData& mesh) {
 }  // namespace
 
 MeshPass::Shaded MeshPass::shadedProgram(const char* name, const char* defines, bool gles) {
-    Shaded s{Program(name, shaders::kMeshVertex, shaders::kMeshFragment, gles,
-                     std::string(defines) + shaders::kMeshLighting)};
-    const Program& p = s.program;
-    if (p)
-        s.at = {p.uniform("uViewProj"),  p.uniform("uLit"),         p.uniform("uMainDir"), p.uniform("uMainColor"),
-                p.uniform("uBounceDir"), p.uniform("uBounceColor"), p.uniform("uSky"),     p.uniform("uGround")};
-    return s;
+    return Shaded{Program(name, shaders::kMeshVertex, shaders::kMeshFragment, gles,
+                          std::string(defines) + shaders::kMeshLighting)};
 }
 
 MeshPass::MeshPass(bool gles)
     : shaded_{{{shadedProgram("mesh", "", gles), shadedProgram("mesh smooth", shaders::kMeshSmooth, gles)},
                {shadedProgram("mesh patterns", shaders::kMeshPatterns, gles),
                 shadedProgram("mesh patterns smooth", shaders::kMeshPatternsSmooth, gles)}}},
-      mask_("mesh mask", shaders::kMeshVertex, shaders::kMaskFragment, gles, shaders::kMeshLighting) {
-    if (mask_) maskViewProjAt_ = mask_.uniform("uViewProj");
+      mask_("mesh mask", shaders::kMeshVertex, shaders::kMaskFragment, gles, shaders::kMeshLighting) {}
+
+bool MeshPass::finish(Shaded& s) {
+    const Program& p = s.program;
+    if (!s.program.link()) return false;
+    s.at = {p.uniform("uViewProj"),  p.uniform("uLit"),         p.uniform("uMainDir"), p.uniform("uMainColor"),
+            p.uniform("uBounceDir"), p.uniform("uBounceColor"), p.uniform("uSky"),     p.uniform("uGround")};
+    return true;
 }
 
-bool MeshPass::ok() const {
+bool MeshPass::finish() {
+    bool built = true;
+    for (auto& byPattern : shaded_)
+        for (Shaded& s : byPattern) built = finish(s) && built;
+    if (mask_.link()) maskViewProjAt_ = mask_.uniform("uViewProj");
+    return built && mask_;
+}
+
+bool MeshPass::ready() const {
     for (const auto& byPattern : shaded_)
         for (const Shaded& s : byPattern)
-            if (!s.program) return false;
-    return bool(mask_);
+            if (!s.program.ready()) return false;
+    return mask_.ready();
 }
 
 MeshPass::~MeshPass() {

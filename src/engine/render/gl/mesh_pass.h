@@ -26,7 +26,10 @@ public:
     ~MeshPass();
     MeshPass(const MeshPass&) = delete;
     MeshPass& operator=(const MeshPass&) = delete;
-    bool ok() const;
+    // True once the driver has compiled the shaders (see Program::ready).
+    bool ready() const;
+    // Checks the shaders and looks their uniforms up; false when they did not build.
+    bool finish();
 
     // Sorts `items` in place by shading, mesh and pattern, then draws each run in one call.
     void drawBatched(std::vector<MeshDraw>& items, const Mat4& viewProj, const Lighting& light);
@@ -50,6 +53,7 @@ private:
         ShadedUniforms at{};
     };
     static Shaded shadedProgram(const char* name, const char* defines, bool gles);
+    static bool finish(Shaded& s);
     const GpuMesh& upload(const MeshData& mesh);
     // Binds the program for `first` with the frame's uniforms, unless it is bound already.
     void useShaded(const MeshDraw& first, const Mat4& viewProj, const Lighting& light);

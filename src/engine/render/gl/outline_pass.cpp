@@ -34,7 +34,11 @@ OutlinePass::OutlinePass(bool gles)
     : rows_("outline rows", shaders::kFullscreenVertex, shaders::kOutlineRowsFragment, gles),
       ring_("outline", shaders::kFullscreenVertex, shaders::kOutlineFragment, gles) {
     glGenVertexArrays(1, &emptyVao_);
-    if (!rows_ || !ring_) return;
+}
+
+bool OutlinePass::finish() {
+    const bool rows = rows_.link(), ring = ring_.link();
+    if (!rows || !ring) return false;
     rowsWidthAt_ = rows_.uniform("uWidth");
     rows_.use();
     glUniform1i(rows_.uniform("uMask"), 0);
@@ -43,6 +47,7 @@ OutlinePass::OutlinePass(bool gles)
     ring_.use();
     glUniform1i(ring_.uniform("uMask"), 0);
     glUniform1i(ring_.uniform("uRows"), 1);
+    return true;
 }
 
 void OutlinePass::draw(SceneTargets& targets, MeshPass& meshes, const OutlineJob& job, const Mat4& viewProj,

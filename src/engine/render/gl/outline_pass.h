@@ -20,7 +20,9 @@ struct OutlineJob {
 class OutlinePass {
 public:
     explicit OutlinePass(bool gles);
-    bool ok() const { return bool(rows_) && bool(ring_); }
+    bool ready() const { return rows_.ready() && ring_.ready(); }
+    // Checks the shaders and looks their uniforms up; false when they did not build.
+    bool finish();
     // Draws into targets.drawFbo() within `viewport` (x, y, width, height in target pixels).
     void draw(SceneTargets& targets, MeshPass& meshes, const OutlineJob& job, const Mat4& viewProj,
               glm::ivec4 viewport);

@@ -12,12 +12,6 @@ SpritePass::SpritePass(bool gles)
     : plain_{Program("sprite", shaders::kSpriteVertex, shaders::kSpriteFragment, gles)},
       glyphs_{
           Program("sprite glyphs", shaders::kSpriteVertex, shaders::kSpriteFragment, gles, shaders::kSpriteGlyphs)} {
-    for (Variant* v : {&plain_, &glyphs_})
-        if (v->program) v->viewProjAt = v->program.uniform("uViewProj");
-    if (glyphs_.program) {
-        glyphs_.program.use();
-        glUniform1i(glyphs_.program.uniform("uAtlas"), 0);
-    }
     glGenVertexArrays(1, &vao_);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vertices_.id());
@@ -37,6 +31,18 @@ SpritePass::SpritePass(bool gles)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+bool SpritePass::finish() {
+    bool built = true;
+    for (Variant* v : {&plain_, &glyphs_}) {
+        if (v->program.link()) v->viewProjAt = v->program.uniform("uViewProj");
+        else built = false;
+    }
+    if (!built) return false;
+    glyphs_.program.use();
+    glUniform1i(glyphs_.program.uniform("uAtlas"), 0);
+    return true;
 }
 
 SpritePass::~SpritePass() {

@@ -17,7 +17,9 @@ public:
     ~SpritePass();
     SpritePass(const SpritePass&) = delete;
     SpritePass& operator=(const SpritePass&) = delete;
-    bool ok() const { return bool(plain_.program) && bool(glyphs_.program); }
+    bool ready() const { return plain_.program.ready() && glyphs_.program.ready(); }
+    // Checks the shaders and looks their uniforms up; false when they did not build.
+    bool finish();
 
     // Sends the atlas rows that changed since this pass last looked.
     void syncAtlas(GlyphAtlas& atlas);
